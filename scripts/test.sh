@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with ASan/UBSan and runs every test, then
+# builds the concurrency suites with ThreadSanitizer and runs them. Also builds
+# the benchmarks (not run). Exit status is non-zero on any failure.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/deps.sh"
+
+jobs="$(nproc)"
+build="${VESK_BUILD_DIR:-$root/build}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export QT_QPA_PLATFORM=offscreen
+
+echo "== sanitizer build (address, undefined)"
+cmake -S "$root" -B "$build/asan" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE="address,undefined" -DVESK_BUILD_BENCH=ON
+cmake --build "$build/asan" -j "$jobs"
+(cd "$build/asan" && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+echo "== thread sanitizer build (concurrency suites)"
+cmake -S "$root" -B "$build/tsan" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=thread
+cmake --build "$build/tsan" -j "$jobs" --target concurrency_tests
+(cd "$build/tsan" && ctest --output-on-failure -j "$jobs" -L concurrency --no-tests=ignore --timeout 300)
