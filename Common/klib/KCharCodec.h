@@ -1,0 +1,27 @@
+// UTF-8 and UTF-16 steps shared by KLIB::KChar and KLIB::KUnicode. Each
+// decoder is told the class's largest value and replacement; a decoded value
+// above the largest becomes the replacement with KLIB_E_NOT_REPRESENTABLE.
+#pragma once
+
+#include <cstdint>
+
+namespace KLIB {
+namespace KCharCodec {
+
+struct Limits {
+    uint32_t largest;
+    uint32_t replacement;
+};
+
+int32_t fromUTF8(const Limits& limits, uint32_t& value, const void* bytes, unsigned int length,
+                 unsigned int* count);
+int32_t fromUTF16(const Limits& limits, bool bigEndian, uint32_t& value, const void* bytes, unsigned int length,
+                  unsigned int* count);
+int32_t fromWCharPair(const Limits& limits, uint32_t& value, wchar_t first, wchar_t second, unsigned int* count);
+int32_t toUTF8(uint32_t value, void* buffer, unsigned int size, unsigned int* count);
+int32_t toUTF16(uint32_t value, bool bigEndian, void* buffer, unsigned int size, unsigned int* count);
+// Takes value when it is at most the largest, else stores the replacement.
+int32_t take(const Limits& limits, uint32_t& value, uint32_t candidate);
+
+} // namespace KCharCodec
+} // namespace KLIB

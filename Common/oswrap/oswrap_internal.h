@@ -1,0 +1,116 @@
+// Kernel tables and helpers shared by the oswrap sources. Not part of the
+// public interface.
+#ifndef OSWRAP_INTERNAL_H
+#define OSWRAP_INTERNAL_H
+
+#include "oswrap.h"
+
+#include <atomic>
+
+// Wake pipe of a task flag, event flag or mailbox. At most one byte is ever in
+// the pipe: `pending` says whether it is there. The kernel lock is always held
+// around signalling and consuming; `sync.lock` guards the byte on its own.
+struct OswWake {
+    T_OSW_SYNC_OBJ sync;
+    uint8_t pending;
+};
+
+struct T_OSW_FLG_INFO {
+    uint16_t created;
+    uint32_t pattern;
+    uint32_t attribute;
+    OswWake wake;
+    char name[OSW_NAME_LEN + 1];
+    uint32_t generation;   // bumped at every creation: a waiter notices deletion
+};
+
+struct T_OSW_TSK_INFO {
+    uint16_t created;
+    uint16_t terminateRequested;
+    uint64_t atr;
+    intptr_t exinf;
+    OSW_TASK_ENTRY task;
+    uint64_t priority;
+    uint64_t stackSize;
+    void* stack;
+    char* namePtr;
+    uint16_t count1;       // stays 0
+    uint64_t state;        // OSW_TTS_DMT or OSW_TTS_RUN
+    uint64_t word;         // stays 0
+    uint16_t count2;       // stays 0
+    char name[OSW_NAME_LEN + 1];
+    intptr_t startCode;
+    T_OSW_FLG_INFO flag;   // the task flag
+    pthread_t thread;      // valid while hasThread
+    bool hasThread;
+    // A thread that has ended and still has to be joined (by TerTsk, StaTsk or DelTsk).
+    pthread_t endedThread;
+    bool hasEndedThread;
+    uint32_t runGeneration; // bumped at every start and deletion
+};
+
+struct T_OSW_SEM_INFO {
+    uint16_t created;
+    pthread_mutex_t lock;  // lives from oswrap_init to oswrap_exit
+    uint32_t count;
+    uint32_t count2;
+    char name[OSW_NAME_LEN + 1];
+};
+
+struct T_OSW_MBX_INFO {
+    uint16_t created;
+    std::atomic<T_OSW_MSG*> head; // read without the kernel lock by IsMsgBoxEmpty
+    T_OSW_MSG* tail;
+    OswWake wake;
+    char name[OSW_NAME_LEN + 1];
+    uint32_t generation;
+};
+
+extern T_OSW_TSK_INFO g_oswTasks[OSW_TSK_MAX + 1];
+extern T_OSW_SEM_INFO g_oswSems[OSW_OBJ_MAX + 1];
+extern T_OSW_FLG_INFO g_oswFlags[OSW_OBJ_MAX + 1];
+extern T_OSW_MBX_INFO g_oswMailboxes[OSW_OBJ_MAX + 1];
+
+// Kernel lock (one read-write lock for the whole layer; not recursive).
+void _osw_module_lock();
+void _osw_module_rdlock();
+void _osw_module_unlock();
+
+// True between oswrap_init and oswrap_exit; read under the kernel lock or alone.
+bool osw_tablesReady();
+
+// Identity of the calling thread; the kernel lock (read or write) is held.
+OSW_ER _tskInfo_getId(uint16_t* id);
+
+// Copies the first 9 characters of name (null: empty) and a NUL.
+void osw_copyName(char* dst, const char* name);
+// Whether a stored name equals the first 9 characters of name.
+bool osw_nameEquals(const char* stored, const char* name);
+
+// Wake pipes.
+OSW_ER osw_wakeCreate(OswWake* wake);
+OSW_ER osw_wakeDestroy(OswWake* wake);
+bool osw_wakeSignal(OswWake* wake);   // false when the byte could not be written
+void osw_wakeConsume(OswWake* wake);
+// Called with the kernel write lock held: releases it, waits until fd is
+// readable or tmout ms pass (-1: no limit), takes the write lock again.
+// 0 readable, OSW_E_TMOUT, OSW_E_SYS.
+OSW_ER osw_blockOnWake(int fd, int32_t tmout);
+
+// Pattern test: 0 when it holds, else OSW_E_TMOUT.
+OSW_ER _flg_comparePattern(uint32_t pattern, uint32_t waiptn, uint32_t mode);
+void osw_flagClear(T_OSW_FLG_INFO* flg);
+
+// Thread start routine of every task.
+void* _thread_wrapper(void* arg);
+// True on a thread started as a task, also after its slot was deleted.
+bool osw_isTaskThread();
+
+// Task layer internals used by oswrap_init and oswrap_exit.
+void osw_tasksReset();
+void osw_semsInit();
+void osw_semsDestroy();
+void osw_flagsReset(bool closePipes);
+void osw_mailboxesReset(bool closePipes);
+
+#endif

@@ -1,0 +1,389 @@
+// Tasks: creation, start, the termination handshake, end and deletion.
+//
+// Task threads are joinable. A task counts as ended only once its thread has
+// run its last frame: the bookkeeping that tells the owner runs from a
+// thread-specific-data destructor, after oswrap_ExtTsk's pthread_exit has
+// unwound the task's frames (or after the entry function returned), and
+// oswrap_TerTsk joins the thread before it reports success. So an owner may
+// free what the task used as soon as oswrap_TerTsk returns 0.
+#include "oswrap_internal.h"
+
+#include "klib_devicelog.h"
+
+#include <new>
+#include <string.h>
+#include <time.h>
+
+namespace {
+
+struct TaskRun {
+    uint16_t id;
+    uint32_t runGeneration;
+    OSW_TASK_ENTRY entry;
+    intptr_t arg;
+    char name[OSW_NAME_LEN + 1];
+};
+
+pthread_once_t s_keyOnce = PTHREAD_ONCE_INIT;
+pthread_key_t s_runKey;
+bool s_keyOk = false;
+
+const uint32_t kTerminateWaitMs = 5000;
+
+bool validId(uint16_t id) { return id >= 1 && id <= OSW_TSK_MAX; }
+
+// Marks the run as ended if the slot still holds it; the kernel lock is held.
+void endRunLocked(uint16_t id, uint32_t runGeneration) {
+    T_OSW_TSK_INFO& t = g_oswTasks[id];
+    if (!osw_tablesReady() || !t.created || !t.hasThread || t.runGeneration != runGeneration ||
+        !pthread_equal(t.thread, pthread_self()))
+        return; // the slot was deleted or reused: nobody waits for this thread
+    t.endedThread = t.thread;
+    t.hasEndedThread = true;
+    t.hasThread = false;
+    t.state = OSW_TTS_DMT;
+    t.terminateRequested = 0;
+    // The request belonged to the run that ended; a restarted task starts clean.
+    t.flag.pattern &= ~OSW_TFL_TERMINATE;
+}
+
+void endRun(uint16_t id, uint32_t runGeneration) {
+    _osw_module_lock();
+    endRunLocked(id, runGeneration);
+    _osw_module_unlock();
+}
+
+// Runs when a task thread exits, after its frames are gone.
+void taskThreadEnded(void* p) {
+    TaskRun* run = static_cast<TaskRun*>(p);
+    endRun(run->id, run->runGeneration);
+    delete run;
+}
+
+void makeKey() { s_keyOk = pthread_key_create(&s_runKey, taskThreadEnded) == 0; }
+
+void setThreadName(const char* name) {
+#if defined(__APPLE__)
+    pthread_setname_np(name);
+#else
+    pthread_setname_np(pthread_self(), name);
+#endif
+}
+
+void clearTask(T_OSW_TSK_INFO& t) {
+    // Generations survive so that a stale thread never matches a new run.
+    uint32_t runGeneration = t.runGeneration;
+    uint32_t flagGeneration = t.flag.generation;
+    memset(static_cast<void*>(&t), 0, sizeof t);
+    t.runGeneration = runGeneration + 1;
+    t.flag.generation = flagGeneration + 1;
+    t.flag.wake.sync.fd[0] = -1;
+    t.flag.wake.sync.fd[1] = -1;
+}
+
+OSW_ER createTask(uint16_t id, const T_OSW_TASK_DEF* def) {
+    T_OSW_TSK_INFO& t = g_oswTasks[id];
+    OSW_ER r = osw_wakeCreate(&t.flag.wake);
+    if (r != OSW_E_OK) return r;
+    t.flag.created = 1;
+    t.flag.pattern = 0;
+    t.flag.attribute = OSW_TA_CLR;
+    t.flag.name[0] = '\0';
+    t.atr = def->atr;
+    t.exinf = def->exinf;
+    t.task = def->task;
+    t.priority = def->itskpri;
+    t.stackSize = def->stksz;
+    t.stack = def->stk;
+    osw_copyName(t.name, def->name);
+    t.namePtr = t.name;
+    t.count1 = 0;
+    t.count2 = 0;
+    t.word = 0;
+    t.state = OSW_TTS_DMT;
+    t.startCode = 0;
+    t.hasThread = false;
+    t.hasEndedThread = false;
+    t.terminateRequested = 0;
+    t.created = 1;
+    return OSW_E_OK;
+}
+
+} // namespace
+
+void* _thread_wrapper(void* arg) {
+    TaskRun* run = static_cast<TaskRun*>(arg);
+    setThreadName(run->name);
+    const bool viaKey = pthread_setspecific(s_runKey, run) == 0;
+    run->entry(run->arg);
+    if (!viaKey) {
+        endRun(run->id, run->runGeneration);
+        delete run;
+    }
+    return nullptr;
+}
+
+// True on a thread started as a task, also after its slot was deleted.
+bool osw_isTaskThread() { return s_keyOk && pthread_getspecific(s_runKey) != nullptr; }
+
+void osw_tasksReset() {
+    for (T_OSW_TSK_INFO& t : g_oswTasks) clearTask(t);
+}
+
+OSW_ER oswrap_CreTsk(uint16_t id, const T_OSW_TASK_DEF* def) {
+    if (id < 1 || id > OSW_TSK_EXPLICIT_MAX || def == nullptr || def->task == nullptr) return OSW_E_PAR;
+    _osw_module_lock();
+    OSW_ER r;
+    if (!osw_tablesReady())
+        r = OSW_E_OBJ;
+    else if (g_oswTasks[id].created)
+        r = OSW_E_OBJ;
+    else
+        r = createTask(id, def);
+    _osw_module_unlock();
+    return r;
+}
+
+OSW_ER oswrap_AcreTsk(uint16_t* id, const T_OSW_TASK_DEF* def) {
+    if (id == nullptr || def == nullptr || def->task == nullptr) return OSW_E_PAR;
+    _osw_module_lock();
+    OSW_ER r = OSW_E_NOID;
+    if (!osw_tablesReady()) {
+        r = OSW_E_OBJ;
+    } else {
+        for (int i = OSW_TSK_MAX; i > OSW_TSK_EXPLICIT_MAX; --i) {
+            if (!g_oswTasks[i].created) {
+                r = createTask((uint16_t)i, def);
+                *id = r == OSW_E_OK ? (uint16_t)i : 0;
+                break;
+            }
+        }
+    }
+    _osw_module_unlock();
+    return r;
+}
+
+OSW_ER oswrap_StaTsk(uint16_t id, intptr_t stacd) {
+    if (!validId(id)) return OSW_E_PAR;
+    pthread_once(&s_keyOnce, makeKey);
+    if (!s_keyOk) return OSW_E_SYS;
+    _osw_module_lock();
+    T_OSW_TSK_INFO& t = g_oswTasks[id];
+    for (;;) {
+        if (!osw_tablesReady()) {
+            _osw_module_unlock();
+            return OSW_E_OBJ;
+        }
+        if (!t.created) {
+            _osw_module_unlock();
+            return OSW_E_NOEXS;
+        }
+        if (t.state != OSW_TTS_DMT || t.hasThread) {
+            _osw_module_unlock();
+            return OSW_E_OBJ;
+        }
+        if (!t.hasEndedThread) break;
+        // Reap the previous run before starting a new one.
+        pthread_t previous = t.endedThread;
+        t.hasEndedThread = false;
+        _osw_module_unlock();
+        pthread_join(previous, nullptr);
+        _osw_module_lock();
+    }
+    TaskRun* run = new (std::nothrow) TaskRun;
+    if (run == nullptr) {
+        _osw_module_unlock();
+        return OSW_E_SYS;
+    }
+    t.startCode = stacd;
+    run->id = id;
+    run->runGeneration = ++t.runGeneration;
+    run->entry = t.task;
+    run->arg = stacd != 0 ? stacd : t.exinf;
+    memcpy(run->name, t.name, sizeof run->name);
+    pthread_t thread;
+    // The kernel lock is held until the handle is stored, so the new task's
+    // first service call already finds itself.
+    if (pthread_create(&thread, nullptr, _thread_wrapper, run) != 0) {
+        delete run;
+        _osw_module_unlock();
+        return OSW_E_SYS;
+    }
+    t.thread = thread;
+    t.hasThread = true;
+    t.state = OSW_TTS_RUN;
+    _osw_module_unlock();
+    return OSW_E_OK;
+}
+
+OSW_ER oswrap_ExtTsk() {
+    _osw_module_rdlock();
+    uint16_t id = 0;
+    uint32_t runGeneration = 0;
+    bool isTask = false;
+    if (osw_tablesReady()) {
+        _tskInfo_getId(&id);
+        isTask = validId(id);
+        if (isTask) runGeneration = g_oswTasks[id].runGeneration;
+    }
+    _osw_module_unlock();
+    const bool taskThread = osw_isTaskThread();
+    if (!isTask) {
+        // A task whose slot was deleted under it still ends here.
+        if (taskThread) pthread_exit(nullptr);
+        return OSW_E_NOEXS;
+    }
+    // Normally the thread-specific destructor reports the end once the frames
+    // are gone; without it, report now.
+    if (!taskThread) endRun(id, runGeneration);
+    pthread_exit(nullptr);
+}
+
+OSW_ER oswrap_TerTsk(uint16_t id) {
+    if (!validId(id)) return OSW_E_PAR;
+    _osw_module_lock();
+    T_OSW_TSK_INFO& t = g_oswTasks[id];
+    if (!osw_tablesReady()) {
+        _osw_module_unlock();
+        return OSW_E_OBJ;
+    }
+    if (!t.created) {
+        _osw_module_unlock();
+        return OSW_E_NOEXS;
+    }
+    if (t.state == OSW_TTS_DMT || !t.hasThread) {
+        _osw_module_unlock();
+        return OSW_E_OBJ;
+    }
+    const uint32_t runGeneration = t.runGeneration;
+    const uint32_t oldPattern = t.flag.pattern;
+    t.terminateRequested = 1;
+    t.flag.pattern |= OSW_TFL_TERMINATE;
+    if (!osw_wakeSignal(&t.flag.wake)) {
+        t.terminateRequested = 0;
+        t.flag.pattern = oldPattern;
+        _osw_module_unlock();
+        return OSW_E_SYS;
+    }
+    T_OSW_TIMER timer = {};
+    oswrap_svcStartOneshotTimerMs(&timer, kTerminateWaitMs);
+    for (;;) {
+        _osw_module_unlock();
+        struct timespec zero = {0, 0};
+        nanosleep(&zero, nullptr);
+        _osw_module_lock();
+        if (!t.created) {
+            _osw_module_unlock();
+            return OSW_E_NOEXS; // deleted meanwhile by someone else
+        }
+        if (t.runGeneration != runGeneration || !t.hasThread) {
+            // Ended (and possibly restarted). Join the thread so that nothing
+            // of it runs any more when the owner hears of the end.
+            bool join = t.runGeneration == runGeneration && t.hasEndedThread;
+            pthread_t thread = t.endedThread;
+            if (join) t.hasEndedThread = false;
+            _osw_module_unlock();
+            if (join) pthread_join(thread, nullptr);
+            return OSW_E_OK;
+        }
+        if (oswrap_svcCheckOneshotTimerMs(&timer) == OSW_R_EXPIRED) {
+            _osw_module_unlock();
+            return OSW_E_TMOUT;
+        }
+    }
+}
+
+OSW_ER oswrap_DelTsk(uint16_t id) {
+    if (!validId(id)) return OSW_E_PAR;
+    _osw_module_lock();
+    T_OSW_TSK_INFO& t = g_oswTasks[id];
+    if (!osw_tablesReady()) {
+        _osw_module_unlock();
+        return OSW_E_OBJ;
+    }
+    if (!t.created) {
+        _osw_module_unlock();
+        return OSW_E_NOEXS;
+    }
+    if (t.hasThread) {
+        // Still running (it ignored its termination): joining could hang, so
+        // tell it to end and let it go. It finds its slot gone and ends.
+        klib_cfg_devicelog_head(__FILE__, __LINE__);
+        klib_cfg_devicelog_msg("task %u (%s) deleted while running\n", (unsigned)id, t.name);
+        t.terminateRequested = 1;
+        t.flag.pattern |= OSW_TFL_TERMINATE;
+        osw_wakeSignal(&t.flag.wake);
+        pthread_detach(t.thread);
+        t.hasThread = false;
+    }
+    const bool join = t.hasEndedThread;
+    const pthread_t thread = t.endedThread;
+    OSW_ER r = osw_wakeDestroy(&t.flag.wake);
+    clearTask(t);
+    _osw_module_unlock();
+    if (join) pthread_join(thread, nullptr);
+    return r;
+}
+
+static OSW_ER checkExisting(uint16_t id) {
+    if (!validId(id)) return OSW_E_PAR;
+    _osw_module_rdlock();
+    OSW_ER r = !osw_tablesReady() ? OSW_E_OBJ : g_oswTasks[id].created ? OSW_E_NOSPT : OSW_E_NOEXS;
+    _osw_module_unlock();
+    return r;
+}
+
+OSW_ER oswrap_SusTsk(uint16_t id) { return checkExisting(id); }
+OSW_ER oswrap_RsmTsk(uint16_t id) { return checkExisting(id); }
+OSW_ER oswrap_RsmTskFromISR(uint16_t id) { return checkExisting(id); }
+
+OSW_ER oswrap_RefTsk(T_OSW_TASK_REF* ref, uint16_t id) {
+    if (ref == nullptr || !validId(id)) return OSW_E_PAR;
+    _osw_module_rdlock();
+    if (!osw_tablesReady()) {
+        _osw_module_unlock();
+        return OSW_E_OBJ;
+    }
+    const T_OSW_TSK_INFO& t = g_oswTasks[id];
+    if (!t.created) {
+        _osw_module_unlock();
+        memset(static_cast<void*>(ref), 0, sizeof *ref);
+        return OSW_E_NOEXS;
+    }
+    char* nameBuffer = ref->name;
+    ref->tskatr = t.atr;
+    ref->actcnt = t.count1;
+    ref->tskstat = t.state;
+    ref->tskwait = t.word;
+    ref->wupcnt = t.count2;
+    ref->rsv1 = 0;
+    ref->rsv2 = 0;
+    ref->rsv3 = 0;
+    ref->rsv4 = 0;
+    ref->flgptn = t.flag.pattern;
+    ref->task = t.task;
+    ref->tskpri = (uint16_t)(t.priority & 0xFFFF);
+    ref->tskpri_hi = (uint8_t)((t.priority >> 16) & 0xFF);
+    ref->stksz = (uint32_t)t.stackSize;
+    if (nameBuffer != nullptr && nameBuffer != reinterpret_cast<char*>(-1))
+        memcpy(nameBuffer, t.name, sizeof t.name);
+    _osw_module_unlock();
+    return OSW_E_OK;
+}
+
+OSW_ER oswrap_VinqTsk(uint16_t* id, const char* name) {
+    if (id == nullptr || name == nullptr) return OSW_E_PAR;
+    _osw_module_rdlock();
+    OSW_ER r = osw_tablesReady() ? OSW_E_NOEXS : OSW_E_OBJ;
+    if (r == OSW_E_NOEXS) {
+        for (int i = 1; i <= OSW_TSK_MAX; ++i) {
+            if (g_oswTasks[i].created && osw_nameEquals(g_oswTasks[i].name, name)) {
+                *id = (uint16_t)i;
+                r = OSW_E_OK;
+                break;
+            }
+        }
+    }
+    _osw_module_unlock();
+    return r;
+}
