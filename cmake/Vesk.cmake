@@ -14,6 +14,11 @@ function(vesk_apply_global_flags)
   elseif(NOT VESK_SANITIZE STREQUAL "")
     message(FATAL_ERROR "Unknown VESK_SANITIZE value '${VESK_SANITIZE}'")
   endif()
+  # Fuzz binaries need coverage of the libraries they drive, not only of the
+  # fuzz target itself.
+  if(VESK_BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # vesk_library(<name> [DEPS <targets>...] [EXCLUDE <regex>...])

@@ -15,14 +15,17 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 export QT_QPA_PLATFORM=offscreen
 
+# -O1 keeps sanitizer builds quick to compile and still fast to run.
+flags="-O1 -g1"
+
 echo "== sanitizer build (address, undefined)"
 cmake -S "$root" -B "$build/asan" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE="address,undefined" -DVESK_BUILD_BENCH=ON
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVESK_SANITIZE="address,undefined" -DVESK_BUILD_BENCH=ON
 cmake --build "$build/asan" -j "$jobs"
 (cd "$build/asan" && ctest --output-on-failure -j "$jobs" --timeout 300)
 
 echo "== thread sanitizer build (concurrency suites)"
 cmake -S "$root" -B "$build/tsan" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_SANITIZE=thread
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVESK_SANITIZE=thread
 cmake --build "$build/tsan" -j "$jobs" --target concurrency_tests
 (cd "$build/tsan" && ctest --output-on-failure -j "$jobs" -L concurrency --no-tests=ignore --timeout 300)

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "RemoteHarness.h"
+#include "vsock_remote_client.h"
+#include "vsock_unify.h"
+#include "vsock_wrappedSocket.h"
+
+using namespace remote_test;
+
+namespace {
+
+class VsockUnifyTest : public RemoteHarness {
+protected:
+    void TearDown() override
+    {
+        vsock_unifyEndModule();
+        RemoteHarness::TearDown();
+    }
+
+    // Starts the remote client on the fake server, then the unify layer.
+    void startAll()
+    {
+        ASSERT_EQ(startClient(), 0);
+        ASSERT_EQ(vsock_unifyInitModule(), 0);
+    }
+
+    static uint16_t freeUdpPort()
+    {
+        const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+        ::close(s);
+        return ntohs(a.sin_port);
+    }
+
+    static void sendLoopback(uint16_t port, const char* text)
+    {
+        const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::sendto(s, text, std::strlen(text), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::close(s);
+    }
+
+    static Packet datagramFor(int32_t serverId, const Bytes& data, uint32_t seq)
+    {
+        Packet p;
+        p.seq = seq;
+        p.kind = 4;
+        p.command = 12;
+        p.params = {be32(serverId), data, Bytes(28, 0)};
+        p.params[2][7] = 4; // family 4
+        return p;
+    }
+};
+
+TEST_F(VsockUnifyTest, NotReadyRefusesEverythingAfterArgumentChecks)
+{
+    netc_sock_create req = udpRequest();
+    const netc_sock_opt opt = callbackOption();
+    netc_sock_opt noCallback = opt;
+    noCallback.callback = nullptr;
+    EXPECT_EQ(vsock_unifyCreateSock(&req, &noCallback), VSOCK_ERR_PARAM);
+    EXPECT_EQ(vsock_unifySetSockOption(0, nullptr), VSOCK_ERR_PARAM);
+    EXPECT_EQ(vsock_unifyCreateSock(&req, &opt), VSOCK_ERR_STATE);
+    EXPECT_EQ(vsock_unifyDeleteSock(0), VSOCK_ERR_STATE);
+    netc_local_addr rec[2];
+    EXPECT_EQ(vsock_unifyGetLocalAddr(0, 4, rec, 2), VSOCK_ERR_STATE);
+    EXPECT_EQ(vsock_unifyRslvHostAddr(0, "x", nullptr, 0), VSOCK_ERR_STATE);
+}
+
+TEST_F(VsockUnifyTest, StartWithUnreachableRemoteStaysNotReady)
+{
+    useFastClock(20);
+    EXPECT_EQ(vsock_unifyInitModule(), VSOCK_ERR_FAIL); // the remote start has no link
+    const netc_sock_create req = udpRequest();
+    const netc_sock_opt opt = callbackOption();
+    EXPECT_EQ(vsock_unifyCreateSock(&req, &opt), VSOCK_ERR_STATE);
+    EXPECT_EQ(vsock_unifyInitModule(), VSOCK_ERR_FAIL);
+    vsock_wrappedSocketEndModule(); // the host back end did start
+}
+
+TEST_F(VsockUnifyTest, HostSocketComesFirstAndItsEventsCarryTheUnifyId)
+{
+    startAll();
+    EXPECT_EQ(vsock_unifyInitModule(), 0); // second start: nothing more
+    const uint16_t port = freeUdpPort();
+    const netc_sock_create req = udpRequest(port);
+    const netc_sock_opt opt = callbackOption();
+    ASSERT_EQ(vsock_unifyCreateSock(&req, &opt), 0);
+    EXPECT_EQ(m_server->countRequests(1, 3), 0); // the remote back end was not asked
+
+    sendLoopback(port, "ping");
+    Event e{};
+    ASSERT_TRUE(EventLog::instance().waitFor(0, NETC_EVENT_UDP_RECV, 3000, &e));
+    EXPECT_EQ(e.status, 4);
+    char buf[16] = {};
+    netc_endpoint src{};
+    EXPECT_EQ(vsock_unifyRecvUdp(0, buf, sizeof buf, &src), 4);
+    EXPECT_STREQ(buf, "ping");
+    EXPECT_EQ(vsock_unifyRecvUdp(0, buf, sizeof buf, &src), VSOCK_NO_DATA);
+    EXPECT_EQ(vsock_unifyGetSockStatus(0), 0);
+
+    EXPECT_EQ(vsock_unifyDeleteSock(0), 0);
+    EXPECT_EQ(vsock_unifyDeleteSock(0), VSOCK_ERR_NOT_OPEN);
+    EXPECT_EQ(vsock_unifyDeleteSock(200), VSOCK_ERR_PARAM);
+    EXPECT_EQ(vsock_unifyGetSockStatus(0), VSOCK_ERR_NOT_OPEN);
+    ASSERT_EQ(vsock_unifyCreateSock(&req, &opt), 0); // entry reused
+}
+
+TEST_F(VsockUnifyTest, RemoteSocketGetsEventsThatArriveWhileItIsCreated)
+{
+    startAll();
+    Behaviour early;
+    early.follow = [](const Packet& create) {
+        return std::vector<Packet>{datagramFor(100 + readBe32(create.params.at(0)), Bytes{'e', 'a', 'r', 'l', 'y'}, 500)};
+    };
+    m_server->setBehaviour(1, 3, early);
+    netc_sock_create req = udpRequest();
+    req.local.family = NETC_FAMILY_IPV6; // the host back end opens IPv4 only
+    const netc_sock_opt opt = callbackOption();
+    ASSERT_EQ(vsock_unifyCreateSock(&req, &opt), 0);
+    EXPECT_EQ(m_server->countRequests(1, 3), 1);
+
+    Event e{};
+    ASSERT_TRUE(EventLog::instance().waitFor(0, NETC_EVENT_UDP_RECV, 3000, &e));
+    EXPECT_EQ(e.status, 5);
+    m_server->send(datagramFor(100, Bytes{'l', 'a', 't', 'e', 'r', '!'}, 501));
+    ASSERT_TRUE(m_server->waitFor([](const std::vector<Packet>& v) {
+        for (const Packet& p : v)
+            if (p.kind == 0x84 && p.seq == 501)
+                return true;
+        return false;
+    }, 3000));
+    EXPECT_EQ(EventLog::instance().count(0, NETC_EVENT_UDP_RECV), 2);
+    char buf[16] = {};
+    netc_endpoint src{};
+    EXPECT_EQ(vsock_unifyRecvUdp(0, buf, sizeof buf, &src), 5);
+    EXPECT_EQ(std::string(buf, 5), "early");
+    EXPECT_EQ(vsock_unifyRecvUdp(0, buf, sizeof buf, &src), 6);
+    EXPECT_EQ(vsock_unifyDeleteSock(0), 0);
+    EXPECT_EQ(m_server->countRequests(1, 4), 1);
+}
+
+TEST_F(VsockUnifyTest, InterfaceCallsFollowTheInterfaceTable)
+{
+    startAll();
+    netc_local_addr rec[4];
+    netc_addr group{};
+    group.family = NETC_FAMILY_IPV4;
+    EXPECT_EQ(vsock_unifyGetLocalAddr(1, 4, rec, 4), VSOCK_ERR_PARAM);
+    EXPECT_EQ(vsock_unifyAddMulticastAddr(1, &group), VSOCK_ERR_PARAM);
+    EXPECT_EQ(vsock_unifyDelMulticastAddr(1, &group), VSOCK_ERR_PARAM);
+    EXPECT_EQ(vsock_unifySetLocalAddr(1, rec), VSOCK_ERR_PARAM);
+    EXPECT_EQ(vsock_unifyGetLocalAddr(16, 4, rec, 4), VSOCK_ERR_PARAM);
+
+    ASSERT_EQ(vsock_unifySetInterface(1, VSOCK_UNIFY_REMOTE, 3), 0);
+    EXPECT_EQ(vsock_unifyGetLocalAddr(1, 4, rec, 4), 0);
+    bool routed = false;
+    for (const Packet& p : m_server->received())
+        routed |= p.kind == 2 && p.command == 14 && readBe32(p.params.at(0)) == 3;
+    EXPECT_TRUE(routed);
+
+    ASSERT_EQ(vsock_unifySetInterface(2, VSOCK_UNIFY_HOST, 0), 0);
+    EXPECT_GE(vsock_unifyGetLocalAddr(2, 4, rec, 4), 0); // the loopback interface
+
+    EXPECT_EQ(vsock_unifyGetDnsServAddr(0, nullptr, 0), 0);
+    EXPECT_EQ(m_server->countRequests(2, 15), 1);
+    EXPECT_EQ(vsock_unifyRslvHostAddr(0, "x", nullptr, 0), 0);
+}
+
+} // namespace
