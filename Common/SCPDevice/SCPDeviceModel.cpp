@@ -1,0 +1,7 @@
+#include "SCPDeviceModel.h"
+
+SCPDeviceModel::SCPDeviceModel(SCPDevice* device) : m_device(device)
+{
+}
+
+SCPDeviceModel::~SCPDeviceModel() = default;

@@ -1,0 +1,10 @@
+#pragma once
+
+class ISnapshotListObserver
+{
+public:
+    virtual void onUpdateList() = 0;
+
+protected:
+    ~ISnapshotListObserver() = default;
+};

@@ -1,0 +1,28 @@
+#include "PTFreq.h"
+
+#include <iterator>
+
+int PTFreq::def(int address, int x, int y, CsmdApi* api)
+{
+    static const int channelEqBands[] = {64, 100, 180, 200};
+    static const int speakerEqBands[] = {48, 96, 120, 144, 168, 216};
+    switch (address) {
+    case 91: // high-pass filter
+        return 48;
+    case 93: // low-pass filter
+        return 232;
+    case 96:
+        if (y >= 0 && y < static_cast<int>(std::size(channelEqBands))) {
+            return channelEqBands[y];
+        }
+        break;
+    case 140:
+        if (y >= 0 && y < static_cast<int>(std::size(speakerEqBands))) {
+            return speakerEqBands[y];
+        }
+        break;
+    default:
+        break;
+    }
+    return ParameterTable::def(address, x, y, api);
+}

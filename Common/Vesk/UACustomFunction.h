@@ -1,0 +1,9 @@
+// Key selecting a main monitor source (MonMtrxMainMonSourceSel of the key's source).
+#pragma once
+
+#include "UAFunction.h"
+
+class UACustomFunction : public UAFunction {
+public:
+    UACustomFunction(VeskMemAPI* api, int index) : UAFunction(api, index, 0) {}
+};

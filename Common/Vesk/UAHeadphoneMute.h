@@ -1,0 +1,15 @@
+// Mute key over an "on" switch: the key lights while the switch is off, and pressing it turns the switch off.
+// Headphones (MonProcHpOn) here; the cue, studio speaker and voice-over keys reuse it on their switches.
+#pragma once
+
+#include "UAFunction.h"
+
+class UAHeadphoneMute : public UAFunction {
+public:
+    UAHeadphoneMute(VeskMemAPI* api, int index) : UAFunction(api, index, 54) {}
+    void execute(int value) override;
+    int getValue() const override;
+
+protected:
+    UAHeadphoneMute(VeskMemAPI* api, int index, int address) : UAFunction(api, index, address) {}
+};

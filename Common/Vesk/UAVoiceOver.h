@@ -1,0 +1,9 @@
+// Voice-over (cough) key of one channel over ChProcInCoughOnForGui, lit while the channel is coughed.
+#pragma once
+
+#include "UAHeadphoneMute.h"
+
+class UAVoiceOver : public UAHeadphoneMute {
+public:
+    UAVoiceOver(VeskMemAPI* api, int index) : UAHeadphoneMute(api, index, 82) {}
+};

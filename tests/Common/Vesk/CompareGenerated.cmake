@@ -1,0 +1,12 @@
+# Regenerates the value and address-name tables into OUT and compares them with the checked-in ones in SRC.
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${PYTHON} ${SCRIPT} ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "generator failed: ${rc}")
+endif()
+foreach(f ValueTableData.h ValueTableData.cpp AddressNameData.h AddressNameData.cpp)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${f} ${SRC}/${f} RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "${f} is out of date: run Common/Vesk/gen/gen_tables.py")
+  endif()
+endforeach()
