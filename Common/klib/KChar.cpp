@@ -136,56 +136,28 @@ unsigned char KChar::getLowerChar() const
 
 int32_t KChar::toAscii(char* out, char replacement) const
 {
-    if (out == nullptr) {
-        return KLIB_E_INVALID_ARG;
-    }
-    if (m_value < 0x80) {
-        *out = static_cast<char>(m_value);
-        return KLIB_OK;
-    }
-    *out = replacement;
-    return KLIB_E_NOT_ASCII;
+    return KCharCodec::toNarrow(m_value, 0x80, out, replacement);
 }
 
-int32_t KChar::toLatin1(char* out, char /*replacement*/) const
+int32_t KChar::toLatin1(char* out, char replacement) const
 {
-    if (out == nullptr) {
-        return KLIB_E_INVALID_ARG;
-    }
-    *out = static_cast<char>(m_value);
-    return KLIB_OK;
+    // Every byte is below the bound: the replacement is never used.
+    return KCharCodec::toNarrow(m_value, 0x100, out, replacement);
 }
 
 int32_t KChar::toMBCS(void* /*buffer*/, unsigned int /*size*/, unsigned int* count) const
 {
-    if (count != nullptr) {
-        *count = 0;
-    }
-    return KLIB_E_NOT_SUPPORTED;
+    return KCharCodec::toMBCS(count);
 }
 
 int32_t KChar::toWChar(wchar_t* out) const
 {
-    if (out == nullptr) {
-        return KLIB_E_INVALID_ARG;
-    }
-    *out = static_cast<wchar_t>(m_value);
-    return KLIB_OK;
+    return KCharCodec::toWChar(m_value, out);
 }
 
 int32_t KChar::toWChar(wchar_t* first, wchar_t* second, unsigned int* count) const
 {
-    if (first == nullptr) {
-        return KLIB_E_INVALID_ARG;
-    }
-    *first = static_cast<wchar_t>(m_value);
-    if (second != nullptr) {
-        *second = 0;
-    }
-    if (count != nullptr) {
-        *count = 1;
-    }
-    return KLIB_OK;
+    return KCharCodec::toWCharPair(m_value, first, second, count);
 }
 
 int32_t KChar::toUTF8(void* buffer, unsigned int size, unsigned int* count) const
@@ -203,9 +175,9 @@ int32_t KChar::toUTF16LE(void* buffer, unsigned int size, unsigned int* count) c
     return KCharCodec::toUTF16(m_value, false, buffer, size, count);
 }
 
-bool KChar::isHighSurrogate(unsigned short unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool KChar::isLowSurrogate(unsigned short unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-bool KChar::isSurrogate(unsigned short unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+bool KChar::isHighSurrogate(unsigned short unit) { return KCharCodec::isHighSurrogate(unit); }
+bool KChar::isLowSurrogate(unsigned short unit) { return KCharCodec::isLowSurrogate(unit); }
+bool KChar::isSurrogate(unsigned short unit) { return KCharCodec::isSurrogate(unit); }
 bool KChar::isHighSurrogate() const { return false; }
 bool KChar::isLowSurrogate() const { return false; }
 bool KChar::isSurrogate() const { return false; }

@@ -109,12 +109,12 @@ int32_t fromUTF16(const Limits& limits, bool bigEndian, uint32_t& value, const v
     }
     const auto* p = static_cast<const uint8_t*>(bytes);
     const uint32_t unit = readUnit(p, bigEndian);
-    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    if (isLowSurrogate(unit)) {
         value = limits.replacement;
         setCount(count, 1);
         return KLIB_E_BAD_ENCODING;
     }
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
+    if (isHighSurrogate(unit)) {
         if (length < 4) {
             setCount(count, 0);
             return KLIB_E_TOO_SHORT;
@@ -181,6 +181,51 @@ int32_t toUTF16(uint32_t value, bool bigEndian, void* buffer, unsigned int size,
     setCount(count, n);
     return KLIB_OK;
 }
+
+int32_t toNarrow(uint32_t value, uint32_t bound, char* out, char replacement)
+{
+    if (out == nullptr) {
+        return KLIB_E_INVALID_ARG;
+    }
+    if (value < bound) {
+        *out = static_cast<char>(value);
+        return KLIB_OK;
+    }
+    *out = replacement;
+    return KLIB_E_NOT_ASCII;
+}
+
+int32_t toMBCS(unsigned int* count)
+{
+    setCount(count, 0);
+    return KLIB_E_NOT_SUPPORTED;
+}
+
+int32_t toWChar(uint32_t value, wchar_t* out)
+{
+    if (out == nullptr) {
+        return KLIB_E_INVALID_ARG;
+    }
+    *out = static_cast<wchar_t>(value);
+    return KLIB_OK;
+}
+
+int32_t toWCharPair(uint32_t value, wchar_t* first, wchar_t* second, unsigned int* count)
+{
+    if (first == nullptr) {
+        return KLIB_E_INVALID_ARG;
+    }
+    *first = static_cast<wchar_t>(value);
+    if (second != nullptr) {
+        *second = 0;
+    }
+    setCount(count, 1);
+    return KLIB_OK;
+}
+
+bool isHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 } // namespace KCharCodec
 } // namespace KLIB

@@ -23,5 +23,17 @@ int32_t toUTF16(uint32_t value, bool bigEndian, void* buffer, unsigned int size,
 // Takes value when it is at most the largest, else stores the replacement.
 int32_t take(const Limits& limits, uint32_t& value, uint32_t candidate);
 
+// Output side. toNarrow gives value when it is below bound (0x80 for ASCII,
+// 0x100 for Latin-1), else the replacement with KLIB_E_NOT_ASCII.
+int32_t toNarrow(uint32_t value, uint32_t bound, char* out, char replacement);
+int32_t toMBCS(unsigned int* count);
+int32_t toWChar(uint32_t value, wchar_t* out);
+int32_t toWCharPair(uint32_t value, wchar_t* first, wchar_t* second, unsigned int* count);
+
+// UTF-16 unit ranges.
+bool isHighSurrogate(uint32_t unit);
+bool isLowSurrogate(uint32_t unit);
+bool isSurrogate(uint32_t unit);
+
 } // namespace KCharCodec
 } // namespace KLIB

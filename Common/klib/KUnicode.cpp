@@ -126,60 +126,27 @@ uint32_t KUnicode::getLowerChar() const
 
 int32_t KUnicode::toAscii(char* out, char replacement) const
 {
-    if (out == nullptr) {
-        return KLIB_E_INVALID_ARG;
-    }
-    if (m_value < 0x80) {
-        *out = static_cast<char>(m_value);
-        return KLIB_OK;
-    }
-    *out = replacement;
-    return KLIB_E_NOT_ASCII;
+    return KCharCodec::toNarrow(m_value, 0x80, out, replacement);
 }
 
 int32_t KUnicode::toLatin1(char* out, char replacement) const
 {
-    if (out == nullptr) {
-        return KLIB_E_INVALID_ARG;
-    }
-    if (m_value < 0x100) {
-        *out = static_cast<char>(m_value);
-        return KLIB_OK;
-    }
-    *out = replacement;
-    return KLIB_E_NOT_ASCII;
+    return KCharCodec::toNarrow(m_value, 0x100, out, replacement);
 }
 
 int32_t KUnicode::toMBCS(void* /*buffer*/, unsigned int /*size*/, unsigned int* count) const
 {
-    if (count != nullptr) {
-        *count = 0;
-    }
-    return KLIB_E_NOT_SUPPORTED;
+    return KCharCodec::toMBCS(count);
 }
 
 int32_t KUnicode::toWChar(wchar_t* out) const
 {
-    if (out == nullptr) {
-        return KLIB_E_INVALID_ARG;
-    }
-    *out = static_cast<wchar_t>(m_value);
-    return KLIB_OK;
+    return KCharCodec::toWChar(m_value, out);
 }
 
 int32_t KUnicode::toWChar(wchar_t* first, wchar_t* second, unsigned int* count) const
 {
-    if (first == nullptr) {
-        return KLIB_E_INVALID_ARG;
-    }
-    *first = static_cast<wchar_t>(m_value);
-    if (second != nullptr) {
-        *second = 0;
-    }
-    if (count != nullptr) {
-        *count = 1;
-    }
-    return KLIB_OK;
+    return KCharCodec::toWCharPair(m_value, first, second, count);
 }
 
 int32_t KUnicode::toUTF8(void* buffer, unsigned int size, unsigned int* count) const
@@ -197,11 +164,11 @@ int32_t KUnicode::toUTF16LE(void* buffer, unsigned int size, unsigned int* count
     return KCharCodec::toUTF16(m_value, false, buffer, size, count);
 }
 
-bool KUnicode::isHighSurrogate(unsigned short unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool KUnicode::isLowSurrogate(unsigned short unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-bool KUnicode::isSurrogate(unsigned short unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
-bool KUnicode::isHighSurrogate() const { return m_value >= 0xD800 && m_value <= 0xDBFF; }
-bool KUnicode::isLowSurrogate() const { return m_value >= 0xDC00 && m_value <= 0xDFFF; }
-bool KUnicode::isSurrogate() const { return m_value >= 0xD800 && m_value <= 0xDFFF; }
+bool KUnicode::isHighSurrogate(unsigned short unit) { return KCharCodec::isHighSurrogate(unit); }
+bool KUnicode::isLowSurrogate(unsigned short unit) { return KCharCodec::isLowSurrogate(unit); }
+bool KUnicode::isSurrogate(unsigned short unit) { return KCharCodec::isSurrogate(unit); }
+bool KUnicode::isHighSurrogate() const { return KCharCodec::isHighSurrogate(m_value); }
+bool KUnicode::isLowSurrogate() const { return KCharCodec::isLowSurrogate(m_value); }
+bool KUnicode::isSurrogate() const { return KCharCodec::isSurrogate(m_value); }
 
 } // namespace KLIB

@@ -67,6 +67,28 @@ int32_t locate(const uint8_t* start, const uint8_t* end, const char* name, Secti
     return KLIB_OK;
 }
 
+// Finds the element at index, or the whole block for an index at or beyond
+// the count, cut to limit bytes: its offset from start and its length.
+int32_t locateElement(const uint8_t* start, const uint8_t* end, const char* name, uint32_t index, uint32_t limit,
+                      uint64_t& offset, uint64_t& length)
+{
+    Section section;
+    const int32_t status = locate(start, end, name, section);
+    if (status != KLIB_OK) {
+        return status;
+    }
+    offset = static_cast<uint64_t>(section.data - start);
+    length = section.dataSize;
+    if (index < section.tag.count) {
+        offset += uint64_t(index) * section.tag.size;
+        length = section.tag.size;
+    }
+    if (length > limit) {
+        length = limit;
+    }
+    return KLIB_OK;
+}
+
 } // namespace
 
 int32_t klib_fileTagMake(klib_fileTag* tag, const char* name, uint32_t word0, uint32_t word1, uint32_t count,
@@ -152,22 +174,13 @@ int32_t klib_fileTagFindData(const uint8_t* start, const uint8_t* end, const cha
     if (destination == nullptr) {
         return KLIB_E_INVALID_ARG;
     }
-    Section section;
-    const int32_t status = locate(start, end, name, section);
-    if (status != KLIB_OK) {
-        return status;
+    uint64_t offset = 0;
+    uint64_t length = 0;
+    const int32_t status = locateElement(start, end, name, index, destinationSize, offset, length);
+    if (status == KLIB_OK) {
+        std::memcpy(destination, start + offset, static_cast<size_t>(length));
     }
-    const uint8_t* from = section.data;
-    uint64_t length = section.dataSize;
-    if (index < section.tag.count) {
-        from += uint64_t(index) * section.tag.size;
-        length = section.tag.size;
-    }
-    if (length > destinationSize) {
-        length = destinationSize;
-    }
-    std::memcpy(destination, from, static_cast<size_t>(length));
-    return KLIB_OK;
+    return status;
 }
 
 int32_t klib_fileTagWriteData(uint8_t* start, const uint8_t* end, const char* name, uint32_t index,
@@ -176,21 +189,12 @@ int32_t klib_fileTagWriteData(uint8_t* start, const uint8_t* end, const char* na
     if (source == nullptr) {
         return KLIB_E_INVALID_ARG;
     }
-    Section section;
-    const int32_t status = locate(start, end, name, section);
-    if (status != KLIB_OK) {
-        return status;
-    }
     // The image is the caller's writable buffer; the search only reads it.
-    uint8_t* to = start + (section.data - start);
-    uint64_t length = section.dataSize;
-    if (index < section.tag.count) {
-        to += uint64_t(index) * section.tag.size;
-        length = section.tag.size;
+    uint64_t offset = 0;
+    uint64_t length = 0;
+    const int32_t status = locateElement(start, end, name, index, sourceSize, offset, length);
+    if (status == KLIB_OK) {
+        std::memcpy(start + offset, source, static_cast<size_t>(length));
     }
-    if (length > sourceSize) {
-        length = sourceSize;
-    }
-    std::memcpy(to, source, static_cast<size_t>(length));
-    return KLIB_OK;
+    return status;
 }

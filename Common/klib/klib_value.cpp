@@ -53,6 +53,25 @@ bool validBase(int base)
     return base == 0 || (base >= 2 && base <= 36);
 }
 
+// Consumes the digits from position i on. step(digit) accumulates one digit
+// and returns false once the value is clamped; the remaining digits are then
+// still consumed. Returns the position of the first character not consumed.
+template <typename Step>
+uint32_t consumeDigits(const char* text, uint32_t i, uint32_t limit, int base, Step step)
+{
+    bool clamped = false;
+    for (; i < limit; ++i) {
+        const int digit = digitValue(text[i]);
+        if (digit >= base) {
+            break;
+        }
+        if (!clamped) {
+            clamped = !step(digit);
+        }
+    }
+    return i;
+}
+
 } // namespace
 
 int32_t klib_strntol(int32_t* value, const char* text, const char** end, int base, uint32_t limit)
@@ -64,14 +83,7 @@ int32_t klib_strntol(int32_t* value, const char* text, const char** end, int bas
     uint32_t i = scanPrefix(text, limit, base, negative);
     int32_t status = KLIB_OK;
     int64_t acc = 0;
-    for (; i < limit; ++i) {
-        const int digit = digitValue(text[i]);
-        if (digit >= base) {
-            break;
-        }
-        if (status != KLIB_OK) {
-            continue; // clamped: consume the rest of the digits
-        }
+    i = consumeDigits(text, i, limit, base, [&](int digit) {
         // Accumulating negatively reaches INT32_MIN exactly.
         acc = negative ? acc * base - digit : acc * base + digit;
         if (acc > std::numeric_limits<int32_t>::max()) {
@@ -81,7 +93,8 @@ int32_t klib_strntol(int32_t* value, const char* text, const char** end, int bas
             acc = std::numeric_limits<int32_t>::min();
             status = KLIB_E_NEGATIVE_OVERFLOW;
         }
-    }
+        return status == KLIB_OK;
+    });
     if (end != nullptr) {
         *end = text + i;
     }
@@ -98,20 +111,14 @@ int32_t klib_strntoul(uint32_t* value, const char* text, const char** end, int b
     uint32_t i = scanPrefix(text, limit, base, negative);
     int32_t status = KLIB_OK;
     uint64_t acc = 0;
-    for (; i < limit; ++i) {
-        const int digit = digitValue(text[i]);
-        if (digit >= base) {
-            break;
-        }
-        if (status != KLIB_OK) {
-            continue;
-        }
+    i = consumeDigits(text, i, limit, base, [&](int digit) {
         acc = acc * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
         if (acc > std::numeric_limits<uint32_t>::max()) {
             acc = std::numeric_limits<uint32_t>::max();
             status = KLIB_E_OVERFLOW;
         }
-    }
+        return status == KLIB_OK;
+    });
     if (end != nullptr) {
         *end = text + i;
     }

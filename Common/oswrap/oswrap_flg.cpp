@@ -70,29 +70,13 @@ OSW_ER _flg_comparePattern(uint32_t pattern, uint32_t waiptn, uint32_t mode) {
 
 OSW_ER oswrap_CreFlg(uint16_t id, const T_OSW_FLG_DEF* def) {
     if (id < 1 || id > OSW_OBJ_EXPLICIT_MAX || def == nullptr) return OSW_E_PAR;
-    _osw_module_lock();
-    OSW_ER r = !osw_tablesReady() || g_oswFlags[id].created ? OSW_E_OBJ : createFlag(id, def);
-    _osw_module_unlock();
-    return r;
+    return osw_createAt(g_oswFlags, id, [def](uint16_t at) { return createFlag(at, def); });
 }
 
 OSW_ER oswrap_AcreFlg(uint16_t* id, const T_OSW_FLG_DEF* def) {
     if (id == nullptr || def == nullptr) return OSW_E_PAR;
-    _osw_module_lock();
-    OSW_ER r = OSW_E_NOID;
-    if (!osw_tablesReady()) {
-        r = OSW_E_OBJ;
-    } else {
-        for (int i = OSW_OBJ_MAX; i > OSW_OBJ_EXPLICIT_MAX; --i) {
-            if (!g_oswFlags[i].created) {
-                r = createFlag((uint16_t)i, def);
-                *id = r == OSW_E_OK ? (uint16_t)i : 0;
-                break;
-            }
-        }
-    }
-    _osw_module_unlock();
-    return r;
+    return osw_createAuto(g_oswFlags, OSW_OBJ_EXPLICIT_MAX + 1, id,
+                          [def](uint16_t at) { return createFlag(at, def); });
 }
 
 OSW_ER oswrap_DelFlg(uint16_t id) {
@@ -174,18 +158,5 @@ OSW_ER oswrap_TwaiFlg(uint32_t* pattern, uint16_t id, uint32_t waiptn, uint32_t 
 }
 
 OSW_ER oswrap_VinqFlg(uint16_t* id, const char* name) {
-    if (id == nullptr || name == nullptr) return OSW_E_PAR;
-    _osw_module_rdlock();
-    OSW_ER r = osw_tablesReady() ? OSW_E_NONAME : OSW_E_OBJ;
-    if (r == OSW_E_NONAME) {
-        for (int i = 1; i <= OSW_OBJ_MAX; ++i) {
-            if (g_oswFlags[i].created && osw_nameEquals(g_oswFlags[i].name, name)) {
-                *id = (uint16_t)i;
-                r = OSW_E_OK;
-                break;
-            }
-        }
-    }
-    _osw_module_unlock();
-    return r;
+    return osw_findByName(g_oswFlags, id, name, OSW_E_NONAME, false);
 }

@@ -6,6 +6,7 @@
 #include "oswrap.h"
 
 #include <atomic>
+#include <stddef.h>
 
 // Wake pipe of a task flag, event flag or mailbox. At most one byte is ever in
 // the pipe: `pending` says whether it is there. The kernel lock is always held
@@ -86,6 +87,60 @@ OSW_ER _tskInfo_getId(uint16_t* id);
 void osw_copyName(char* dst, const char* name);
 // Whether a stored name equals the first 9 characters of name.
 bool osw_nameEquals(const char* stored, const char* name);
+
+// Takes the kernel write lock for a created task: 0 with the lock held, or the
+// failure code (bad id, layer stopped, no such task) with the lock released.
+OSW_ER osw_lockCreatedTask(uint16_t id);
+
+// Creation at a given id, under the kernel lock; create(id) fills the free
+// slot and returns its status.
+template <typename Slot, size_t N, typename Create>
+OSW_ER osw_createAt(Slot (&table)[N], uint16_t id, Create create) {
+    _osw_module_lock();
+    const OSW_ER r = !osw_tablesReady() || table[id].created ? OSW_E_OBJ : create(id);
+    _osw_module_unlock();
+    return r;
+}
+
+// Automatic creation at the first free id from the top of the table down to
+// lowestId. The id written is 0 when the creation itself failed; with no free
+// id it is left untouched.
+template <typename Slot, size_t N, typename Create>
+OSW_ER osw_createAuto(Slot (&table)[N], uint16_t lowestId, uint16_t* id, Create create) {
+    _osw_module_lock();
+    OSW_ER r = osw_tablesReady() ? OSW_E_NOID : OSW_E_OBJ;
+    if (r == OSW_E_NOID) {
+        for (size_t i = N - 1; i >= lowestId; --i) {
+            if (!table[i].created) {
+                r = create((uint16_t)i);
+                *id = r == OSW_E_OK ? (uint16_t)i : 0;
+                break;
+            }
+        }
+    }
+    _osw_module_unlock();
+    return r;
+}
+
+// Look-up by name: the first created slot, ids 1 upwards, whose name equals
+// the first 9 characters of name. notFound is the kind's own code.
+template <typename Slot, size_t N>
+OSW_ER osw_findByName(Slot (&table)[N], uint16_t* id, const char* name, OSW_ER notFound, bool writeLock) {
+    if (id == nullptr || name == nullptr) return OSW_E_PAR;
+    if (writeLock)
+        _osw_module_lock();
+    else
+        _osw_module_rdlock();
+    OSW_ER r = osw_tablesReady() ? notFound : OSW_E_OBJ;
+    for (size_t i = 1; r == notFound && i < N; ++i) {
+        if (table[i].created && osw_nameEquals(table[i].name, name)) {
+            *id = (uint16_t)i;
+            r = OSW_E_OK;
+        }
+    }
+    _osw_module_unlock();
+    return r;
+}
 
 // Wake pipes.
 OSW_ER osw_wakeCreate(OswWake* wake);

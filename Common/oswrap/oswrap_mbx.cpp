@@ -55,29 +55,13 @@ void osw_mailboxesReset(bool closePipes) {
 
 OSW_ER oswrap_CreMbx(uint16_t id, const T_OSW_MBX_DEF* def) {
     if (id < 1 || id > OSW_OBJ_EXPLICIT_MAX || def == nullptr) return OSW_E_PAR;
-    _osw_module_lock();
-    OSW_ER r = !osw_tablesReady() || g_oswMailboxes[id].created ? OSW_E_OBJ : createMailbox(id, def);
-    _osw_module_unlock();
-    return r;
+    return osw_createAt(g_oswMailboxes, id, [def](uint16_t at) { return createMailbox(at, def); });
 }
 
 OSW_ER oswrap_AcreMbx(uint16_t* id, const T_OSW_MBX_DEF* def) {
     if (id == nullptr || def == nullptr) return OSW_E_PAR;
-    _osw_module_lock();
-    OSW_ER r = OSW_E_NOID;
-    if (!osw_tablesReady()) {
-        r = OSW_E_OBJ;
-    } else {
-        for (int i = OSW_OBJ_MAX; i > OSW_OBJ_EXPLICIT_MAX; --i) {
-            if (!g_oswMailboxes[i].created) {
-                r = createMailbox((uint16_t)i, def);
-                *id = r == OSW_E_OK ? (uint16_t)i : 0;
-                break;
-            }
-        }
-    }
-    _osw_module_unlock();
-    return r;
+    return osw_createAuto(g_oswMailboxes, OSW_OBJ_EXPLICIT_MAX + 1, id,
+                          [def](uint16_t at) { return createMailbox(at, def); });
 }
 
 OSW_ER oswrap_DelMbx(uint16_t id) {
@@ -174,20 +158,7 @@ OSW_ER oswrap_TrcvMsg(T_OSW_MSG** msg, uint16_t id, int32_t tmout) {
 }
 
 OSW_ER oswrap_VinqMbx(uint16_t* id, const char* name) {
-    if (id == nullptr || name == nullptr) return OSW_E_PAR;
-    _osw_module_rdlock();
-    OSW_ER r = osw_tablesReady() ? OSW_E_NONAME : OSW_E_OBJ;
-    if (r == OSW_E_NONAME) {
-        for (int i = 1; i <= OSW_OBJ_MAX; ++i) {
-            if (g_oswMailboxes[i].created && osw_nameEquals(g_oswMailboxes[i].name, name)) {
-                *id = (uint16_t)i;
-                r = OSW_E_OK;
-                break;
-            }
-        }
-    }
-    _osw_module_unlock();
-    return r;
+    return osw_findByName(g_oswMailboxes, id, name, OSW_E_NONAME, false);
 }
 
 // Without the kernel lock: only the head word is read, atomically.

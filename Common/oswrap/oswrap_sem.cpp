@@ -10,12 +10,13 @@ namespace {
 
 bool validId(uint16_t id) { return id >= 1 && id <= OSW_OBJ_MAX; }
 
-void createSem(uint16_t id, const T_OSW_SEM_DEF* def) {
+OSW_ER createSem(uint16_t id, const T_OSW_SEM_DEF* def) {
     T_OSW_SEM_INFO& s = g_oswSems[id];
     s.count = def->maxsem;
     s.count2 = 0;
     osw_copyName(s.name, def->name);
     s.created = 1;
+    return OSW_E_OK;
 }
 
 } // namespace
@@ -48,34 +49,13 @@ void osw_semsDestroy() {
 
 OSW_ER oswrap_CreSem(uint16_t id, const T_OSW_SEM_DEF* def) {
     if (id < 1 || id > OSW_OBJ_EXPLICIT_MAX || def == nullptr) return OSW_E_PAR;
-    _osw_module_lock();
-    OSW_ER r = OSW_E_OK;
-    if (!osw_tablesReady() || g_oswSems[id].created)
-        r = OSW_E_OBJ;
-    else
-        createSem(id, def);
-    _osw_module_unlock();
-    return r;
+    return osw_createAt(g_oswSems, id, [def](uint16_t at) { return createSem(at, def); });
 }
 
 OSW_ER oswrap_AcreSem(uint16_t* id, const T_OSW_SEM_DEF* def) {
     if (id == nullptr || def == nullptr) return OSW_E_PAR;
-    _osw_module_lock();
-    OSW_ER r = OSW_E_NOID;
-    if (!osw_tablesReady()) {
-        r = OSW_E_OBJ;
-    } else {
-        for (int i = OSW_OBJ_MAX; i > OSW_OBJ_EXPLICIT_MAX; --i) {
-            if (!g_oswSems[i].created) {
-                createSem((uint16_t)i, def);
-                *id = (uint16_t)i;
-                r = OSW_E_OK;
-                break;
-            }
-        }
-    }
-    _osw_module_unlock();
-    return r;
+    return osw_createAuto(g_oswSems, OSW_OBJ_EXPLICIT_MAX + 1, id,
+                          [def](uint16_t at) { return createSem(at, def); });
 }
 
 OSW_ER oswrap_DelSem(uint16_t id) {
@@ -111,19 +91,7 @@ OSW_ER oswrap_TwaiSem(uint16_t id) { return validId(id) ? OSW_E_NOSPT : OSW_E_PA
 
 OSW_ER oswrap_SigSemFromISR(uint16_t id) { return validId(id) ? OSW_E_NOSPT : OSW_E_PAR; }
 
+// Unlike the other look-ups, this one takes the kernel lock for writing.
 OSW_ER oswrap_VinqSem(uint16_t* id, const char* name) {
-    if (id == nullptr || name == nullptr) return OSW_E_PAR;
-    _osw_module_lock();
-    OSW_ER r = osw_tablesReady() ? OSW_E_NONAME : OSW_E_OBJ;
-    if (r == OSW_E_NONAME) {
-        for (int i = 1; i <= OSW_OBJ_MAX; ++i) {
-            if (g_oswSems[i].created && osw_nameEquals(g_oswSems[i].name, name)) {
-                *id = (uint16_t)i;
-                r = OSW_E_OK;
-                break;
-            }
-        }
-    }
-    _osw_module_unlock();
-    return r;
+    return osw_findByName(g_oswSems, id, name, OSW_E_NONAME, true);
 }

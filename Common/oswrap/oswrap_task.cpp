@@ -26,7 +26,9 @@ struct TaskRun {
 
 pthread_once_t s_keyOnce = PTHREAD_ONCE_INIT;
 pthread_key_t s_runKey;
-bool s_keyOk = false;
+// Read by threads that never went through pthread_once (any wait of a
+// non-task thread), so it publishes s_runKey itself.
+std::atomic<bool> s_keyOk{false};
 
 const uint32_t kTerminateWaitMs = 5000;
 
@@ -60,7 +62,9 @@ void taskThreadEnded(void* p) {
     delete run;
 }
 
-void makeKey() { s_keyOk = pthread_key_create(&s_runKey, taskThreadEnded) == 0; }
+void makeKey() {
+    s_keyOk.store(pthread_key_create(&s_runKey, taskThreadEnded) == 0, std::memory_order_release);
+}
 
 void setThreadName(const char* name) {
 #if defined(__APPLE__)
@@ -124,7 +128,9 @@ void* _thread_wrapper(void* arg) {
 }
 
 // True on a thread started as a task, also after its slot was deleted.
-bool osw_isTaskThread() { return s_keyOk && pthread_getspecific(s_runKey) != nullptr; }
+bool osw_isTaskThread() {
+    return s_keyOk.load(std::memory_order_acquire) && pthread_getspecific(s_runKey) != nullptr;
+}
 
 void osw_tasksReset() {
     for (T_OSW_TSK_INFO& t : g_oswTasks) clearTask(t);
@@ -132,41 +138,19 @@ void osw_tasksReset() {
 
 OSW_ER oswrap_CreTsk(uint16_t id, const T_OSW_TASK_DEF* def) {
     if (id < 1 || id > OSW_TSK_EXPLICIT_MAX || def == nullptr || def->task == nullptr) return OSW_E_PAR;
-    _osw_module_lock();
-    OSW_ER r;
-    if (!osw_tablesReady())
-        r = OSW_E_OBJ;
-    else if (g_oswTasks[id].created)
-        r = OSW_E_OBJ;
-    else
-        r = createTask(id, def);
-    _osw_module_unlock();
-    return r;
+    return osw_createAt(g_oswTasks, id, [def](uint16_t at) { return createTask(at, def); });
 }
 
 OSW_ER oswrap_AcreTsk(uint16_t* id, const T_OSW_TASK_DEF* def) {
     if (id == nullptr || def == nullptr || def->task == nullptr) return OSW_E_PAR;
-    _osw_module_lock();
-    OSW_ER r = OSW_E_NOID;
-    if (!osw_tablesReady()) {
-        r = OSW_E_OBJ;
-    } else {
-        for (int i = OSW_TSK_MAX; i > OSW_TSK_EXPLICIT_MAX; --i) {
-            if (!g_oswTasks[i].created) {
-                r = createTask((uint16_t)i, def);
-                *id = r == OSW_E_OK ? (uint16_t)i : 0;
-                break;
-            }
-        }
-    }
-    _osw_module_unlock();
-    return r;
+    return osw_createAuto(g_oswTasks, OSW_TSK_EXPLICIT_MAX + 1, id,
+                          [def](uint16_t at) { return createTask(at, def); });
 }
 
 OSW_ER oswrap_StaTsk(uint16_t id, intptr_t stacd) {
     if (!validId(id)) return OSW_E_PAR;
     pthread_once(&s_keyOnce, makeKey);
-    if (!s_keyOk) return OSW_E_SYS;
+    if (!s_keyOk.load(std::memory_order_acquire)) return OSW_E_SYS;
     _osw_module_lock();
     T_OSW_TSK_INFO& t = g_oswTasks[id];
     for (;;) {
@@ -239,18 +223,18 @@ OSW_ER oswrap_ExtTsk() {
     pthread_exit(nullptr);
 }
 
-OSW_ER oswrap_TerTsk(uint16_t id) {
+OSW_ER osw_lockCreatedTask(uint16_t id) {
     if (!validId(id)) return OSW_E_PAR;
     _osw_module_lock();
+    const OSW_ER r = !osw_tablesReady() ? OSW_E_OBJ : !g_oswTasks[id].created ? OSW_E_NOEXS : OSW_E_OK;
+    if (r != OSW_E_OK) _osw_module_unlock();
+    return r;
+}
+
+OSW_ER oswrap_TerTsk(uint16_t id) {
+    const OSW_ER locked = osw_lockCreatedTask(id);
+    if (locked != OSW_E_OK) return locked;
     T_OSW_TSK_INFO& t = g_oswTasks[id];
-    if (!osw_tablesReady()) {
-        _osw_module_unlock();
-        return OSW_E_OBJ;
-    }
-    if (!t.created) {
-        _osw_module_unlock();
-        return OSW_E_NOEXS;
-    }
     if (t.state == OSW_TTS_DMT || !t.hasThread) {
         _osw_module_unlock();
         return OSW_E_OBJ;
@@ -294,17 +278,9 @@ OSW_ER oswrap_TerTsk(uint16_t id) {
 }
 
 OSW_ER oswrap_DelTsk(uint16_t id) {
-    if (!validId(id)) return OSW_E_PAR;
-    _osw_module_lock();
+    const OSW_ER locked = osw_lockCreatedTask(id);
+    if (locked != OSW_E_OK) return locked;
     T_OSW_TSK_INFO& t = g_oswTasks[id];
-    if (!osw_tablesReady()) {
-        _osw_module_unlock();
-        return OSW_E_OBJ;
-    }
-    if (!t.created) {
-        _osw_module_unlock();
-        return OSW_E_NOEXS;
-    }
     if (t.hasThread) {
         // Still running (it ignored its termination): joining could hang, so
         // tell it to end and let it go. It finds its slot gone and ends.
@@ -372,18 +348,5 @@ OSW_ER oswrap_RefTsk(T_OSW_TASK_REF* ref, uint16_t id) {
 }
 
 OSW_ER oswrap_VinqTsk(uint16_t* id, const char* name) {
-    if (id == nullptr || name == nullptr) return OSW_E_PAR;
-    _osw_module_rdlock();
-    OSW_ER r = osw_tablesReady() ? OSW_E_NOEXS : OSW_E_OBJ;
-    if (r == OSW_E_NOEXS) {
-        for (int i = 1; i <= OSW_TSK_MAX; ++i) {
-            if (g_oswTasks[i].created && osw_nameEquals(g_oswTasks[i].name, name)) {
-                *id = (uint16_t)i;
-                r = OSW_E_OK;
-                break;
-            }
-        }
-    }
-    _osw_module_unlock();
-    return r;
+    return osw_findByName(g_oswTasks, id, name, OSW_E_NOEXS, false);
 }

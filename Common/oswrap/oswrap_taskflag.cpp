@@ -7,21 +7,14 @@ bool validId(uint16_t id) { return id >= 1 && id <= OSW_TSK_MAX; }
 
 // Sets (or, with keep, masks) the pattern of a task's flag and wakes the task.
 OSW_ER changeTaskFlag(uint16_t id, uint32_t bits, bool keep) {
-    if (!validId(id)) return OSW_E_PAR;
-    _osw_module_lock();
-    T_OSW_TSK_INFO& t = g_oswTasks[id];
-    OSW_ER r = OSW_E_OK;
-    if (!osw_tablesReady()) {
-        r = OSW_E_OBJ;
-    } else if (!t.created) {
-        r = OSW_E_NOEXS;
-    } else {
-        const uint32_t old = t.flag.pattern;
-        t.flag.pattern = keep ? (old & bits) : (old | bits);
-        if (!osw_wakeSignal(&t.flag.wake)) {
-            t.flag.pattern = old;
-            r = OSW_E_WAKE;
-        }
+    OSW_ER r = osw_lockCreatedTask(id);
+    if (r != OSW_E_OK) return r;
+    T_OSW_FLG_INFO& flag = g_oswTasks[id].flag;
+    const uint32_t old = flag.pattern;
+    flag.pattern = keep ? (old & bits) : (old | bits);
+    if (!osw_wakeSignal(&flag.wake)) {
+        flag.pattern = old;
+        r = OSW_E_WAKE;
     }
     _osw_module_unlock();
     return r;

@@ -170,6 +170,26 @@ int checkingTask(intptr_t arg) {
     return oswrap_ExtTsk();
 }
 
+// The first task start of the process sets up the per-thread task mark that
+// every task-flag wait of a non-task thread reads; the two must not race.
+TEST_F(OswrapConcurrencyTest, FirstTaskStartDoesNotRaceANonTaskWait) {
+    std::atomic<bool> done{false};
+    std::thread outsider([&] {
+        uint32_t bits = 0;
+        EXPECT_EQ(OSW_E_NOEXS, oswrap_VtwaiTfl(&bits, 0x1, OSW_TMO_POL));
+        // Stays alive without synchronising with the starter.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(OSW_E_NOEXS, oswrap_VtwaiTfl(&bits, 0x1, OSW_TMO_POL));
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Worker w;
+    uint16_t id = startTask(workerTask, "FIRST", reinterpret_cast<intptr_t>(&w));
+    stopTask(id);
+    outsider.join();
+    EXPECT_TRUE(done.load());
+}
+
 TEST(OswrapConcurrencyExitTest, ExitEndsTasksThatStillRun) {
     ASSERT_EQ(OSW_E_OK, oswrap_init());
     std::vector<std::unique_ptr<Worker>> workers;

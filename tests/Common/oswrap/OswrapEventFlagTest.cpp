@@ -118,14 +118,9 @@ TEST_F(OswrapEventFlagTest, DeletionReleasesAWaiter) {
 
 TEST_F(OswrapEventFlagTest, IdsNamesAndCodes) {
     T_OSW_FLG_DEF def = {0, 0, 0, "EVENTFLAG1"};
-    for (int expected = 100; expected >= 50; --expected) {
-        uint16_t id = 0;
-        ASSERT_EQ(OSW_E_OK, oswrap_AcreFlg(&id, &def));
-        ASSERT_EQ(expected, id);
-    }
+    expectAutomaticIds([&](uint16_t* id) { return oswrap_AcreFlg(id, &def); }, 100, 50);
     uint16_t id = 0;
     uint32_t p = 0;
-    EXPECT_EQ(OSW_E_NOID, oswrap_AcreFlg(&id, &def));
     EXPECT_EQ(OSW_E_PAR, oswrap_CreFlg(50, &def));
     EXPECT_EQ(OSW_E_OK, oswrap_CreFlg(49, &def));
     EXPECT_EQ(OSW_E_OBJ, oswrap_CreFlg(49, &def));

@@ -47,14 +47,8 @@ using OswrapKernelTest = OswrapTest;
 
 TEST_F(OswrapKernelTest, AutomaticTaskIdsRunFrom50DownTo25) {
     T_OSW_TASK_DEF def = taskDef(idleTask, "AUTO");
-    for (int expected = 50; expected >= 25; --expected) {
-        uint16_t id = 0;
-        ASSERT_EQ(OSW_E_OK, oswrap_AcreTsk(&id, &def));
-        EXPECT_EQ(expected, id);
-    }
-    uint16_t id = 777;
-    EXPECT_EQ(OSW_E_NOID, oswrap_AcreTsk(&id, &def));
-    EXPECT_EQ(777, id) << "out id untouched when no id is free";
+    expectAutomaticIds([&](uint16_t* id) { return oswrap_AcreTsk(id, &def); }, 50, 25);
+    uint16_t id = 0;
     // A freed id is found again.
     ASSERT_EQ(OSW_E_OK, oswrap_DelTsk(37));
     ASSERT_EQ(OSW_E_OK, oswrap_AcreTsk(&id, &def));

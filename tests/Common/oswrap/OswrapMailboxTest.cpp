@@ -94,11 +94,7 @@ TEST_F(OswrapMailboxTest, DeletionForgetsMessagesAndReleasesAWaiter) {
 
 TEST_F(OswrapMailboxTest, IdsNamesAndCodes) {
     T_OSW_MBX_DEF def = {0, 0, "MAILBOX"};
-    for (int expected = 100; expected >= 50; --expected) {
-        uint16_t id = 0;
-        ASSERT_EQ(OSW_E_OK, oswrap_AcreMbx(&id, &def));
-        ASSERT_EQ(expected, id);
-    }
+    expectAutomaticIds([&](uint16_t* id) { return oswrap_AcreMbx(id, &def); }, 100, 50);
     uint16_t id = 0;
     T_OSW_MSG msg = {nullptr};
     T_OSW_MSG* got = nullptr;
@@ -107,7 +103,6 @@ TEST_F(OswrapMailboxTest, IdsNamesAndCodes) {
         OSW_ER result;
         OSW_ER expected;
     } cases[] = {
-        {"AcreMbx full", oswrap_AcreMbx(&id, &def), OSW_E_NOID},
         {"CreMbx 50", oswrap_CreMbx(50, &def), OSW_E_PAR},
         {"CreMbx null", oswrap_CreMbx(2, nullptr), OSW_E_PAR},
         {"CreMbx 2", oswrap_CreMbx(2, &def), OSW_E_OK},

@@ -9,13 +9,7 @@ using OswrapSemaphoreTest = OswrapTest;
 
 TEST_F(OswrapSemaphoreTest, AutomaticIdsRunFrom100DownTo50) {
     T_OSW_SEM_DEF def = {0, 0, 1, "SEM"};
-    for (int expected = 100; expected >= 50; --expected) {
-        uint16_t id = 0;
-        ASSERT_EQ(OSW_E_OK, oswrap_AcreSem(&id, &def));
-        EXPECT_EQ(expected, id);
-    }
-    uint16_t id = 0;
-    EXPECT_EQ(OSW_E_NOID, oswrap_AcreSem(&id, &def));
+    expectAutomaticIds([&](uint16_t* id) { return oswrap_AcreSem(id, &def); }, 100, 50);
     EXPECT_EQ(OSW_E_PAR, oswrap_CreSem(50, &def)) << "50 belongs to the automatic range";
     EXPECT_EQ(OSW_E_OK, oswrap_CreSem(49, &def));
     EXPECT_EQ(OSW_E_OK, oswrap_CreSem(1, &def));

@@ -70,6 +70,17 @@ uint16_t startTask(OSW_TASK_ENTRY entry, const char* name, intptr_t arg) {
     return id;
 }
 
+void expectAutomaticIds(const std::function<OSW_ER(uint16_t*)>& create, int top, int bottom) {
+    for (int expected = top; expected >= bottom; --expected) {
+        uint16_t id = 0;
+        ASSERT_EQ(OSW_E_OK, create(&id));
+        ASSERT_EQ(expected, id);
+    }
+    uint16_t id = 777;
+    EXPECT_EQ(OSW_E_NOID, create(&id));
+    EXPECT_EQ(777, id) << "out id untouched when no id is free";
+}
+
 void stopTask(uint16_t id) {
     OSW_ER r;
     do {

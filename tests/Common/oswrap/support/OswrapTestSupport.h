@@ -46,6 +46,10 @@ T_OSW_TASK_DEF taskDef(OSW_TASK_ENTRY entry, const char* name, intptr_t exinf = 
 // Creates (automatic id) and starts a task; fails the test on error.
 uint16_t startTask(OSW_TASK_ENTRY entry, const char* name, intptr_t arg);
 
+// Automatic creation gives the ids top, top - 1, ..., bottom, then
+// OSW_E_NOID with the out id untouched.
+void expectAutomaticIds(const std::function<OSW_ER(uint16_t*)>& create, int top, int bottom);
+
 // The owner's idiom: terminate while the result is negative with non-zero
 // low three bits, then delete.
 void stopTask(uint16_t id);
