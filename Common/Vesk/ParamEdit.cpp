@@ -1,18 +1,6 @@
 #include "ParamEdit.h"
 
 #include "VeskMemAPI.h"
-#include "smd_item_table.h"
-
-namespace {
-int elementCount(int address)
-{
-    if (address < 0 || address >= static_cast<int>(SMD_ITEM_NUM)) {
-        return 1;
-    }
-    const T_SMD_ITEM* item = sup_mixer_smdItemTbl[address];
-    return (item->elementCount & SMD_ARRAY_BIT) != 0 ? (item->elementCount & ~SMD_ARRAY_BIT) : 1;
-}
-} // namespace
 
 ParamEdit::ParamEdit(VeskMemAPI* api, const int* addresses, int count)
     : m_api(api), m_addresses(addresses), m_count(count)
@@ -32,7 +20,7 @@ bool ParamEdit::read(int ch, Values& values) const
     for (int i = 0; i < m_count; ++i) {
         const int address = m_addresses[i];
         std::vector<int> elements;
-        const int n = elementCount(address);
+        const int n = VeskMemAPI::elementCount(address);
         for (int y = 0; y < n; ++y) {
             elements.push_back(m_api->getValue(address, ch, y, &ok));
             if (!ok) {

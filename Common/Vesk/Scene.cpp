@@ -1,6 +1,5 @@
 #include "Scene.h"
 
-#include <array>
 #include <exception>
 
 #include "AccessLock.h"
@@ -104,20 +103,14 @@ bool Scene::save(VeskStream& stream, unsigned char index)
         const VeskStream::Pos p0 = stream.tellp();
         stream << VeskStream::RESERVE4; // checksum
         stream << VeskStream::RESERVE4; // record size
-        const VeskStream::Pos p1 = stream.tellp();
-        stream << VeskStream::RESERVE4; // data size
-        stream << static_cast<unsigned char>(1);
-        const unsigned flags
-            = ((static_cast<unsigned>(m_fs) << VeskStream::FLAG_FS_BIT) & VeskStream::FLAG_FS)
-            | (m_lock ? VeskStream::FLAG_LOCK : 0u);
-        stream << static_cast<unsigned short>(flags);
-        stream << index;
-        stream << VeskStream::RESERVE4;
-        stream << VeskStream::RESERVE4;
-        stream << m_name;
-        stream.writeBytes(m_data.data(), m_data.size());
-        stream.padding();
-        if (!stream.setDataSize(p1))
+        VeskRecord::Entry entry;
+        entry.flags = static_cast<unsigned short>(
+            ((static_cast<unsigned>(m_fs) << VeskStream::FLAG_FS_BIT) & VeskStream::FLAG_FS)
+            | (m_lock ? VeskStream::FLAG_LOCK : 0u));
+        entry.index = index;
+        entry.name = m_name;
+        entry.data = m_data;
+        if (!VeskRecord::writeEntry(stream, entry))
             return false;
         if (!m_currentSnapshot->save(stream, VeskRecord::CURRENT_INDEX) || !m_snapshots->save(stream))
             return false;
@@ -140,29 +133,18 @@ int Scene::load(VeskStream& stream, unsigned char& index)
         if (recordSize < VeskRecord::EMPTY_RECORD)
             return -1;
 
-        unsigned int dataSize = 0;
-        unsigned char one = 0;
-        unsigned short flags = 0;
-        unsigned int reserved = 0;
-        std::string name;
-        stream >> dataSize;
-        stream >> one;
-        stream >> flags;
-        stream >> index;
-        stream >> reserved;
-        stream >> reserved;
-        stream >> name;
+        VeskRecord::Entry entry;
+        const bool read = VeskRecord::readEntry(stream, entry);
+        index = entry.index;
         klib_cfg_devicelog_head(__FILE__, __LINE__);
-        klib_cfg_devicelog_msg("scene flag=%d", flags);
-        if (dataSize <= VeskRecord::ENTRY_HEADER)
+        klib_cfg_devicelog_msg("scene flag=%d", entry.flags);
+        if (!read)
             return -1;
-        std::vector<unsigned char> data;
-        stream.readBytes(data, dataSize - VeskRecord::ENTRY_HEADER);
-        if (flags & VeskStream::FLAG_LOCK)
+        if (entry.flags & VeskStream::FLAG_LOCK)
             m_lock = true;
-        m_fs = (flags & VeskStream::FLAG_FS) >> VeskStream::FLAG_FS_BIT;
-        m_name = name;
-        m_data.swap(data);
+        m_fs = (entry.flags & VeskStream::FLAG_FS) >> VeskStream::FLAG_FS_BIT;
+        m_name = entry.name;
+        m_data.swap(entry.data);
 
         auto current = std::make_unique<Snapshot>();
         unsigned char currentIndex = 0;
@@ -200,11 +182,6 @@ void Scene::notifySnapshot()
 
 bool Scene::isParameter(int address)
 {
-    static const std::array<bool, SMD_ITEM_NUM> table = [] {
-        std::array<bool, SMD_ITEM_NUM> t {};
-        for (unsigned a = 0; a < SMD_ITEM_NUM; ++a)
-            t[a] = VeskRecord::listHolds(smd_FileItemScene, static_cast<int>(a));
-        return t;
-    }();
-    return address >= 0 && static_cast<unsigned>(address) < SMD_ITEM_NUM && table[address];
+    static const VeskRecord::ItemSet items = VeskRecord::itemSet(smd_FileItemScene);
+    return VeskRecord::holds(items, address);
 }

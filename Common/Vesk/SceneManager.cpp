@@ -192,6 +192,8 @@ bool SceneManager::recall(int n, bool useDevice)
             } catch (const std::bad_alloc&) {
                 return false;
             }
+            // The stored copy carries the registrations of its store time; their owners may be gone.
+            next->getSnapshotIF()->shareObservers(*m_current->getSnapshotIF());
             if (!scene->recall(m_api, POST_SCENE_RECALL))
                 return false;
             clearStatus();

@@ -1,6 +1,5 @@
 #include "Snapshot.h"
 
-#include <array>
 #include <cstring>
 #include <exception>
 
@@ -68,17 +67,12 @@ void Snapshot::assignName(const std::string& name)
 bool Snapshot::save(VeskStream& stream, unsigned char index) const
 {
     try {
-        const VeskStream::Pos p0 = stream.tellp();
-        stream << VeskStream::RESERVE4;
-        stream << static_cast<unsigned char>(1);
-        stream << static_cast<unsigned short>(m_lock ? VeskStream::FLAG_LOCK : 0);
-        stream << index;
-        stream << VeskStream::RESERVE4;
-        stream << VeskStream::RESERVE4;
-        stream << m_name;
-        stream.writeBytes(m_data.data(), m_data.size());
-        stream.padding();
-        return stream.setDataSize(p0);
+        VeskRecord::Entry entry;
+        entry.flags = m_lock ? VeskStream::FLAG_LOCK : 0;
+        entry.index = index;
+        entry.name = m_name;
+        entry.data = m_data;
+        return VeskRecord::writeEntry(stream, entry);
     } catch (const std::exception&) {
         return false;
     }
@@ -87,27 +81,16 @@ bool Snapshot::save(VeskStream& stream, unsigned char index) const
 bool Snapshot::load(VeskStream& stream, unsigned char& index)
 {
     try {
-        unsigned int dataSize = 0;
-        unsigned char one = 0;
-        unsigned short flags = 0;
-        unsigned int reserved = 0;
-        std::string name;
-        stream >> dataSize;
-        stream >> one;
-        stream >> flags;
-        stream >> index;
-        stream >> reserved;
-        stream >> reserved;
-        stream >> name;
-        if (dataSize <= VeskRecord::ENTRY_HEADER)
+        VeskRecord::Entry entry;
+        const bool read = VeskRecord::readEntry(stream, entry);
+        index = entry.index;
+        if (!read)
             return false;
-        std::vector<unsigned char> data;
-        stream.readBytes(data, dataSize - VeskRecord::ENTRY_HEADER);
         // A clear lock bit leaves the flag as it was.
-        if (flags & VeskStream::FLAG_LOCK)
+        if (entry.flags & VeskStream::FLAG_LOCK)
             m_lock = true;
-        m_name = name;
-        m_data.swap(data);
+        m_name = entry.name;
+        m_data.swap(entry.data);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -116,11 +99,6 @@ bool Snapshot::load(VeskStream& stream, unsigned char& index)
 
 bool Snapshot::isParameter(int address)
 {
-    static const std::array<bool, SMD_ITEM_NUM> table = [] {
-        std::array<bool, SMD_ITEM_NUM> t {};
-        for (unsigned a = 0; a < SMD_ITEM_NUM; ++a)
-            t[a] = VeskRecord::listHolds(smd_FileItemSnapshot, static_cast<int>(a));
-        return t;
-    }();
-    return address >= 0 && static_cast<unsigned>(address) < SMD_ITEM_NUM && table[address];
+    static const VeskRecord::ItemSet items = VeskRecord::itemSet(smd_FileItemSnapshot);
+    return VeskRecord::holds(items, address);
 }

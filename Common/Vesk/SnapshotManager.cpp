@@ -47,11 +47,6 @@ Snapshot* SnapshotManager::getSnap(int n) const
     return it == m_snapshots.end() ? nullptr : it->second.get();
 }
 
-bool SnapshotManager::online() const
-{
-    return m_api->getDeviceModel() != nullptr;
-}
-
 void SnapshotManager::notifyObservers(const std::vector<ISnapshotListObserver*>& list)
 {
     for (ISnapshotListObserver* observer : list) {

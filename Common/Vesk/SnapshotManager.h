@@ -51,6 +51,8 @@ public:
     bool setSnapshotData(int n, VeskStream& stream);
 
     std::vector<ISnapshotListObserver*> observers() const { return m_observers; }
+    // Replaces the registrations by other's (a library copy becoming current keeps today's observers).
+    void shareObservers(const SnapshotManager& other) { m_observers = other.m_observers; }
     // Memory index -> snapshot, for the record code and tests.
     const std::map<int, std::unique_ptr<Snapshot>>& snapshots() const { return m_snapshots; }
 
@@ -58,7 +60,6 @@ private:
     SnapshotManager& operator=(const SnapshotManager&) = delete;
 
     Snapshot* getSnap(int n) const;
-    bool online() const;
     void notifyObservers(const std::vector<ISnapshotListObserver*>& list);
     void afterChange(int n, bool removed);
 

@@ -1,5 +1,7 @@
 #include "UAHeadphoneSource.h"
 
+#include <typeinfo>
+
 #include "VeskMemAPI.h"
 
 namespace {
@@ -32,8 +34,9 @@ void UAHeadphoneSource::execute(int value)
         }
     }
     if (cleared) {
-        // The other sources went off: this key's source stays, now the only one selected.
-        updateValue(address, index, 0);
+        // The other sources went off: this key's source stays, now the only one selected. An observer of a
+        // cleared source may have replaced this function already, so the refresh goes by class.
+        api->notifyUAClass(typeid(UAHeadphoneSource), kKeyAddress);
         api->setValue(address, index, 0, 1);
     } else {
         api->setValue(address, index, 0, 0);

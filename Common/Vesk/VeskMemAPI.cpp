@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bitset>
-#include <new>
 
 #include "AccessLock.h"
 #include "AddressNameData.h"
@@ -16,9 +14,13 @@
 #include "DSMonitorMatrixOutLabel.h"
 #include "DSMonitorSrcLabel.h"
 #include "ISnapshotManager.h"
+#include "Scene.h"
 #include "SceneManager.h"
+#include "Snapshot.h"
 #include "UserAssignable.h"
+#include "VeskRecord.h"
 #include "VeskSCPDeviceModel.h"
+#include "VeskSerialize.h"
 #include "VeskValueFormatters.h"
 #include "klib_devicelog.h"
 #include "smd_mixer.h"
@@ -29,13 +31,12 @@ constexpr int kItemCount = 199;
 constexpr int kUserAssignable = 200;
 constexpr int kAddressCount = 201;
 constexpr int kFailure = static_cast<int>(0x80000000u);
-constexpr unsigned kRecordVersion = 10100;
+constexpr char kDefaultRecordName[] = "default";
 constexpr unsigned short kAllChannels = 0xFFFF;
 constexpr unsigned short kCheckClip = 1;
 constexpr unsigned short kModeSilent = 0;
 constexpr unsigned short kModeEditor = 2;
-constexpr unsigned short kModeEveryone = 6;
-constexpr int kLibrarySize = 20;
+constexpr int kLibrarySize = VeskRecord::LIBRARY_SIZE;
 
 // Built before main, in this order: address names, default labels (which also fix the text items),
 // formatters; the value tables follow as VeskMemAPI::s_prmTbl.
@@ -83,27 +84,12 @@ const T_SMD_ITEM* itemOf(int address)
     return address >= 0 && address < kItemCount ? sup_mixer_smdItemTbl[address] : nullptr;
 }
 
-int elementCount(const T_SMD_ITEM* item)
-{
-    return (item->elementCount & SMD_ARRAY_BIT) != 0 ? (item->elementCount & ~SMD_ARRAY_BIT) : 1;
-}
 
 // The engine takes channel and element as 16-bit numbers and reads channel 0xFFFF as "every channel":
 // anything outside 0..0xFFFE must never reach it.
 bool validCell(int x, int y)
 {
     return x >= 0 && x < kAllChannels && y >= 0 && y < kAllChannels;
-}
-
-std::bitset<kItemCount> itemsOf(const T_FILE_ITEM* list)
-{
-    std::bitset<kItemCount> set;
-    for (; list->type != SMD_FILE_END; ++list) {
-        if (list->type == SMD_FILE_ITEM && list->item != nullptr && list->item->uid < kItemCount) {
-            set.set(list->item->uid);
-        }
-    }
-    return set;
 }
 
 bool isLibraryFormat(int address)
@@ -128,18 +114,8 @@ VeskMemAPI::VeskMemAPI()
     CsmdPlatform::RegistChangeHook(&VeskMemAPI::onSetDirtyFlag);
     m_engine = std::make_unique<CsmdApi>(smd_GetMixerAdr(), smd_GetMixerAdr(),
                                          static_cast<unsigned>(smd_GetMixerSize()), 0);
-    unsigned size = 0;
-    if (m_engine->GetCnvFileDataSize(&size, kRecordVersion, smd_model_GetAllData(), kAllChannels) >= 0) {
-        try {
-            m_defaultRecord.resize(size);
-            if (m_engine->GetCnvFileData(m_defaultRecord.data(), reinterpret_cast<const signed char*>("default"),
-                                         0, kRecordVersion, smd_model_GetAllData(), kAllChannels) < 0) {
-                m_defaultRecord.clear();
-            }
-        } catch (const std::bad_alloc&) {
-            m_defaultRecord.clear();
-        }
-    }
+    // Stays empty when it cannot be made.
+    VeskRecord::convert(m_engine.get(), smd_model_GetAllData(), kDefaultRecordName, m_defaultRecord);
     m_scenes = std::make_unique<SceneManager>(this);
 }
 
@@ -222,9 +198,7 @@ bool VeskMemAPI::init()
     try {
         AccessLock lock(m_engine.get());
         if (!m_defaultRecord.empty()) {
-            m_engine->RecallFileData(m_defaultRecord.data(), static_cast<unsigned>(m_defaultRecord.size()),
-                                     reinterpret_cast<const signed char*>("default"), kModeEveryone,
-                                     kAllChannels, 0, 0);
+            VeskRecord::recall(m_engine.get(), m_defaultRecord, kDefaultRecordName, 0);
         }
         libraryCleared();
         clearUserAssignables();
@@ -453,7 +427,7 @@ int VeskMemAPI::getDefaultValue(int address, int x, int y, bool* ok) const
 
 bool VeskMemAPI::writeText(int address, int x, const std::string& text)
 {
-    const int n = elementCount(itemOf(address));
+    const int n = elementCount(address);
     const int length = static_cast<int>(text.size());
     int status = 0;
     for (int e = 1; e < length && status >= 0; ++e) {
@@ -483,7 +457,7 @@ bool VeskMemAPI::setString(int address, int x, int y, const std::string& text)
     }
     AccessLock lock(m_engine.get());
     if (isString(address, x, y)) {
-        if (static_cast<int>(text.size()) > elementCount(itemOf(address))) {
+        if (static_cast<int>(text.size()) > elementCount(address)) {
             return false;
         }
         const bool written = writeText(address, x, text);
@@ -505,7 +479,7 @@ std::string VeskMemAPI::getString(int address, int x, int y, bool* ok) const
 {
     if (isString(address, x, y)) {
         AccessLock lock(m_engine.get());
-        const int n = elementCount(itemOf(address));
+        const int n = elementCount(address);
         std::string text;
         bool read = false;
         for (int e = 0; e < n; ++e) {
@@ -596,15 +570,21 @@ void VeskMemAPI::updateDeviceAll()
 
 bool VeskMemAPI::isDocumentParameter(int uid)
 {
-    static const std::bitset<kItemCount> items =
-        itemsOf(smd_FileItemScene) | itemsOf(smd_FileItemSnapshot) | itemsOf(smd_FileItemSetup);
-    return uid >= 0 && uid < kItemCount && items.test(static_cast<std::size_t>(uid));
+    return Snapshot::isParameter(uid) || Scene::isParameter(uid) || VeskSerialize::isSetupParameter(uid);
 }
 
 bool VeskMemAPI::isSnapshotParameter(int uid)
 {
-    static const std::bitset<kItemCount> items = itemsOf(smd_FileItemSnapshot);
-    return uid >= 0 && uid < kItemCount && items.test(static_cast<std::size_t>(uid));
+    return Snapshot::isParameter(uid);
+}
+
+int VeskMemAPI::elementCount(int address)
+{
+    const T_SMD_ITEM* item = itemOf(address);
+    if (item == nullptr) {
+        return 1;
+    }
+    return (item->elementCount & SMD_ARRAY_BIT) != 0 ? (item->elementCount & ~SMD_ARRAY_BIT) : 1;
 }
 
 // ---- scene library ----

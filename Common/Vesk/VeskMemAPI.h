@@ -181,6 +181,8 @@ public:
     // Items that scenes, snapshots or the setup record hold: their changes mark the document modified.
     static bool isDocumentParameter(int uid);
     static bool isSnapshotParameter(int uid);
+    // Elements of an item (1 for a scalar item and for an address that is no item).
+    static int elementCount(int address);
     // The instance the engine's change hook reaches; null when none exists.
     static VeskMemAPI* instance();
 

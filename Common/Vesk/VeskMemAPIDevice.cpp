@@ -229,12 +229,16 @@ int VeskMemAPI::getMatrixAddressY(int fs, int column)
 
 void VeskMemAPI::setMatrixCell(MatrixType type, int fs, int row, int column, int value)
 {
-    // Below the matrix inputs the monitor matrix has the channel strips; the speaker matrix has none, so its
-    // rows always address its own inputs.
+    // Below its inputs the monitor matrix has the channel strips. The speaker matrix has none: a row past
+    // its inputs at this rate is no cell of it, and must not reach the monitor strips or the inputs that
+    // the rate change reset.
     const int rowBase = fs > 3 ? 16 : 32;
     int address = type == MatrixType::Monitor ? kMonitorMatrixIn : kSpeakerMatrixIn;
     int x = row;
-    if (type == MatrixType::Monitor && row >= rowBase) {
+    if (row >= rowBase) {
+        if (type != MatrixType::Monitor) {
+            return;
+        }
         address = kMonitorStripMix;
         x = row - rowBase;
     }

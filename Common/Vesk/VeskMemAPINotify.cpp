@@ -15,15 +15,6 @@ constexpr unsigned short kEditorTask = 1;
 constexpr unsigned short kModeSilent = 0;
 constexpr unsigned short kModeEveryone = 6;
 
-int elementCount(int address)
-{
-    if (address < 0 || address >= kItemCount) {
-        return 1;
-    }
-    const T_SMD_ITEM* item = sup_mixer_smdItemTbl[address];
-    return (item->elementCount & SMD_ARRAY_BIT) != 0 ? (item->elementCount & ~SMD_ARRAY_BIT) : 1;
-}
-
 struct PatchRange {
     unsigned short address;
     unsigned short count;

@@ -4,6 +4,7 @@
 
 #include "AccessLock.h"
 #include "CsmdApi.h"
+#include "VeskStream.h"
 
 namespace VeskRecord {
 
@@ -39,13 +40,47 @@ int recall(CsmdApi* engine, const std::vector<unsigned char>& data, const char* 
         postFlags));
 }
 
-bool listHolds(const T_FILE_ITEM* list, int address)
+ItemSet itemSet(const T_FILE_ITEM* list)
 {
+    ItemSet items;
     for (const T_FILE_ITEM* row = list; row->type != SMD_FILE_END; ++row) {
-        if (row->type == SMD_FILE_ITEM && row->item != nullptr && row->item->uid == address)
-            return true;
+        if (row->type == SMD_FILE_ITEM && row->item != nullptr && row->item->uid < SMD_ITEM_NUM)
+            items.set(row->item->uid);
     }
-    return false;
+    return items;
+}
+
+bool writeEntry(VeskStream& stream, const Entry& entry)
+{
+    const VeskStream::Pos p0 = stream.tellp();
+    stream << VeskStream::RESERVE4; // data size
+    stream << static_cast<unsigned char>(1);
+    stream << entry.flags;
+    stream << entry.index;
+    stream << VeskStream::RESERVE4;
+    stream << VeskStream::RESERVE4;
+    stream << entry.name;
+    stream.writeBytes(entry.data.data(), entry.data.size());
+    stream.padding();
+    return stream.setDataSize(p0);
+}
+
+bool readEntry(VeskStream& stream, Entry& entry)
+{
+    unsigned int dataSize = 0;
+    unsigned char one = 0;
+    unsigned int reserved = 0;
+    stream >> dataSize;
+    stream >> one;
+    stream >> entry.flags;
+    stream >> entry.index;
+    stream >> reserved;
+    stream >> reserved;
+    stream >> entry.name;
+    if (dataSize <= ENTRY_HEADER)
+        return false;
+    stream.readBytes(entry.data, dataSize - ENTRY_HEADER);
+    return true;
 }
 
 std::string numberedName(const char* prefix, int n)

@@ -2,12 +2,15 @@
 // converter with the fixed arguments every record uses (version 10100, user value 0, all channels).
 #pragma once
 
+#include <bitset>
 #include <string>
 #include <vector>
 
+#include "smd_item_table.h"
 #include "smd_types.h"
 
 class CsmdApi;
+class VeskStream;
 
 namespace VeskRecord {
 
@@ -33,8 +36,27 @@ bool convert(CsmdApi* engine, const T_FILE_ITEM* list, const char* name, std::ve
 // Recalls data under name with mode 6 over all channels; the engine's status.
 int recall(
     CsmdApi* engine, const std::vector<unsigned char>& data, const char* name, unsigned char postFlags);
-// True when list has an item row for address.
-bool listHolds(const T_FILE_ITEM* list, int address);
+// The item uids that list has rows for.
+using ItemSet = std::bitset<SMD_ITEM_NUM>;
+ItemSet itemSet(const T_FILE_ITEM* list);
+inline bool holds(const ItemSet& items, int address)
+{
+    return address >= 0 && static_cast<unsigned>(address) < SMD_ITEM_NUM
+        && items.test(static_cast<std::size_t>(address));
+}
+// The common part of a scene and a snapshot record, from its data-size word to its padding.
+struct Entry {
+    unsigned short flags = 0;
+    unsigned char index = 0;
+    std::string name;
+    std::vector<unsigned char> data;
+};
+// Writes data size, 1, flags, index, two reserved words, the name field, the converted data and the padding,
+// then patches the data size (measured from its own word). Stream failures propagate as exceptions.
+bool writeEntry(VeskStream& stream, const Entry& entry);
+// Reads what writeEntry writes; false when the data size leaves no converted data. Stream failures (a size
+// beyond the bytes left included) propagate as exceptions.
+bool readEntry(VeskStream& stream, Entry& entry);
 // "Scene %d" / "Snapshot %d" style default names.
 std::string numberedName(const char* prefix, int n);
 

@@ -67,8 +67,8 @@ public:
 
     virtual bool firmwareUpdate(const FirmwareFiles& files) = 0;
 
-    // Scene and snapshot library (n is a library index 0..19). update*/rename* are called after the memory
-    // lock is released.
+    // Scene and snapshot library (n is a library index 0..19). update*/rename* come after the library work,
+    // with the memory lock taken again just for the call: the model pointer is valid only under it.
     virtual bool storeScene(int n) = 0;
     virtual bool recallScene(int n) = 0;
     virtual void updateScene(int n) = 0;

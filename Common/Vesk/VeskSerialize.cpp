@@ -1,6 +1,5 @@
 #include "VeskSerialize.h"
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -190,11 +189,6 @@ bool VeskSerialize::setSnapshotData(int n, VeskStream& stream)
 
 bool VeskSerialize::isSetupParameter(int address)
 {
-    static const std::array<bool, SMD_ITEM_NUM> table = [] {
-        std::array<bool, SMD_ITEM_NUM> t {};
-        for (unsigned a = 0; a < SMD_ITEM_NUM; ++a)
-            t[a] = VeskRecord::listHolds(smd_FileItemSetup, static_cast<int>(a));
-        return t;
-    }();
-    return address >= 0 && static_cast<unsigned>(address) < SMD_ITEM_NUM && table[address];
+    static const VeskRecord::ItemSet items = VeskRecord::itemSet(smd_FileItemSetup);
+    return VeskRecord::holds(items, address);
 }

@@ -440,10 +440,14 @@ TEST_F(MatrixBlock, HighSampleRateRemapsRowsAndColumns)
     clearAll();
     api.setMatrix(MatrixType::Monitor, MatrixSetType::QuickAssign, 15, 15, 15, 16);
     EXPECT_EQ(onCells(), (CellSet{{18, 15, 15}, {18, 15, 32}}));
-    // The speaker matrix has no channel strips: its rows stay its own inputs.
+    // The speaker matrix has no channel strips and only 16 inputs at this rate: rows past them write
+    // nothing, neither the monitor strips nor the inputs that the rate change reset.
     clearAll();
-    api.setMatrix(MatrixType::Speaker, MatrixSetType::On, 20, 3, 20, 3);
-    EXPECT_EQ(onCells(), (CellSet{{136, 20, 3}}));
+    api.setMatrix(MatrixType::Speaker, MatrixSetType::On, 14, 3, 20, 3);
+    EXPECT_EQ(onCells(), (CellSet{{136, 14, 3}, {136, 15, 3}}));
+    clearAll();
+    api.setMatrix(MatrixType::Speaker, MatrixSetType::QuickAssign, 12, 0, 19, 0);
+    EXPECT_EQ(onCells(), (CellSet{{136, 12, 0}, {136, 13, 0}, {136, 14, 0}, {136, 15, 0}}));
 
     EXPECT_EQ(VeskMemAPI::getMatrixAddressY(4, 16), 32);
     EXPECT_EQ(VeskMemAPI::getMatrixAddressY(4, 15), 15);

@@ -254,3 +254,19 @@ TEST_F(Library, RecallWhoseScenePartFailsKeepsItsSnapshotPartAndTheCurrentScene)
     EXPECT_EQ(manager->getCurrentScene()->getName(), "");
     EXPECT_EQ(api.getValue(kRecentScene, 0, 0, nullptr), -1);
 }
+
+TEST_F(Library, RecalledSceneKeepsTodaysSnapshotListObserversNotThoseOfItsStoreTime)
+{
+    ListCounter gone;
+    ListCounter later;
+    ASSERT_TRUE(snapshots(api)->registerObserver(&gone));
+    ASSERT_TRUE(scenes->store(0));
+    ASSERT_TRUE(snapshots(api)->unregisterObserver(&gone)); // its view was closed
+    ASSERT_TRUE(snapshots(api)->registerObserver(&later));
+    ASSERT_TRUE(scenes->recall(0));
+    gone.count = 0;
+    later.count = 0;
+    ASSERT_TRUE(snapshots(api)->clear());
+    EXPECT_EQ(gone.count, 0);
+    EXPECT_EQ(later.count, 1);
+}

@@ -456,4 +456,25 @@ TEST_F(UserAssignableKeys, ReplacingAKeyFromItsOwnLampIsSafe)
     api.unregisterValueObserver(&recallLamp, kKey, 2, 0);
 }
 
+TEST_F(UserAssignableKeys, HeadphoneSourceKeyReplacedWhileItClearsTheOtherSources)
+{
+    ASSERT_TRUE(api.setValue(kFunctionCode, 1, 0, code(2, 5)));
+    selectBoth(2, 5);
+    // A view of source 2 reassigns the key as soon as source 2 goes off, in the middle of the key's release.
+    RecordingValueObserver sourceView;
+    sourceView.onUpdate = [&](int, int, int) {
+        sourceView.onUpdate = nullptr;
+        api.setValue(kFunctionCode, 1, 0, code(13, 0));
+    };
+    api.registerValueObserver(&sourceView, 13, 2, 0);
+    RecordingValueObserver lampObserver;
+    api.registerValueObserver(&lampObserver, kKey, 1, 0);
+    api.setValue(kKey, 1, 0, 0);
+    EXPECT_EQ(functionClass(api, 1), &typeid(UAHeadphoneMute));
+    EXPECT_EQ(api.getValue(13, 2, 0, nullptr), 0);
+    EXPECT_EQ(api.getValue(13, 5, 0, nullptr), 1);
+    api.unregisterValueObserver(&sourceView, 13, 2, 0);
+    api.unregisterValueObserver(&lampObserver, kKey, 1, 0);
+}
+
 } // namespace
