@@ -14,28 +14,12 @@ bool validSize(unsigned size)
 // Little-endian load, sign-extended for signed items and zero-extended otherwise.
 unsigned loadValue(const unsigned char* p, const T_SMD_ITEM* item)
 {
-    uint32_t v = 0;
-    for (unsigned i = 0; i < item->size; ++i)
-        v |= static_cast<uint32_t>(p[i]) << (8 * i);
+    uint32_t v = CsmdLib::LoadLe(p, item->size);
     if (item->kind == SMD_KIND_SIGNED && item->size < 4) {
         const uint32_t sign = 1u << (8 * item->size - 1);
         v = (v ^ sign) - sign;
     }
     return v;
-}
-
-// Stores the low size bytes little-endian; returns whether a byte changed.
-bool storeValue(unsigned char* p, unsigned value, unsigned size)
-{
-    bool changed = false;
-    for (unsigned i = 0; i < size; ++i) {
-        const unsigned char b = static_cast<unsigned char>(value >> (8 * i));
-        if (p[i] != b) {
-            p[i] = b;
-            changed = true;
-        }
-    }
-    return changed;
 }
 
 // Bit-pattern tests: bit number inside the item's bytes and allowed by its maximum mask.
@@ -297,7 +281,7 @@ int CsmdCore::_wrSetupData(
 {
     if (item->kind == SMD_KIND_BITPTN)
         return CsmdLib::SetBitPtn(1, value & 0xFFFF, value >> 16, item->size, address);
-    return storeValue(address, value, item->size) ? 1 : 0;
+    return CsmdLib::StoreLe(address, value, item->size) ? 1 : 0;
 }
 
 int CsmdCore::_setItemDataInd(unsigned short check, unsigned short mode, unsigned short index,
@@ -426,22 +410,21 @@ int CsmdCore::SetItemDataWithNoLock(unsigned short check, unsigned short mode, u
     unsigned* value, const T_SMD_ITEM* item, unsigned short channel, unsigned excludeMask, unsigned* taskBits,
     unsigned* blockBits)
 {
-    if (value == nullptr || taskBits == nullptr || blockBits == nullptr)
-        return SMD_E_PARAM;
-    *taskBits = 0;
-    *blockBits = 0;
-    unsigned char* address = nullptr;
-    const int st = _getAddress(item, channel, index, &address);
-    if (st < 0)
-        return st;
-    bool accepted = false;
-    return _setItemDataInd(check, mode, index, value, item, channel, address, excludeMask, taskBits,
-        blockBits, false, false, &accepted);
+    return _setItemDataUnlocked(
+        check, mode, index, value, item, channel, excludeMask, taskBits, blockBits, false);
 }
 
 int CsmdCore::SetItemDataForFile(unsigned short check, unsigned short mode, unsigned short index,
     unsigned* value, const T_SMD_ITEM* item, unsigned short channel, unsigned excludeMask, unsigned* taskBits,
     unsigned* blockBits)
+{
+    return _setItemDataUnlocked(
+        check, mode, index, value, item, channel, excludeMask, taskBits, blockBits, true);
+}
+
+int CsmdCore::_setItemDataUnlocked(unsigned short check, unsigned short mode, unsigned short index,
+    unsigned* value, const T_SMD_ITEM* item, unsigned short channel, unsigned excludeMask, unsigned* taskBits,
+    unsigned* blockBits, bool forFile)
 {
     if (value == nullptr || taskBits == nullptr || blockBits == nullptr)
         return SMD_E_PARAM;
@@ -453,7 +436,7 @@ int CsmdCore::SetItemDataForFile(unsigned short check, unsigned short mode, unsi
         return st;
     bool accepted = false;
     return _setItemDataInd(check, mode, index, value, item, channel, address, excludeMask, taskBits,
-        blockBits, false, true, &accepted);
+        blockBits, false, forFile, &accepted);
 }
 
 int CsmdCore::BlkCopy(unsigned short op, unsigned char* dst, const unsigned char* src, unsigned size)

@@ -86,6 +86,10 @@ private:
     int _setItemDataInd(unsigned short check, unsigned short mode, unsigned short index, unsigned* value,
         const T_SMD_ITEM* item, unsigned short channel, unsigned char* address, unsigned excludeMask,
         unsigned* taskBits, unsigned* blockBits, bool raise, bool forFile, bool* accepted);
+    // The two unlocked single-channel writes; forFile selects the recall variant.
+    int _setItemDataUnlocked(unsigned short check, unsigned short mode, unsigned short index, unsigned* value,
+        const T_SMD_ITEM* item, unsigned short channel, unsigned excludeMask, unsigned* taskBits,
+        unsigned* blockBits, bool forFile);
     int _writeFollowUps(unsigned short check, unsigned short mode, unsigned short index,
         const T_SMD_ITEM* item, const T_SMD_GROUPINFO* entries);
 

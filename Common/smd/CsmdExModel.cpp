@@ -2,6 +2,7 @@
 
 #include "CsmdCore.h"
 #include "CsmdLib.h"
+#include "CsmdRelAccess.h"
 
 #include <cstdio>
 #include <vector>
@@ -116,10 +117,6 @@ const Region* findRegion(unsigned block, unsigned short sub)
 // Start-up value of (item, channel, element) where it differs from the descriptor default.
 bool startValue(unsigned uid, unsigned channel, unsigned element, unsigned* value)
 {
-    static const unsigned effectOrder[] = { 1, 2, 3, 4, 5 };
-    static const unsigned eqFreq[] = { 1250, 3550, 35500, 63000 };
-    static const unsigned eqType[] = { 1, 0, 0, 1 };
-    static const unsigned spEqFreq[] = { 800, 3150, 6300, 12500, 25000, 100000 };
     static const unsigned keyColor[] = { 127, 219, 255 };
     switch (uid) {
     case 25:
@@ -131,17 +128,15 @@ bool startValue(unsigned uid, unsigned channel, unsigned element, unsigned* valu
         *value = channel;
         return true;
     case 89:
-        *value = effectOrder[element];
-        return true;
     case 96:
-        *value = eqFreq[element];
-        return true;
     case 101:
-        *value = eqType[element];
+    case 140: {
+        // Per-band defaults, the same that the relation rules reset these items to.
+        int perBand = 0;
+        RelGetDefaultValue(sup_mixer_smdItemTbl[uid], &perBand, static_cast<unsigned short>(element));
+        *value = static_cast<unsigned>(perBand);
         return true;
-    case 140:
-        *value = spEqFreq[element];
-        return true;
+    }
     case 173:
         *value = keyColor[element];
         return true;
@@ -158,12 +153,6 @@ bool startValue(unsigned uid, unsigned channel, unsigned element, unsigned* valu
     default:
         return false;
     }
-}
-
-void storeLe(unsigned char* p, unsigned value, unsigned size)
-{
-    for (unsigned i = 0; i < size; ++i)
-        p[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 } // namespace
@@ -203,7 +192,7 @@ void CsmdExModel::InitMixer(CsmdCore* core, void* image)
                     startValue(uid, c, e, &value);
                     const unsigned at = offset + c * stride + e * item->size;
                     if (at + item->size <= block.bytes)
-                        storeLe(&copy[at], value, item->size);
+                        CsmdLib::StoreLe(&copy[at], value, item->size);
                 }
             }
         }

@@ -143,6 +143,15 @@ bool CsmdFile::_findTag(const unsigned char* data, unsigned length, const char* 
     return false;
 }
 
+bool CsmdFile::_hasChannel(const T_SMD_ITEM* item, unsigned short channel)
+{
+    if (channel == SMD_ALL_CHANNELS)
+        return true;
+    unsigned short channels = 1;
+    m_core->GetChNum(item, &channels);
+    return channel < channels;
+}
+
 int CsmdFile::_walkData(const T_FILE_ITEM* list, unsigned short channel, unsigned char* out, unsigned* bytes)
 {
     int status = 0;
@@ -160,6 +169,8 @@ int CsmdFile::_walkData(const T_FILE_ITEM* list, unsigned short channel, unsigne
             status = SMD_E_ITEM;
             continue;
         }
+        if (!_hasChannel(item, channel))
+            continue;
         const unsigned elements = elementsOf(item);
         const unsigned firstChannel = channel == SMD_ALL_CHANNELS ? 0 : channel;
         const unsigned endChannel = channel == SMD_ALL_CHANNELS ? instances : channel + 1u;
@@ -170,10 +181,8 @@ int CsmdFile::_walkData(const T_FILE_ITEM* list, unsigned short channel, unsigne
                     &value, item, static_cast<unsigned short>(c));
                 if (status < 0)
                     continue;
-                if (out != nullptr) {
-                    for (unsigned b = 0; b < item->size; ++b)
-                        out[n + b] = static_cast<unsigned char>(value >> (8 * b));
-                }
+                if (out != nullptr)
+                    CsmdLib::StoreLe(out + n, value, item->size);
                 n += item->size;
             }
         }
@@ -189,7 +198,7 @@ int CsmdFile::GetCnvFileDataSize(
         return SMD_E_PARAM;
     unsigned listBytes = 0;
     for (const T_FILE_ITEM* row = list; row->type != SMD_FILE_END; ++row) {
-        if (isItemRow(row) && row->item != nullptr) {
+        if (isItemRow(row) && row->item != nullptr && _hasChannel(row->item, channel)) {
             if (version < VERSION)
                 listBytes += 2;
             else
@@ -211,7 +220,7 @@ int CsmdFile::GetCnvFileData(unsigned char* out, const signed char* name, unsign
         return SMD_E_PARAM;
     unsigned char* p = out + HEADER_SIZE;
     for (const T_FILE_ITEM* row = list; row->type != SMD_FILE_END; ++row) {
-        if (isItemRow(row) && row->item != nullptr) {
+        if (isItemRow(row) && row->item != nullptr && _hasChannel(row->item, channel)) {
             const T_SMD_ITEM* item = row->item;
             putBe16(p, item->uid);
             p += 2;
@@ -346,9 +355,7 @@ int CsmdFile::RecallFileData(const unsigned char* data, unsigned length, const s
                 dp += size;
                 if (bigEndianValues)
                     _swapEndian(raw, size);
-                unsigned value = 0;
-                for (unsigned b = 0; b < size; ++b)
-                    value |= static_cast<unsigned>(raw[b]) << (8 * b);
+                unsigned value = CsmdLib::LoadLe(raw, size);
                 if (kind == SMD_KIND_SIGNED && size < 4) {
                     const unsigned sign = 1u << (8 * size - 1);
                     value = (value ^ sign) - sign;

@@ -19,7 +19,8 @@ public:
 
     // Bytes GetCnvFileData writes for the same arguments. No lock.
     int GetCnvFileDataSize(unsigned* size, unsigned version, const T_FILE_ITEM* list, unsigned short channel);
-    // Writes the record into out, which holds GetCnvFileDataSize bytes. channel 0xFFFF: all channels.
+    // Writes the record into out, which holds GetCnvFileDataSize bytes. channel 0xFFFF: all channels;
+    // another channel: that channel of the listed items that have it.
     // Returns the status of the last value read.
     int GetCnvFileData(unsigned char* out, const signed char* name, unsigned userValue, unsigned version,
         const T_FILE_ITEM* list, unsigned short channel);
@@ -47,6 +48,9 @@ private:
     static void _swapEndian(unsigned char* value, unsigned length);
     static void _makeTag(char* tag, const char* prefix, const signed char* name);
 
+    // Whether a record for channel holds values of the item; a single-channel record lists only such items,
+    // since the reader takes a value of the channel for every listed item.
+    bool _hasChannel(const T_SMD_ITEM* item, unsigned short channel);
     int _walkData(const T_FILE_ITEM* list, unsigned short channel, unsigned char* out, unsigned* bytes);
 
     CsmdCore* m_core;

@@ -68,6 +68,27 @@ char* CsmdLib::StrNcpy(char* dst, const char* src, unsigned n)
     return dst + n;
 }
 
+unsigned CsmdLib::LoadLe(const unsigned char* p, unsigned size)
+{
+    unsigned v = 0;
+    for (unsigned i = 0; i < size; ++i)
+        v |= static_cast<unsigned>(p[i]) << (8 * i);
+    return v;
+}
+
+bool CsmdLib::StoreLe(unsigned char* p, unsigned value, unsigned size)
+{
+    bool changed = false;
+    for (unsigned i = 0; i < size; ++i) {
+        const unsigned char b = static_cast<unsigned char>(value >> (8 * i));
+        if (p[i] != b) {
+            p[i] = b;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 int CsmdLib::PrmClip(int value, int min, int max)
 {
     if (value < min)

@@ -19,6 +19,10 @@ public:
     // Copies up to and including the zero, at most n characters; writes a zero at dst[n] when none was
     // copied (dst holds n + 1 bytes). Returns the position of the zero in dst.
     static char* StrNcpy(char* dst, const char* src, unsigned n);
+    // The low size bytes of a value, least significant first (image values and record data).
+    static unsigned LoadLe(const unsigned char* p, unsigned size);
+    // Stores the low size bytes of value, least significant first; returns whether a byte changed.
+    static bool StoreLe(unsigned char* p, unsigned value, unsigned size);
     // value raised to min, then lowered to max.
     static int PrmClip(int value, int min, int max);
     // op 0: returns the bit; otherwise value 1 sets it, other values clear it; returns 1 when the byte

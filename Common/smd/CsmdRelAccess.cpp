@@ -1,5 +1,6 @@
 #include "CsmdRelAccess.h"
 
+#include "CsmdLib.h"
 #include "smd_item_table.h"
 
 T_SMD_FS_OVERRIDE RelFsOverride = { false, 0 };
@@ -50,22 +51,6 @@ unsigned char* Locate(
     return item->place + channel * stride + element * item->size;
 }
 
-unsigned Load(const unsigned char* p, unsigned size)
-{
-    unsigned v = 0;
-    for (unsigned i = 0; i < size; ++i) {
-        v |= static_cast<unsigned>(p[i]) << (8 * i);
-    }
-    return v;
-}
-
-void Store(unsigned char* p, unsigned size, unsigned v)
-{
-    for (unsigned i = 0; i < size; ++i) {
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-    }
-}
-
 unsigned SizeMask(unsigned size)
 {
     return size == 4 ? 0xFFFFFFFFu : (1u << (8 * size)) - 1;
@@ -101,7 +86,7 @@ int RelGetItemValue(const T_SMD_ITEM* item, unsigned short channel, unsigned sho
         *value = 0;
         return SMD_E_PARAM;
     }
-    *value = Load(p, item->size);
+    *value = CsmdLib::LoadLe(p, item->size);
     return SMD_OK;
 }
 
@@ -200,10 +185,9 @@ int RelSetItemValue(const T_SMD_ITEM* item, unsigned short channel, unsigned sho
     if (p == nullptr) {
         return SMD_E_PARAM;
     }
-    if (Load(p, item->size) == cut) {
-        return SMD_OK;
+    if (!CsmdLib::StoreLe(p, cut, item->size)) {
+        return SMD_OK; // already stored: nothing to mark
     }
-    Store(p, item->size, cut);
     return RelMarkChanged(
         item, channel, excludeMask, dirtyTable, item->group, groupTable, taskCount, taskBits, blockBits);
 }

@@ -77,6 +77,18 @@ int WriteCodes(CsmdRelContext& ctx, const T_SMD_ITEM& codeItem, const unsigned* 
     return SMD_OK;
 }
 
+// Writes the codes of the planned allocation, then the assign-dim categories that depend on it.
+template <unsigned Owners>
+int Allocate(CsmdRelContext& ctx, int (*plan)(CsmdRelContext&, unsigned*), const T_SMD_ITEM& codeItem)
+{
+    unsigned held[Owners];
+    int r;
+    if ((r = plan(ctx, held)) < 0 || (r = WriteCodes(ctx, codeItem, held, Owners)) < 0) {
+        return r;
+    }
+    return RelUpdateAssignDimCategory(ctx);
+}
+
 int Codes(CsmdRelContext& ctx, const T_SMD_ITEM& codeItem, unsigned codes[kMatrixChannels])
 {
     for (unsigned j = 0; j < kMatrixChannels; ++j) {
@@ -265,24 +277,12 @@ int RelShiftMatrixOutputs(CsmdRelContext& ctx, RelMatrixSide, unsigned, unsigned
 
 int RelAllocateMatrixInputs(CsmdRelContext& ctx)
 {
-    unsigned held[kInputOwners];
-    int r;
-    if ((r = PlanInputs(ctx, held)) < 0
-        || (r = WriteCodes(ctx, itemMonMtrxMatrxinSourceInfo, held, kInputOwners)) < 0) {
-        return r;
-    }
-    return RelUpdateAssignDimCategory(ctx);
+    return Allocate<kInputOwners>(ctx, PlanInputs, itemMonMtrxMatrxinSourceInfo);
 }
 
 int RelAllocateMatrixOutputs(CsmdRelContext& ctx)
 {
-    unsigned held[kOutputOwners];
-    int r;
-    if ((r = PlanOutputs(ctx, held)) < 0
-        || (r = WriteCodes(ctx, itemMonMtrxOutChInfo, held, kOutputOwners)) < 0) {
-        return r;
-    }
-    return RelUpdateAssignDimCategory(ctx);
+    return Allocate<kOutputOwners>(ctx, PlanOutputs, itemMonMtrxOutChInfo);
 }
 
 int RelUpdateAssignDimCategory(CsmdRelContext& ctx)

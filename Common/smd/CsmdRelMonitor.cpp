@@ -140,6 +140,46 @@ void DeselectOtherHpCueSources(CsmdRelContext& ctx, unsigned channel)
     }
 }
 
+// One side of the monitor source selection: the main monitor or the headphones.
+struct SourceSelection
+{
+    const T_SMD_ITEM& cueSel; // cue source selections cleared when a source is chosen
+    const T_SMD_ITEM& sum; // sources are summed: choosing one keeps the others
+    const T_SMD_ITEM& sel;
+    int (*assign)(CsmdRelContext& ctx, unsigned source, unsigned on);
+};
+
+const SourceSelection kMainSelection = { itemMonMtrxCueSourceSel, itemMonMtrxMainMonSourceSumExt,
+    itemMonMtrxMainMonSourceSel, RelAssignMainMonSource };
+const SourceSelection kHpSelection = { itemMonMtrxHpCueSourceSel, itemMonMtrxHpMainMonSourceSum,
+    itemMonMtrxHpMainMonSourceSel, RelAssignHpSource };
+
+// Source written on channel with value on: choosing clears the cue selections and, unless the sources are
+// summed, every other source; then the source's crosspoints follow.
+int SelectSource(CsmdRelContext& ctx, const SourceSelection& side, unsigned channel, unsigned on)
+{
+    int r;
+    if (on == 1) {
+        for (unsigned k = 0; k < kSources; ++k) {
+            if ((r = ctx.Set(side.cueSel, k, 0, 0)) < 0) {
+                return r;
+            }
+        }
+    }
+    unsigned sum = 0;
+    if ((r = ctx.Get(side.sum, 0, 0, &sum)) < 0) {
+        return r;
+    }
+    if (sum == 0 && on == 1) {
+        for (unsigned i = 0; i < kSources; ++i) {
+            if (i != channel && ctx.Set(side.sel, i, 0, 0) >= 0) {
+                side.assign(ctx, i, 0);
+            }
+        }
+    }
+    return side.assign(ctx, channel, on);
+}
+
 } // namespace
 
 int RelMirrorForGui(CsmdRelContext& ctx, const T_SMD_ITEM* copy, const T_SMD_ITEM* sw, unsigned short index,
@@ -400,26 +440,7 @@ int RelAssignHpSource(CsmdRelContext& ctx, unsigned source, unsigned on)
 int RelSelectMainMonSource(SMD_RELATION_PARAMS)
 {
     CsmdRelContext ctx(SMD_RELATION_CONTEXT);
-    int r;
-    if (newValue == 1) {
-        for (unsigned k = 0; k < kSources; ++k) {
-            if ((r = ctx.Set(itemMonMtrxCueSourceSel, k, 0, 0)) < 0) {
-                return r;
-            }
-        }
-    }
-    unsigned sum = 0;
-    if ((r = ctx.Get(itemMonMtrxMainMonSourceSumExt, 0, 0, &sum)) < 0) {
-        return r;
-    }
-    if (sum == 0 && newValue == 1) {
-        for (unsigned i = 0; i < kSources; ++i) {
-            if (i != channel && ctx.Set(itemMonMtrxMainMonSourceSel, i, 0, 0) >= 0) {
-                RelAssignMainMonSource(ctx, i, 0);
-            }
-        }
-    }
-    return RelAssignMainMonSource(ctx, channel, newValue);
+    return SelectSource(ctx, kMainSelection, channel, newValue);
 }
 
 int RelSelectCueSource(SMD_RELATION_PARAMS)
@@ -451,26 +472,7 @@ int RelSelectCueSource(SMD_RELATION_PARAMS)
 int RelSelectHpMainMonSource(SMD_RELATION_PARAMS)
 {
     CsmdRelContext ctx(SMD_RELATION_CONTEXT);
-    int r;
-    if (newValue == 1) {
-        for (unsigned k = 0; k < kSources; ++k) {
-            if ((r = ctx.Set(itemMonMtrxHpCueSourceSel, k, 0, 0)) < 0) {
-                return r;
-            }
-        }
-    }
-    unsigned sum = 0;
-    if ((r = ctx.Get(itemMonMtrxHpMainMonSourceSum, 0, 0, &sum)) < 0) {
-        return r;
-    }
-    if (sum == 0 && newValue == 1) {
-        for (unsigned i = 0; i < kSources; ++i) {
-            if (i != channel && ctx.Set(itemMonMtrxHpMainMonSourceSel, i, 0, 0) >= 0) {
-                RelAssignHpSource(ctx, i, 0);
-            }
-        }
-    }
-    return RelAssignHpSource(ctx, channel, newValue);
+    return SelectSource(ctx, kHpSelection, channel, newValue);
 }
 
 int RelSelectHpCueSource(SMD_RELATION_PARAMS)

@@ -307,4 +307,12 @@ TEST(CsmdLib, ByteAndTextHelpers)
     unsigned char fill[3];
     EXPECT_EQ(CsmdLib::MemSet(fill, 0x1AB, 3), fill + 3);
     EXPECT_EQ(fill[2], 0xAB);
+    unsigned char le[4] = { 0xEE, 0xEE, 0xEE, 0xEE };
+    EXPECT_TRUE(CsmdLib::StoreLe(le, 0xFFFFFAB9u, 2));
+    EXPECT_EQ(le[0], 0xB9);
+    EXPECT_EQ(le[1], 0xFA);
+    EXPECT_EQ(le[2], 0xEE) << "only size bytes";
+    EXPECT_FALSE(CsmdLib::StoreLe(le, 0xFAB9u, 2)) << "equal bytes: no change";
+    EXPECT_EQ(CsmdLib::LoadLe(le, 2), 0xFAB9u) << "zero-extended";
+    EXPECT_EQ(CsmdLib::LoadLe(le, 4), 0xEEEEFAB9u);
 }

@@ -179,7 +179,7 @@ TEST_F(CsmdFileTest, SingleChannelRecord)
 {
     ASSERT_EQ(write(*api, 113, -30, 3), 1);
     ASSERT_EQ(write(*api, 97, 44, 3, 2), 1);
-    // Every item of the list has a channel 3; a single-channel record has no room for items without it.
+    // Every item of the list has a channel 3.
     const T_FILE_ITEM strips[]
         = { { SMD_FILE_GROUP + 8, nullptr }, { SMD_FILE_ITEM, item(113) }, { SMD_FILE_ITEM, item(97) },
               { SMD_FILE_GROUP + 32, nullptr }, { SMD_FILE_ITEM, item(17) }, { SMD_FILE_END, nullptr } };
@@ -196,6 +196,47 @@ TEST_F(CsmdFileTest, SingleChannelRecord)
     EXPECT_EQ(value(*api, 113, 3), -30);
     EXPECT_EQ(value(*api, 97, 3, 2), 44);
     EXPECT_EQ(value(*api, 113, 2), 9);
+}
+
+// An item without the chosen channel has no values in a single-channel record, so it is not listed either:
+// the reader would take the next item's values for it.
+TEST_F(CsmdFileTest, SingleChannelRecordListsOnlyItemsThatHaveTheChannel)
+{
+    ASSERT_EQ(write(*api, 113, -30, 3), 1);
+    ASSERT_EQ(write(*api, 113, -40, 1), 1);
+    ASSERT_EQ(write(*api, 73, 50, 1, 1), 1);
+    // 34 has one channel, 73 two: neither has channel 3.
+    const T_FILE_ITEM mixed[] = { { SMD_FILE_GROUP + 1, nullptr }, { SMD_FILE_ITEM, item(34) },
+        { SMD_FILE_GROUP + 2, nullptr }, { SMD_FILE_ITEM, item(73) }, { SMD_FILE_GROUP + 8, nullptr },
+        { SMD_FILE_ITEM, item(113) }, { SMD_FILE_END, nullptr } };
+    const struct
+    {
+        unsigned short channel;
+        unsigned listBytes;
+        unsigned dataBytes;
+    } cases[] = { { 3, 4, 2 }, { 1, 6 + 4, 2 * 2 + 2 }, { 0, 4 + 6 + 4, 2 + 2 * 2 + 2 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        unsigned size = 0;
+        EXPECT_EQ(api->GetCnvFileDataSize(&size, 10100, mixed, c.channel), 0)
+            << "items without the channel are not read, so they fail nothing";
+        EXPECT_EQ(size, 64u + c.listBytes + c.dataBytes);
+        Bytes out(size);
+        EXPECT_EQ(api->GetCnvFileData(
+                      out.data(), reinterpret_cast<const signed char*>("x"), 0, 10100, mixed, c.channel),
+            0);
+    }
+
+    const Bytes three = record(*api, mixed, "snapshot", 3);
+    const Bytes one = record(*api, mixed, "snapshot", 1);
+    api.reset();
+    api = makeEngine();
+    EXPECT_EQ(recall(*api, three, "snapshot", 6, 3), 0);
+    EXPECT_EQ(value(*api, 113, 3), -30);
+    EXPECT_EQ(value(*api, 34), -200) << "default kept";
+    EXPECT_EQ(recall(*api, one, "snapshot", 6, 1), 0);
+    EXPECT_EQ(value(*api, 73, 1, 1), 50);
+    EXPECT_EQ(value(*api, 113, 1), -40);
 }
 
 TEST_F(CsmdFileTest, FindsChunksByTagAnywhere)

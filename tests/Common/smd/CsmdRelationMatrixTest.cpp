@@ -77,8 +77,8 @@ TEST_F(MatrixTest, ShrinkingASourceRemovesItsLastInputs)
     EXPECT_EQ(Get(23, 4), 9);
 }
 
-// The rule as written locates a source that holds no inputs at the inputs of the source before it: shrinking
-// a source that did not fit took the last inputs of its neighbour. Settings now stay with their owners.
+// A source that holds no inputs must not be located at the inputs of the source before it: shrinking a source
+// that did not fit would take the last inputs of its neighbour. Settings stay with their owners.
 TEST_F(MatrixTest, ShrinkingASourceWithoutInputsLeavesTheOthersAlone)
 {
     ASSERT_GE(Set(3, 30, 0), 0);

@@ -75,9 +75,9 @@ TEST_F(SpeakerTest, SetThatDoesNotFitOwnsNothingWhileLaterSetsStayAllocated)
     EXPECT_EQ(Column(146, 0, 32), expect);
 }
 
-// As written, the rules shift by the formats of the written set only. When a set that did not fit grows or
-// shrinks, or an earlier set's change makes a later one fit, that moved the outputs of sets the write did
-// not touch onto other sets. Every set's outputs now keep their settings.
+// Shifting by the formats of the written set alone goes wrong when a set that did not fit grows or shrinks,
+// or an earlier set's change makes a later one fit: the outputs of sets the write did not touch would move
+// onto other sets. Every set's outputs keep their settings.
 TEST_F(SpeakerTest, SetsTheWriteDidNotTouchKeepTheirOutputSettings)
 {
     ASSERT_GE(Set(123, 20, 0), 0);
