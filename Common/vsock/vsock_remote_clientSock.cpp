@@ -103,16 +103,17 @@ int32_t sendBuilt(Params& p, VSOCK_REMOTE_WAIT* wait)
     return vsock_remoteClientSend(p.b, wait);
 }
 
-// A request on a socket that waits for its answer: 0 or the error.
+// A request on a socket: the element's checks, a buffer (with wait, when
+// given, as its completion), the socket's id and generation and the server
+// id as first parameter; the status of sendBuilt.
 template <typename Build>
-int32_t socketCall(int32_t id, uint32_t index, Build build)
+int32_t socketRequest(int32_t id, uint32_t index, VSOCK_REMOTE_WAIT* wait, Build build)
 {
     int32_t serverId = -1;
     int32_t rc = checkSocket(id, &serverId);
     if (rc != VSOCK_OK)
         return rc;
-    VSOCK_REMOTE_WAIT wait;
-    VSOCK_CMD_DATA* b = vsock_remoteClientTakeBuffer(index, &wait);
+    VSOCK_CMD_DATA* b = vsock_remoteClientTakeBuffer(index, wait);
     if (b == nullptr)
         return VSOCK_ERR_RESOURCE;
     VSOCK_REMOTE_REQ_ARGS* a = vsock_remoteClientArgs(b);
@@ -120,7 +121,15 @@ int32_t socketCall(int32_t id, uint32_t index, Build build)
     a->generation = vsock_remoteClientSocketGeneration(id);
     Params p(b);
     build(p.i32(serverId), a);
-    rc = sendBuilt(p, &wait);
+    return sendBuilt(p, wait);
+}
+
+// A request on a socket that waits for its answer: 0 or the error.
+template <typename Build>
+int32_t socketCall(int32_t id, uint32_t index, Build build)
+{
+    VSOCK_REMOTE_WAIT wait;
+    const int32_t rc = socketRequest(id, index, &wait, build);
     return rc < 0 ? rc : VSOCK_OK;
 }
 
@@ -128,19 +137,7 @@ int32_t socketCall(int32_t id, uint32_t index, Build build)
 template <typename Build>
 int32_t socketAsync(int32_t id, uint32_t index, Build build)
 {
-    int32_t serverId = -1;
-    int32_t rc = checkSocket(id, &serverId);
-    if (rc != VSOCK_OK)
-        return rc;
-    VSOCK_CMD_DATA* b = vsock_remoteClientTakeBuffer(index, nullptr);
-    if (b == nullptr)
-        return VSOCK_ERR_RESOURCE;
-    VSOCK_REMOTE_REQ_ARGS* a = vsock_remoteClientArgs(b);
-    a->socketId = id;
-    a->generation = vsock_remoteClientSocketGeneration(id);
-    Params p(b);
-    build(p.i32(serverId), a);
-    rc = sendBuilt(p, nullptr);
+    const int32_t rc = socketRequest(id, index, nullptr, build);
     return rc < 0 ? rc : VSOCK_PENDING;
 }
 
@@ -193,8 +190,9 @@ int32_t vsock_remoteClientCreateSock(const netc_sock_create* request, const netc
         return VSOCK_ERR_RESOURCE;
     }
     VSOCK_REMOTE_REQ_ARGS* a = vsock_remoteClientArgs(b);
+    const int32_t generation = vsock_remoteClientSocketGeneration(id);
     a->socketId = id;
-    a->generation = vsock_remoteClientSocketGeneration(id);
+    a->generation = generation;
     a->u.create.request = *request;
     a->u.create.option = *option;
     Params p(b);
@@ -211,8 +209,12 @@ int32_t vsock_remoteClientCreateSock(const netc_sock_create* request, const netc
         return rc;
     }
     rc = vsock_remoteClientWait(b, &wait);
-    // After a time-out the element stays reserved: a late answer activates
-    // or releases it.
+    // Nobody learns the id of a creation given up: the reserved element is
+    // released (the request has expired by then, and an answer that still
+    // comes finds another generation). The buffer may serve another request
+    // by now, so the generation is the one kept here.
+    if (rc == VSOCK_ERR_TIMEOUT)
+        return vsock_remoteClientCreateGivenUp(id, generation);
     return rc < 0 ? rc : id;
 }
 
@@ -346,21 +348,12 @@ int32_t vsock_remoteClientRecvUdp(int32_t id, void* buffer, int32_t size, netc_e
 
 int32_t vsock_remoteClientRecvUdpWithBuf(int32_t id, void* first, void* second, void* third)
 {
-    int32_t serverId = -1;
-    int32_t rc = checkSocket(id, &serverId);
-    if (rc != VSOCK_OK)
-        return rc;
-    VSOCK_CMD_DATA* b = vsock_remoteClientTakeBuffer(IDX_RECV_UDP_BUF, nullptr);
-    if (b == nullptr)
-        return VSOCK_ERR_RESOURCE;
-    VSOCK_REMOTE_REQ_ARGS* a = vsock_remoteClientArgs(b);
-    a->socketId = id;
-    a->u.call.out = first;
-    a->u.call.out2 = second;
-    a->u.call.out3 = third;
-    Params p(b);
-    p.i32(serverId);
-    return sendBuilt(p, nullptr);
+    // No completion and no wait: the status of the finalisation.
+    return socketRequest(id, IDX_RECV_UDP_BUF, nullptr, [=](Params&, VSOCK_REMOTE_REQ_ARGS* a) {
+        a->u.call.out = first;
+        a->u.call.out2 = second;
+        a->u.call.out3 = third;
+    });
 }
 
 int32_t vsock_remoteClientGetLocalAddr(int32_t index, int32_t family, netc_local_addr* records, int32_t count)

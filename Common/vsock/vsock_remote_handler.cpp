@@ -176,10 +176,13 @@ int32_t ansCreate(uint8_t*, const VSOCK_PARAM_VIEW* views, int32_t* state, void*
     const int32_t result = viewInt(views, 0);
     const int32_t id = argsOf(args)->socketId;
     lockRecord();
-    if (result < 0)
-        g_ops.close(&g_record, id, 0);
-    else
-        vsock_sock_create(&g_record, id, viewInt(views, 1));
+    // A creation given up by its caller has released the element already.
+    if (sameGeneration(argsOf(args))) {
+        if (result < 0)
+            g_ops.close(&g_record, id, 0);
+        else
+            vsock_sock_create(&g_record, id, viewInt(views, 1));
+    }
     unlockRecord();
     *state = VSOCK_CMD_RX_FINISHED;
     return result;
@@ -188,7 +191,8 @@ int32_t ansCreate(uint8_t*, const VSOCK_PARAM_VIEW* views, int32_t* state, void*
 int32_t ansDelete(uint8_t*, const VSOCK_PARAM_VIEW* views, int32_t* state, void* args, void*)
 {
     lockRecord();
-    g_ops.close(&g_record, argsOf(args)->socketId, 0);
+    if (sameGeneration(argsOf(args)))
+        g_ops.close(&g_record, argsOf(args)->socketId, 0);
     unlockRecord();
     *state = VSOCK_CMD_RX_FINISHED;
     return viewInt(views, 0);
@@ -198,8 +202,11 @@ int32_t ansReleaseOnFailure(uint8_t*, const VSOCK_PARAM_VIEW* views, int32_t* st
 {
     const int32_t result = viewInt(views, 0);
     if (result < 0) {
+        // Only the socket the request was made for: a successor with the
+        // same id stays open.
         lockRecord();
-        g_ops.close(&g_record, argsOf(args)->socketId, 0);
+        if (sameGeneration(argsOf(args)))
+            g_ops.close(&g_record, argsOf(args)->socketId, 0);
         unlockRecord();
     }
     *state = VSOCK_CMD_RX_FINISHED;
@@ -239,10 +246,14 @@ int32_t ansAccept(uint8_t*, const VSOCK_PARAM_VIEW* views, int32_t* state, void*
 
 int32_t ansEvent(const VSOCK_PARAM_VIEW* views, int32_t* state, void* args, int32_t event)
 {
-    const int32_t id = argsOf(args)->socketId;
-    checkServerId(views, id);
+    const VSOCK_REMOTE_REQ_ARGS* a = argsOf(args);
     const int32_t result = viewInt(views, 0);
-    report(id, event, result);
+    // A socket deleted meanwhile gets no event; its id may belong to another
+    // socket by now.
+    if (sameGeneration(a)) {
+        checkServerId(views, a->socketId);
+        report(a->socketId, event, result);
+    }
     *state = VSOCK_CMD_RX_FINISHED;
     return result;
 }
@@ -454,6 +465,24 @@ int32_t vsock_remoteServerSocketLock(uint16_t, uint16_t)
 int32_t vsock_remoteClientSocketGeneration(int32_t id)
 {
     return id >= 0 && id < VSOCK_SOCKET_COUNT ? g_generation[id].load() : -1;
+}
+
+int32_t vsock_remoteClientCreateGivenUp(int32_t id, int32_t generation)
+{
+    if (id < 0 || id >= VSOCK_SOCKET_COUNT)
+        return VSOCK_ERR_TIMEOUT;
+    int32_t rc = VSOCK_ERR_TIMEOUT;
+    lockRecord();
+    if (g_generation[id].load() == generation) {
+        if (vsock_sock_getState(&g_elements[id]) == VSOCK_STATE_ACTIVE) {
+            rc = id; // answered just after the wait ended
+        } else {
+            g_generation[id].fetch_add(1);
+            releaseElement(&g_elements[id]);
+        }
+    }
+    unlockRecord();
+    return rc;
 }
 
 void vsock_remoteClientSocketRetire(int32_t id)

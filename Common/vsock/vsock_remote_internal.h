@@ -42,6 +42,10 @@ static_assert(offsetof(VSOCK_REMOTE_REQ_ARGS, socketId) == 0, "socket id first")
 // writes nothing into the buffers its caller has given back.
 int32_t vsock_remoteClientSocketGeneration(int32_t id);
 void vsock_remoteClientSocketRetire(int32_t id);
+// A create whose wait ran out: the socket's id when the answer activated it
+// meanwhile, else VSOCK_ERR_TIMEOUT, the element released and its generation
+// advanced so that a late answer leaves it alone.
+int32_t vsock_remoteClientCreateGivenUp(int32_t id, int32_t generation);
 // Creates the socket record's lock semaphore once.
 int32_t vsock_remoteClientSocketLockCreate(void);
 

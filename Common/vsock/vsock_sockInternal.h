@@ -9,6 +9,15 @@ void vsock_sock_clearFromKind(vsock_sock_elem* element);
 // Compare-and-swap of the state from `from` to reserved.
 bool vsock_sock_reserve(vsock_sock_elem* element, int32_t from);
 
+// The same caller asks again for its outstanding send: the bytes sent once it
+// has finished, VSOCK_ERR_TIMEOUT (request dropped) once its time-out has
+// passed, else VSOCK_PENDING.
+int32_t vsock_sock_repeatSend(vsock_sock_elem* element, int32_t timeoutMs);
+
+// A send request ends: reported (state finished meanwhile) with status, then idle.
+void vsock_sock_finishSend(vsock_sock_manage* manager, int32_t id, vsock_sock_elem* element, int32_t event,
+                           int32_t status);
+
 // Receive ring: VSOCK_OK, or VSOCK_ERR_RESOURCE when the datagram does not fit.
 int32_t vsock_ring_put(vsock_sock_elem* element, const netc_endpoint* source, const void* data, int32_t length);
 // Length, VSOCK_NO_DATA, or VSOCK_ERR_BUFFER (the datagram stays first).

@@ -402,3 +402,26 @@ bool vsock_sock_timerExpired(int32_t armed, T_OSW_TIMER* timer, int32_t timeoutM
         return oswrap_svcCheckOneshotTimerMs(timer) == OSW_R_EXPIRED;
     return timeoutMs == 0;
 }
+
+int32_t vsock_sock_repeatSend(vsock_sock_elem* e, int32_t timeoutMs)
+{
+    if (e->sendState == VSOCK_SEND_FINISHED) {
+        e->sendState = VSOCK_SEND_IDLE;
+        return e->sendDone;
+    }
+    if (vsock_sock_timerExpired(e->requestTimerArmed, &e->requestTimer, timeoutMs)) {
+        e->sendState = VSOCK_SEND_IDLE;
+        e->requestTimerArmed = 0;
+        return VSOCK_ERR_TIMEOUT;
+    }
+    return VSOCK_PENDING;
+}
+
+void vsock_sock_finishSend(vsock_sock_manage* manager, int32_t id, vsock_sock_elem* e, int32_t event,
+                           int32_t status)
+{
+    e->sendState = VSOCK_SEND_FINISHED;
+    e->requestTimerArmed = 0;
+    vsock_sock_report(manager, id, event, status);
+    e->sendState = VSOCK_SEND_IDLE;
+}

@@ -184,16 +184,7 @@ int32_t vsock_sock_core_sendTcp(vsock_sock_manage* manager, int32_t id, const vo
     }
     if (e->requestContext != context)
         return VSOCK_PENDING;
-    if (e->sendState == VSOCK_SEND_FINISHED) {
-        e->sendState = VSOCK_SEND_IDLE;
-        return e->sendDone;
-    }
-    if (vsock_sock_timerExpired(e->requestTimerArmed, &e->requestTimer, timeoutMs)) {
-        e->sendState = VSOCK_SEND_IDLE;
-        e->requestTimerArmed = 0;
-        return VSOCK_ERR_TIMEOUT;
-    }
-    return VSOCK_PENDING;
+    return vsock_sock_repeatSend(e, timeoutMs);
 }
 
 int32_t vsock_sock_core_recvTcp(vsock_sock_manage* manager, int32_t id, void* buffer, int32_t size,
@@ -310,17 +301,11 @@ int32_t vsock_host_connectionWritable(vsock_sock_manage* manager, int32_t id)
                 e->sendState = VSOCK_SEND_HANDED;
             return VSOCK_OK;
         }
-        e->sendState = VSOCK_SEND_FINISHED;
-        e->requestTimerArmed = 0;
-        vsock_sock_report(manager, id, NETC_EVENT_TCP_SENT, rc);
-        e->sendState = VSOCK_SEND_IDLE;
+        vsock_sock_finishSend(manager, id, e, NETC_EVENT_TCP_SENT, rc);
         return VSOCK_OK;
     }
     if (e->sendState == VSOCK_SEND_HANDED) {
-        e->sendState = VSOCK_SEND_FINISHED;
-        e->requestTimerArmed = 0;
-        vsock_sock_report(manager, id, NETC_EVENT_TCP_SENT, e->sendDone);
-        e->sendState = VSOCK_SEND_IDLE;
+        vsock_sock_finishSend(manager, id, e, NETC_EVENT_TCP_SENT, e->sendDone);
     }
     return VSOCK_OK;
 }
@@ -334,9 +319,10 @@ int32_t vsock_host_clientWritable(vsock_sock_manage* manager, int32_t id)
         finishConnect(manager, id, e);
         return VSOCK_OK;
     }
-    if (e->connectState == VSOCK_CONNECT_CONNECTED)
-        return vsock_host_connectionWritable(manager, id);
-    return VSOCK_OK;
+    // Connected: the send goes on. After a failed connect a send recorded
+    // while connecting meets the host's error here and is reported, instead
+    // of staying pending on a socket that polls writable in every round.
+    return vsock_host_connectionWritable(manager, id);
 }
 
 int32_t vsock_host_clientExceptional(vsock_sock_manage* manager, int32_t id)

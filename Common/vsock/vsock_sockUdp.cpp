@@ -72,7 +72,9 @@ int32_t vsock_ring_free(const vsock_sock_elem* e)
 
 int32_t vsock_ring_put(vsock_sock_elem* e, const netc_endpoint* source, const void* data, int32_t length)
 {
-    if (length < 0 || wordsFor(length) > vsock_ring_free(e))
+    // A datagram longer than the whole ring never fits (and its word count
+    // must not overflow).
+    if (length < 0 || length > VSOCK_RING_WORDS * 4 || wordsFor(length) > vsock_ring_free(e))
         return VSOCK_ERR_RESOURCE;
     uint32_t header[kHeaderWords];
     std::memcpy(header, source, sizeof(netc_endpoint));
@@ -149,16 +151,7 @@ int32_t vsock_sock_core_sendUdp(vsock_sock_manage* manager, int32_t id, const vo
     }
     if (e->requestContext != context)
         return VSOCK_ERR_STATE;
-    if (e->sendState == VSOCK_SEND_FINISHED) {
-        e->sendState = VSOCK_SEND_IDLE;
-        return e->sendDone;
-    }
-    if (vsock_sock_timerExpired(e->requestTimerArmed, &e->requestTimer, timeoutMs)) {
-        e->sendState = VSOCK_SEND_IDLE;
-        e->requestTimerArmed = 0;
-        return VSOCK_ERR_TIMEOUT;
-    }
-    return VSOCK_PENDING;
+    return vsock_sock_repeatSend(e, timeoutMs);
 }
 
 int32_t vsock_socketManageGetUdpRxPacket(vsock_sock_manage* manager, int32_t id, void* buffer, int32_t size,
@@ -183,11 +176,18 @@ int32_t vsock_sock_host_recvUdp(vsock_sock_manage* manager, int32_t id, const vo
     vsock_sockManageLock(manager, 0, 1);
     vsock_sock_elem* e = nullptr;
     int32_t rc = checkUdp(manager, id, &e);
-    if (rc == VSOCK_OK)
+    netc_sock_callback callback = nullptr;
+    if (rc == VSOCK_OK) {
         rc = vsock_ring_put(e, source, data, length) == VSOCK_OK ? length : VSOCK_ERR_RESOURCE;
+        // Read with the lock held: an owner may change or close the socket
+        // while the event is reported.
+        callback = vsock_sock_getCallback(manager, id);
+    }
     vsock_sockManageLock(manager, 0, 0);
-    if (rc == length || rc == VSOCK_ERR_RESOURCE)
-        vsock_sock_report(manager, id, NETC_EVENT_UDP_RECV, rc);
+    if (callback != nullptr) {
+        netc_sock_cb_prm prm{NETC_EVENT_UDP_RECV, rc};
+        callback(id, &prm);
+    }
     return rc;
 }
 
@@ -234,15 +234,11 @@ int32_t vsock_host_udpWritable(vsock_sock_manage* manager, int32_t id)
             e->sendState = VSOCK_SEND_HANDED;
             return VSOCK_OK;
         }
-        e->sendState = VSOCK_SEND_FINISHED;
-        vsock_sock_report(manager, id, NETC_EVENT_UDP_SENT, n);
-        e->sendState = VSOCK_SEND_IDLE;
+        vsock_sock_finishSend(manager, id, e, NETC_EVENT_UDP_SENT, n);
         return VSOCK_OK;
     }
     if (e->sendState == VSOCK_SEND_HANDED) {
-        e->sendState = VSOCK_SEND_FINISHED;
-        vsock_sock_report(manager, id, NETC_EVENT_UDP_SENT, e->sendDone);
-        e->sendState = VSOCK_SEND_IDLE;
+        vsock_sock_finishSend(manager, id, e, NETC_EVENT_UDP_SENT, e->sendDone);
     }
     return VSOCK_OK;
 }

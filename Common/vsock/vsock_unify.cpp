@@ -228,15 +228,20 @@ int32_t route(int32_t id, int32_t* column, int32_t* backId)
     return rc;
 }
 
+// Readiness, then the entry's column and back-end id.
+int32_t readyRoute(int32_t id, int32_t* column, int32_t* backId)
+{
+    const int32_t rc = checkReady();
+    return rc != VSOCK_OK ? rc : route(id, column, backId);
+}
+
 template <typename Host, typename Remote>
 int32_t perSocket(int32_t id, Host host, Remote remote)
 {
-    int32_t rc = checkReady();
-    if (rc != VSOCK_OK)
-        return rc;
     int32_t column = 0;
     int32_t backId = -1;
-    if ((rc = route(id, &column, &backId)) != VSOCK_OK)
+    const int32_t rc = readyRoute(id, &column, &backId);
+    if (rc != VSOCK_OK)
         return rc;
     return column == COLUMN_HOST ? host(backId) : remote(backId);
 }
@@ -381,12 +386,10 @@ int32_t vsock_unifyCreateSock(const netc_sock_create* request, const netc_sock_o
 
 int32_t vsock_unifyDeleteSock(int32_t id)
 {
-    int32_t rc = checkReady();
-    if (rc != VSOCK_OK)
-        return rc;
     int32_t column = 0;
     int32_t backId = -1;
-    if ((rc = route(id, &column, &backId)) != VSOCK_OK)
+    int32_t rc = readyRoute(id, &column, &backId);
+    if (rc != VSOCK_OK)
         return rc;
     rc = column == COLUMN_HOST ? vsock_wrappedSocketDeleteSock(backId) : vsock_remoteClientDeleteSock(backId);
     // A socket the back end still holds (refused or unanswered deletion)

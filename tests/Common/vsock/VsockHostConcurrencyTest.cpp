@@ -236,3 +236,63 @@ TEST_F(VsockHostConcurrency, TcpTrafficBothWaysFromTwoThreads)
     EXPECT_EQ(vsock_wrappedSocketDeleteSock(conn), VSOCK_OK);
     EXPECT_EQ(vsock_wrappedSocketDeleteSock(server), VSOCK_OK);
 }
+
+namespace {
+
+std::mutex g_recordLock;
+vsock_sock_elem g_recordElements[VSOCK_SOCKET_COUNT];
+std::atomic<int> g_recordCalls{0};
+
+int32_t recordLock(uint16_t, uint16_t take)
+{
+    if (take)
+        g_recordLock.lock();
+    else
+        g_recordLock.unlock();
+    return VSOCK_OK;
+}
+
+int32_t countingCallback(int32_t, netc_sock_cb_prm*)
+{
+    g_recordCalls.fetch_add(1);
+    return 0;
+}
+
+} // namespace
+
+// A datagram stored by another route is reported outside the record's lock;
+// the callback it reports to must still be read under the lock, as an owner
+// may replace the option record at the same time.
+TEST(VsockHostRecordConcurrency, DatagramFromAnotherRouteRacesNoOptionChange)
+{
+    vsock_sock_manage record = {0, VSOCK_SOCKET_COUNT, g_recordElements, recordLock, nullptr, nullptr};
+    ASSERT_EQ(vsock_sockManageInitialize(&record), VSOCK_OK);
+    int32_t id = -1;
+    ASSERT_EQ(vsock_sockManageGetFree(&record, &id), VSOCK_OK);
+    netc_sock_create request = vsockHostRequest(NETC_PROTO_UDP, kLoop);
+    netc_sock_opt option = vsockHostOption();
+    option.callback = countingCallback;
+    vsock_sock_setConfig(vsock_sockManageGetSocket(&record, id), &request, &option);
+    ASSERT_EQ(vsock_sock_create(&record, id, 7), VSOCK_OK);
+
+    constexpr int kRounds = 2000;
+    std::thread changer([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            netc_sock_opt next = option;
+            next.second = static_cast<uint64_t>(i);
+            vsock_sockManageLock(&record, 0, 1);
+            vsock_sock_setOption(&record, id, &next);
+            vsock_sockManageLock(&record, 0, 0);
+        }
+    });
+    const netc_endpoint from = vsockHostEndpoint(kLoop, 9);
+    uint8_t data[16] = {};
+    uint8_t out[16];
+    netc_endpoint source{};
+    for (int i = 0; i < kRounds; ++i) {
+        ASSERT_EQ(vsock_sock_host_recvUdp(&record, id, data, sizeof data, &from), 16);
+        ASSERT_EQ(vsock_socketManageGetUdpRxPacket(&record, id, out, sizeof out, &source), 16);
+    }
+    changer.join();
+    EXPECT_EQ(g_recordCalls.load(), kRounds);
+}

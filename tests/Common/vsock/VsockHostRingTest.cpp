@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -85,4 +86,8 @@ TEST(VsockHostRing, ThreeFullSizeDatagramsFillTheRing)
     std::vector<uint8_t> huge(8200);
     EXPECT_EQ(vsock_ring_put(empty.get(), &src, huge.data(), 8200), VSOCK_ERR_RESOURCE);
     EXPECT_EQ(vsock_ring_put(empty.get(), &src, huge.data(), -1), VSOCK_ERR_RESOURCE);
+    // Lengths near the 32-bit limit are refused without their word count overflowing.
+    for (int32_t length : {INT32_MAX, INT32_MAX - 2, INT32_MAX - 3})
+        EXPECT_EQ(vsock_ring_put(empty.get(), &src, huge.data(), length), VSOCK_ERR_RESOURCE) << length;
+    EXPECT_EQ(vsock_ring_free(empty.get()), VSOCK_RING_WORDS - 1);
 }

@@ -1,5 +1,6 @@
 #include "VsockHostTestSupport.h"
 
+#include "vsock_sockInternal.h"
 #include "vsock_wrap.h"
 
 #include <arpa/inet.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -375,4 +377,51 @@ TEST_F(VsockHostTcp, RequestsCheckTheSocketKind)
     EXPECT_EQ(size, 2048);
     EXPECT_EQ(vsock_sock_core_getRxBuf(manager, udp, &size), nullptr);
     EXPECT_EQ(size, 0);
+}
+
+// A send recorded while the connect was still in progress must end when the
+// connect fails: left pending, its socket would be polled writable (hang-up)
+// in every round and the socket task would spin without ever reporting it.
+TEST(VsockHostTcpHandlers, SendPendingOnAFailedConnectIsReportedOnce)
+{
+    alarm(30);
+    VsockHostRecorder::clear();
+    ASSERT_EQ(vsock_wrap_startup(), VSOCK_OK);
+    const netc_sock_create request = vsockHostRequest(NETC_PROTO_TCP_CLIENT, kLoop);
+    const netc_sock_opt option = vsockHostOption();
+    int32_t slot = -1;
+    ASSERT_EQ(vsock_wrapCreateSock(&slot, &request, &option), VSOCK_OK);
+    const netc_endpoint peer = vsockHostEndpoint(kLoop, vsockHostFreePort());
+    const int32_t connectRc = vsock_wrapConnect(slot, &peer);
+    ASSERT_TRUE(connectRc == VSOCK_PENDING || connectRc == VSOCK_ERR_STATE) << connectRc;
+    pollfd pfd{vsock_wrapGetSlot(slot)->sock, POLLOUT, 0};
+    ASSERT_EQ(poll(&pfd, 1, 5000), 1); // the refusal has arrived
+
+    static vsock_sock_elem elements[VSOCK_SOCKET_COUNT];
+    vsock_sock_manage record = {0, VSOCK_SOCKET_COUNT, elements, nullptr, nullptr, nullptr};
+    ASSERT_EQ(vsock_sockManageInitialize(&record), VSOCK_OK);
+    int32_t id = -1;
+    ASSERT_EQ(vsock_sockManageGetFree(&record, &id), VSOCK_OK);
+    vsock_sock_elem* e = vsock_sockManageGetSocket(&record, id);
+    vsock_sock_setConfig(e, &request, &option);
+    ASSERT_EQ(vsock_sock_create(&record, id, slot), VSOCK_OK);
+    static const uint8_t data[10] = {1, 2, 3};
+    e->connectState = VSOCK_CONNECT_CONNECTING;
+    e->sendState = VSOCK_SEND_REQUESTED;
+    e->sendData = data;
+    e->sendLength = sizeof data;
+
+    for (int round = 0; round < 3; ++round)
+        vsock_host_clientWritable(&record, id);
+    const auto connects = VsockHostRecorder::events(id, NETC_EVENT_CONNECT);
+    ASSERT_EQ(connects.size(), 1u);
+    EXPECT_LT(connects[0].status, 0);
+    const auto sends = VsockHostRecorder::events(id, NETC_EVENT_TCP_SENT);
+    ASSERT_EQ(sends.size(), 1u);
+    EXPECT_LT(sends[0].status, 0);
+    vsock_event wanted{};
+    ASSERT_EQ(vsock_socketGetWaitEvent(e, &wanted), VSOCK_OK);
+    EXPECT_FALSE(wanted.writable);
+    vsock_wrapDeleteSock(slot);
+    alarm(0);
 }

@@ -164,6 +164,21 @@ TEST_F(VsockRemoteClientTest, FailedCreateReleasesAndSixtyFifthSocketIsRefused)
     EXPECT_EQ(createUdp(), -1);
 }
 
+// A create the server never answers expires; its element must not stay
+// reserved for ever, or a silent server drains the socket table.
+TEST_F(VsockRemoteClientTest, UnansweredCreateGivesItsElementBack)
+{
+    useFastClock(20);
+    ASSERT_EQ(startClient(), 0);
+    for (Reply reply : {Reply::Never, Reply::AckOnly}) {
+        m_server->setBehaviour(1, 3, Behaviour{reply, 0, nullptr, nullptr});
+        EXPECT_EQ(createUdp(), VSOCK_ERR_TIMEOUT);
+    }
+    m_server->setBehaviour(1, 3, Behaviour{});
+    EXPECT_EQ(createUdp(), 0);
+    EXPECT_TRUE(poolRecovers(5000));
+}
+
 TEST_F(VsockRemoteClientTest, LateAnswerCompletesAndSecondAnswerIsDropped)
 {
     ASSERT_EQ(startClient(), 0);
@@ -260,6 +275,75 @@ TEST_F(VsockRemoteClientTest, DeletingASocketKeepsLateReceiveAnswersOutOfItsBuff
     delete[] buf; // the caller gives its buffer back at once; ASan catches a late write
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(EventLog::instance().count(0, NETC_EVENT_TCP_RECV), 0);
+    EXPECT_TRUE(poolRecovers(2000));
+}
+
+TEST_F(VsockRemoteClientTest, AnswersForADeletedSocketNeverReachItsSuccessor)
+{
+    ASSERT_EQ(startClient(), 0);
+    // Connect, TCP send and UDP send answers that arrive after the socket was
+    // deleted and its id was taken by a new socket.
+    struct Case {
+        uint8_t command;
+        int32_t event;
+        int32_t protocol;
+    } cases[] = {
+        {8, NETC_EVENT_CONNECT, NETC_PROTO_TCP_CLIENT},
+        {11, NETC_EVENT_TCP_SENT, NETC_PROTO_TCP_CLIENT},
+        {12, NETC_EVENT_UDP_SENT, NETC_PROTO_UDP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.command));
+        ASSERT_EQ(createTcp(c.protocol), 0);
+        m_server->setBehaviour(1, c.command, answerWith({be32(7), be32(100)}, Reply::Late, 800));
+        const uint8_t data[4] = {1, 2, 3, 4};
+        netc_endpoint peer{};
+        peer.addr.family = NETC_FAMILY_IPV4;
+        const int before = m_server->countRequests(1, c.command);
+        if (c.command == 8)
+            EXPECT_EQ(vsock_remoteClientConnect(0, &peer, 1000), VSOCK_PENDING);
+        else if (c.command == 11)
+            EXPECT_EQ(vsock_remoteClientSendTcp(0, data, 4, 1000), VSOCK_PENDING);
+        else
+            EXPECT_EQ(vsock_remoteClientSendUdp(0, data, 4, &peer, 1000), VSOCK_PENDING);
+        ASSERT_TRUE(m_server->waitFor([&](const std::vector<Packet>& v) {
+            int n = 0;
+            for (const Packet& p : v)
+                n += p.kind == 1 && p.command == c.command;
+            return n > before;
+        }, 1000));
+        EXPECT_EQ(vsock_remoteClientDeleteSock(0), 0);
+        ASSERT_EQ(createTcp(c.protocol), 0); // the successor takes id 0
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        EXPECT_EQ(EventLog::instance().count(0, c.event), 0);
+        m_server->setBehaviour(1, c.command, Behaviour{});
+        EXPECT_EQ(vsock_remoteClientDeleteSock(0), 0);
+    }
+    EXPECT_TRUE(poolRecovers(2000));
+}
+
+// A failed option answer releases its socket, but not the successor that
+// took the id of a socket deleted while the answer was on its way.
+TEST_F(VsockRemoteClientTest, LateFailedOptionAnswerLeavesTheSuccessorOpen)
+{
+    ASSERT_EQ(startClient(), 0);
+    ASSERT_EQ(createTcp(NETC_PROTO_TCP_CLIENT), 0);
+    m_server->setBehaviour(1, 5, answerWith({be32(VSOCK_ERR_STATE), be32(100)}, Reply::Late, 800));
+    const netc_sock_opt opt = callbackOption();
+    int32_t optionResult = 0;
+    std::thread setter([&] { optionResult = vsock_remoteClientSetSockOption(0, &opt); });
+    const bool sent = m_server->waitFor([](const std::vector<Packet>& v) {
+        for (const Packet& p : v)
+            if (p.kind == 1 && p.command == 5)
+                return true;
+        return false;
+    }, 1000);
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(vsock_remoteClientDeleteSock(0), 0);
+    EXPECT_EQ(createTcp(NETC_PROTO_TCP_CLIENT), 0);
+    setter.join();
+    EXPECT_EQ(optionResult, VSOCK_ERR_STATE);
+    EXPECT_EQ(vsock_remoteClientGetSockStatus(0, nullptr), 0);
     EXPECT_TRUE(poolRecovers(2000));
 }
 

@@ -15,7 +15,6 @@ using namespace remote_test;
 
 namespace {
 
-std::array<std::mutex, VSOCK_LOCK_COUNT> g_locks;
 std::atomic<uint32_t> g_now{100000};
 Bytes g_written;         // what the manager wrote to the link
 std::deque<uint8_t> g_incoming; // what the link will deliver
@@ -25,16 +24,6 @@ int g_timeouts = 0;
 int g_requests = 0;
 int32_t g_lastResult = 0;
 
-int32_t testLock(uint16_t index, uint16_t take)
-{
-    if (index >= VSOCK_LOCK_COUNT)
-        return VSOCK_ERR_PARAM;
-    if (take)
-        g_locks[index].lock();
-    else
-        g_locks[index].unlock();
-    return 0;
-}
 
 uint32_t testClock()
 {
@@ -117,7 +106,7 @@ protected:
     {
         oswrap_testSetMsClock(testClock);
         VSOCK_REMOTE_INIT init{};
-        init.lock = testLock;
+        init.lock = managerTestLock;
         init.read = linkRead;
         init.write = linkWrite;
         init.categories = &kCategory;
@@ -303,7 +292,7 @@ TEST_F(VsockRemoteManageTest, DefaultLinkRefusesBytesAndKeepsTheQueue)
     ASSERT_EQ(vsock_remoteManageReinitialize(&g_m), 0);
     static VSOCK_REMOTE_MANAGE plain;
     VSOCK_REMOTE_INIT init{};
-    init.lock = testLock;
+    init.lock = managerTestLock;
     ASSERT_EQ(vsock_remoteManageInitialize(&plain, &init), 0);
     VSOCK_CMD_DATA* b = vsock_getTxCmdData(&plain, 0, nullptr, nullptr);
     ASSERT_EQ(vsock_remoteManageSetTxCmdData(&plain, b), 0);

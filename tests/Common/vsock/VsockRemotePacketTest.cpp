@@ -18,18 +18,7 @@ using namespace remote_test;
 
 namespace {
 
-std::array<std::mutex, VSOCK_LOCK_COUNT> g_locks;
 
-int32_t testLock(uint16_t index, uint16_t take)
-{
-    if (index >= VSOCK_LOCK_COUNT)
-        return VSOCK_ERR_PARAM;
-    if (take)
-        g_locks[index].lock();
-    else
-        g_locks[index].unlock();
-    return 0;
-}
 
 VSOCK_REMOTE_MANAGE g_manager;
 
@@ -38,7 +27,7 @@ protected:
     void SetUp() override
     {
         VSOCK_REMOTE_INIT init{};
-        init.lock = testLock;
+        init.lock = managerTestLock;
         ASSERT_EQ(vsock_remoteManageInitialize(&g_manager, &init), 0);
     }
 

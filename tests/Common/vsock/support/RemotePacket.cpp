@@ -1,6 +1,8 @@
 #include "RemotePacket.h"
 
+#include <array>
 #include <cstdio>
+#include <mutex>
 
 #include "vsock_remote_cmd.h"
 #include "vsock_slip.h"
@@ -88,6 +90,18 @@ Bytes unhex(const std::string& text)
     for (size_t i = 0; i + 1 < text.size(); i += 2)
         b.push_back(static_cast<uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
     return b;
+}
+
+int32_t managerTestLock(uint16_t index, uint16_t take)
+{
+    static std::array<std::mutex, VSOCK_LOCK_COUNT> locks;
+    if (index >= VSOCK_LOCK_COUNT)
+        return VSOCK_ERR_PARAM;
+    if (take)
+        locks[index].lock();
+    else
+        locks[index].unlock();
+    return 0;
 }
 
 } // namespace remote_test

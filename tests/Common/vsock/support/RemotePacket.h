@@ -29,4 +29,7 @@ bool parsePacket(const Bytes& raw, Packet* out);
 std::string hex(const Bytes& b);
 Bytes unhex(const std::string& text);
 
+// Lock function of a manager driven by a test: one mutex per lock index.
+int32_t managerTestLock(uint16_t index, uint16_t take);
+
 } // namespace remote_test
