@@ -49,8 +49,6 @@ void osw_flagClear(T_OSW_FLG_INFO* f) {
     uint32_t generation = f->generation;
     memset(static_cast<void*>(f), 0, sizeof *f);
     f->generation = generation + 1;
-    f->wake.sync.fd[0] = -1;
-    f->wake.sync.fd[1] = -1;
 }
 
 void osw_flagsReset(bool closePipes) {
@@ -142,7 +140,7 @@ OSW_ER oswrap_TwaiFlg(uint32_t* pattern, uint16_t id, uint32_t waiptn, uint32_t 
             *pattern = 0;
             return OSW_E_TMOUT;
         }
-        OSW_ER r = osw_blockOnWake(f.wake.sync.fd[0], tmout);
+        OSW_ER r = osw_blockOnWake(&f.wake, tmout);
         if (!osw_tablesReady() || !f.created || f.generation != generation) {
             _osw_module_unlock();
             *pattern = 0;

@@ -11,9 +11,19 @@
 // Wake pipe of a task flag, event flag or mailbox. At most one byte is ever in
 // the pipe: `pending` says whether it is there. The kernel lock is always held
 // around signalling and consuming; `sync.lock` guards the byte on its own.
-struct OswWake {
+// The object and every thread blocked on it hold the pipe; `holders` counts
+// them under the kernel write lock, and the last one to let go closes it. So a
+// waiter never polls a descriptor number that was closed and handed to a new
+// pipe when the object was deleted under it.
+struct OswWakePipe {
     T_OSW_SYNC_OBJ sync;
     uint8_t pending;
+    uint32_t holders;
+};
+
+// null while the object does not exist.
+struct OswWake {
+    OswWakePipe* pipe;
 };
 
 struct T_OSW_FLG_INFO {
@@ -144,13 +154,16 @@ OSW_ER osw_findByName(Slot (&table)[N], uint16_t* id, const char* name, OSW_ER n
 
 // Wake pipes.
 OSW_ER osw_wakeCreate(OswWake* wake);
+// The object lets go of its pipe (closed now, or by the last waiter); the
+// result is that of the close, or 0 when it is left to a waiter.
 OSW_ER osw_wakeDestroy(OswWake* wake);
 bool osw_wakeSignal(OswWake* wake);   // false when the byte could not be written
 void osw_wakeConsume(OswWake* wake);
-// Called with the kernel write lock held: releases it, waits until fd is
-// readable or tmout ms pass (-1: no limit), takes the write lock again.
-// 0 readable, OSW_E_TMOUT, OSW_E_SYS.
-OSW_ER osw_blockOnWake(int fd, int32_t tmout);
+// Called with the kernel write lock held: releases it, waits until the wake
+// pipe is readable or tmout ms pass (-1: no limit), takes the write lock
+// again. The pipe stays open meanwhile even if the object is deleted; the
+// caller re-examines the object afterwards. 0 readable, OSW_E_TMOUT, OSW_E_SYS.
+OSW_ER osw_blockOnWake(OswWake* wake, int32_t tmout);
 
 // Pattern test: 0 when it holds, else OSW_E_TMOUT.
 OSW_ER _flg_comparePattern(uint32_t pattern, uint32_t waiptn, uint32_t mode);

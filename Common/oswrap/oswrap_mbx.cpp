@@ -13,9 +13,7 @@ void clearMailbox(T_OSW_MBX_INFO& m) {
     m.created = 0;
     m.head.store(nullptr, std::memory_order_release);
     m.tail = nullptr;
-    m.wake.sync.fd[0] = -1;
-    m.wake.sync.fd[1] = -1;
-    m.wake.pending = 0;
+    m.wake.pipe = nullptr;
     memset(m.name, 0, sizeof m.name);
     ++m.generation;
 }
@@ -135,7 +133,7 @@ OSW_ER oswrap_TrcvMsg(T_OSW_MSG** msg, uint16_t id, int32_t tmout) {
         return r;
     }
     const uint32_t generation = m.generation;
-    OSW_ER r = osw_blockOnWake(m.wake.sync.fd[0], tmout);
+    OSW_ER r = osw_blockOnWake(&m.wake, tmout);
     if (!osw_tablesReady() || !m.created || m.generation != generation) {
         _osw_module_unlock();
         return OSW_E_NOEXS; // deleted while waiting

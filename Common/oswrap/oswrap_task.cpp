@@ -81,8 +81,6 @@ void clearTask(T_OSW_TSK_INFO& t) {
     memset(static_cast<void*>(&t), 0, sizeof t);
     t.runGeneration = runGeneration + 1;
     t.flag.generation = flagGeneration + 1;
-    t.flag.wake.sync.fd[0] = -1;
-    t.flag.wake.sync.fd[1] = -1;
 }
 
 OSW_ER createTask(uint16_t id, const T_OSW_TASK_DEF* def) {

@@ -64,7 +64,7 @@ OSW_ER oswrap_VtwaiTfl(uint32_t* bits, uint32_t mask, int32_t tmout) {
             *bits = 0;
             return OSW_E_TMOUT;
         }
-        OSW_ER r = osw_blockOnWake(t.flag.wake.sync.fd[0], tmout);
+        OSW_ER r = osw_blockOnWake(&t.flag.wake, tmout);
         if (!t.created || !t.hasThread || t.runGeneration != runGeneration) {
             _osw_module_unlock();
             *bits = 0;
