@@ -3,7 +3,7 @@
 // Supported: flags "0" (zero padding, wins over "-"), "-" (left align), "+"
 // (sign on positive %d), a decimal width, and the conversions d u x X c s and
 // "%%". No precision, no "*", no length modifiers: an unknown conversion
-// character ends the specification silently and is then printed as text.
+// character ends the conversion silently and is then printed as text.
 //
 // size is the destination's capacity in characters. A non-positive size, a
 // null destination or a null format gives KLIB_E_GENERAL and writes nothing.

@@ -52,7 +52,7 @@ TEST(KlibPrintfTest, ConversionsAndFlags)
         {"100%", format(64, nullptr, "100%%")},
         {"ld", format(64, nullptr, "%ld", 5)},
         {"q", format(64, nullptr, "%q")},
-        {"7", format(64, nullptr, "%5%d", 7)},  // a new specification at the second "%"
+        {"7", format(64, nullptr, "%5%d", 7)},  // a new conversion starts at the second "%"
         {"a7b", format(64, nullptr, "a%db", 7)},
         {"end", format(64, nullptr, "end%")},
         {"1 2 x", format(64, nullptr, "%d %u %s", 1, 2u, "x")},
