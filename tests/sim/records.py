@@ -47,7 +47,7 @@ def _seal(body):
 
 def setup_record(cnv=FILLER):
     data = _pad(struct.pack("<BBH", 1, 0, 0) + cnv)
-    return _seal(struct.pack("<I", 8 + len(data)) + data)
+    return _seal(struct.pack("<I", 4 + len(data)) + data)
 
 
 def snapshot_record(index, name="", lock=False, cnv=FILLER):

@@ -199,7 +199,7 @@ class ScpConnection:
         self.proc.store(key, form, value)
         operands = self.proc.set_line(key, form, value)
         self.send("%s set %s" % (self.head(line), operands))
-        if self.knobs["notify-others"]:
+        if self.knobs["notify-others"] and key[0] != voc.IDENTIFY:
             self.proc.broadcast("NOTIFY set " + operands, exclude=self)
 
     def cmd_get(self, line, tokens, quoted):
