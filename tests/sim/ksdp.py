@@ -66,9 +66,9 @@ def answer(knobs):
     """The answer datagram the knobs describe, faults included."""
     k = knobs
     mac = bytes(int(part, 16) for part in k["mac"].split(":"))
-    address = k["advertise"] or k["ksdp-bind"] or k["bind"]
-    if address == "0.0.0.0":
-        address = "127.0.0.1"
+    # The answer names the address an editor connects to for SCP.
+    candidates = [k["advertise"], k["ksdp-bind"], k["bind"]]
+    address = next((c for c in candidates if c and c != "0.0.0.0"), "127.0.0.1")
     body = payload([k["maker"], k["model"], k["device-name"], k["fourth"]])
     flags = 0x80 | (k["ksdp-status"] & 0x0F)
     fault = k["ksdp-fault"]

@@ -295,6 +295,12 @@ async def live(sim):
     await a.expect("ERROR event TransferFailed", timeout=10)
     check(slow.done and slow.done[-1][2] == "timeout", "server gives up when never acknowledged")
     k["tftp-fault"], k["tftp-timeout-ms"], k["tftp-retries"] = "none", 1000, 5
+    k["sync-order"] = "reverse"
+    before = len(tftp.done)
+    a.send("event Vesk:TransSyncData Ed2Vsk current_setup %d" % tftp.port)
+    await a.expect("OK event Vesk:TransSyncData Ed2Vsk current_setup")
+    check([d[1] for d in tftp.done[before:]] == ["scene_current", "setup"], "files fetched out of order")
+    k["sync-order"] = "forward"
     for server in (tftp, up, fw, slow):
         server.close()
 
@@ -359,6 +365,16 @@ async def live_faults(sim):
     c.close()
     k["endless-line"] = False
 
+    k["sync-close-after"] = 1
+    tftp = await TftpServer(editor_files()).start()
+    c = await LineClient.connect(port)
+    c.send("event Vesk:TransSyncData Ed2Vsk current_setup %d" % tftp.port)
+    check(await asyncio.wait_for(c.reader.read(), 5) == b"", "closed during the synchronisation")
+    check([d[1] for d in tftp.done] == ["setup"], "one file fetched before the close")
+    c.close()
+    tftp.close()
+    k["sync-close-after"] = -1
+
     k["keepalive-enforce"] = True
     c = await LineClient.connect(port)
     c.send("scpmode keepalive 100")
@@ -399,6 +415,35 @@ async def live_discovery(sim):
     sock.close()
 
 
+async def process_interface():
+    """The way a test drives it: a subprocess, its first stdout line, stdin commands."""
+    import os
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "vesk_sim.py")
+    proc = await asyncio.create_subprocess_exec(
+        sys.executable, script, "--scp-port", "0", "--control-port", "-1", "--stdin", "--device-name", "Stage A",
+        stdin=asyncio.subprocess.PIPE, stdout=asyncio.subprocess.PIPE)
+    try:
+        first = (await asyncio.wait_for(proc.stdout.readline(), 10)).decode().split()
+        check(first[0] == "VESKSIM" and first[3] == "control=-1", "first line %r" % first)
+        port = int(first[1].split("=")[1])
+        c = await LineClient.connect(port)
+        c.send("devinfo devicename")
+        await c.expect('OK devinfo devicename "Stage A"')
+        proc.stdin.write(b"connections\nknob device-name Stage B\nbogus\n")
+        answers = [(await asyncio.wait_for(proc.stdout.readline(), 5)).decode().strip() for _ in range(3)]
+        check(answers[0] == "ok 1" and answers[1] == "ok" and answers[2].startswith("error"),
+              "stdin answers %r" % answers)
+        c.send("devinfo devicename")
+        await c.expect('OK devinfo devicename "Stage B"')
+        c.close()
+        proc.stdin.close()
+        check(await asyncio.wait_for(proc.wait(), 10) == 0, "end of stdin stops the simulator")
+    finally:
+        if proc.returncode is None:
+            proc.kill()
+            await proc.wait()
+
+
 async def run_async():
     import vesk_sim
     k = knob_table.defaults()
@@ -414,6 +459,11 @@ async def run_async():
                 traceback.print_exc()
     finally:
         await sim.close()
+    try:
+        await process_interface()
+    except Exception:
+        FAILURES.append("process_interface")
+        traceback.print_exc()
 
 
 def run():
