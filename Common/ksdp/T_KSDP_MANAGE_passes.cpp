@@ -131,6 +131,12 @@ int32_t T_KSDP_MANAGE::runSend(uint8_t& more)
 void T_KSDP_MANAGE::notifyUpdateHostInfo()
 {
     lockMain();
+    // After ksdp_clear the hosts are dropped without a word: a report here,
+    // after the caller has emptied its own lists, would outlive the clear.
+    if (state == KSDP_STATE_CLEARED) {
+        unlockMain();
+        return;
+    }
     for (uint32_t i = 0; i < hostsActive.count();) {
         KsdpLocalHost* h = hostsActive.at(i);
         if (h->callback(subscribers)) {
