@@ -41,7 +41,7 @@ std::size_t readQuoted(const char* data, std::size_t size, std::size_t pos, std:
             case 'n':
                 token += '\n';
                 break;
-            case 'r':
+            case 'r': // the sending side escapes a carriage return like a line feed
                 token += '\r';
                 break;
             default:
