@@ -234,12 +234,22 @@ async def live(sim):
     a.send("event Vesk:TransSyncData Vsk2Ed scene_6 %d" % up.port)
     await a.expect("OK event Vesk:TransSyncData Vsk2Ed scene_6")
     check(records.parse_scene(up.files["scene_6"])["index"] == 10, "stored scene carries memory index 10")
+    a.send('set Vesk:Current/Dev/Scene/Name 1 0 "Renamed"', "set Vesk:Current/Dev/Scene/Lock 1 0 0")
+    await a.expect("OK set Vesk:Current/Dev/Scene/Name")
+    await a.expect("OK set Vesk:Current/Dev/Scene/Lock")
+    for _ in range(2):
+        await b.expect("NOTIFY set Vesk:Current/Dev/Scene/")
+    a.send("event Vesk:TransSyncData Vsk2Ed scene_2 %d" % up.port)
+    await a.expect("OK event Vesk:TransSyncData Vsk2Ed scene_2")
+    renamed = records.parse_scene(up.files["scene_2"])
+    check(renamed["name"] == "Renamed" and not renamed["lock"] and renamed["index"] == 1,
+          "renamed and unlocked scene uploaded with a valid CRC")
     a.send("ssrecall_ex scene 2", "ssrecall_ex scene 9", "ssupdate_ex snapshot 21")
     await a.expect("OK ssrecall_ex scene 2")
     await a.expect("ERROR ssrecall_ex EmptySlot")
     await a.expect("ERROR ssupdate_ex WrongValue")
     await b.expect("NOTIFY ssrecall_ex scene 2")
-    check(records.parse_scene(sim.proc.files["scene_current"])["name"] == "Scene 2", "recall makes scene 2 current")
+    check(records.parse_scene(sim.proc.files["scene_current"])["name"] == "Renamed", "recall makes scene 2 current")
     k["okm"] = __import__("re").compile("^ss")
     a.send("ssupdate_ex snapshot 1")
     await a.expect("OKm ssupdate_ex snapshot 1")
@@ -358,6 +368,7 @@ async def live_faults(sim):
     k["endless-line"] = True
     c = await LineClient.connect(port)
     await handshake(c)
+    c.send("devstatus runmode")
     data = b""
     while len(data) < 100000:
         data += await asyncio.wait_for(c.reader.read(65536), 5)
