@@ -119,7 +119,7 @@ class Processor:
             raise ValueError_("ReadOnly")
         form = forms[0]
         if len(forms) > 1:
-            form = "text" if quoted[3] and "text" in forms else forms[0]
+            form = "text" if quoted[3] else next(f for f in forms if f != "text")
         ops = tokens[3:]
         if form == "int":
             value = atoi(ops[0])
