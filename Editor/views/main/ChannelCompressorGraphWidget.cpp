@@ -21,7 +21,9 @@ constexpr double kInfiniteRatioHardSlope = 0.0015259021896696422;
 } // namespace
 
 ChannelCompressorGraphWidget::ChannelCompressorGraphWidget(QWidget* parent, IMemAPI* api, int margin)
-    : QWidget(parent), m_api(api), m_margin(margin)
+    : QWidget(parent)
+    , m_api(api)
+    , m_margin(margin)
 {
     m_on = api ? api->getAddress("SMD_ITEM_UID_ChProcInCompOn") : -1;
     m_threshold = api ? api->getAddress("SMD_ITEM_UID_ChProcInCompThreshold") : -1;
@@ -29,8 +31,8 @@ ChannelCompressorGraphWidget::ChannelCompressorGraphWidget(QWidget* parent, IMem
     m_knee = api ? api->getAddress("SMD_ITEM_UID_ChProcInCompKnee") : -1;
     m_outGain = api ? api->getAddress("SMD_ITEM_UID_ChProcInCompOutGain") : -1;
     observe(true);
-    connect(this, &ChannelCompressorGraphWidget::_updateValue, this, &ChannelCompressorGraphWidget::updateValue,
-            Qt::QueuedConnection);
+    connect(this, &ChannelCompressorGraphWidget::_updateValue, this,
+        &ChannelCompressorGraphWidget::updateValue, Qt::QueuedConnection);
 }
 
 ChannelCompressorGraphWidget::~ChannelCompressorGraphWidget()
@@ -43,7 +45,7 @@ void ChannelCompressorGraphWidget::observe(bool on)
     if (!m_api || m_channel < 0) {
         return;
     }
-    for (int address : {m_on, m_threshold, m_ratio, m_knee, m_outGain}) {
+    for (int address : { m_on, m_threshold, m_ratio, m_knee, m_outGain }) {
         if (address < 0) {
             continue;
         }
@@ -99,7 +101,8 @@ void ChannelCompressorGraphWidget::paintEvent(QPaintEvent*)
     // Slope above the threshold: 1/ratio from the ratio's text ("4.00:1"), 0 for the infinite ratio.
     double inverseRatio = 1.0;
     if (bound && m_ratio >= 0) {
-        if (m_api->getValue(m_ratio, m_channel, 0, nullptr) == m_api->getMaximumValue(m_ratio, m_channel, 0, nullptr)) {
+        if (m_api->getValue(m_ratio, m_channel, 0, nullptr)
+            == m_api->getMaximumValue(m_ratio, m_channel, 0, nullptr)) {
             inverseRatio = 0.0;
         } else {
             QString text = QString::fromStdString(m_api->getString(m_ratio, m_channel, 0, nullptr));

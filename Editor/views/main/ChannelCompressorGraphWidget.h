@@ -8,7 +8,8 @@
 
 class IMemAPI;
 
-class ChannelCompressorGraphWidget : public QWidget, public IMemAPIValueObserver {
+class ChannelCompressorGraphWidget : public QWidget, public IMemAPIValueObserver
+{
     Q_OBJECT
 
 public:

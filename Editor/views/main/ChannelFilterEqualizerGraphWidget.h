@@ -12,11 +12,20 @@
 
 #include "EqualizerGraphWidget.h"
 
-class ChannelFilterEqualizerGraphWidget : public EqualizerGraphWidget {
+class ChannelFilterEqualizerGraphWidget : public EqualizerGraphWidget
+{
     Q_OBJECT
 
 public:
-    enum Handle { NoHandle = 0, HpfHandle = 1, LpfHandle = 2, Band1Handle = 3, Band2Handle, Band3Handle, Band4Handle };
+    enum Handle {
+        NoHandle = 0,
+        HpfHandle = 1,
+        LpfHandle = 2,
+        Band1Handle = 3,
+        Band2Handle,
+        Band3Handle,
+        Band4Handle
+    };
 
     ChannelFilterEqualizerGraphWidget(QWidget* parent, IMemAPI* api, bool interactive, int margin);
     ~ChannelFilterEqualizerGraphWidget() override;
@@ -44,15 +53,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Cell {
+    struct Cell
+    {
         int address;
         int y;
     };
-    struct Addresses {
+    struct Addresses
+    {
         int hpfOn, hpfFreq, lpfOn, lpfFreq, eqOn, curveType, freq, gain, qPeak, qShelv, qNotch, type;
     };
     // What one band draws and where its handle sits.
-    struct Band {
+    struct Band
+    {
         int filterType;
         float freq;
         float gain;

@@ -18,15 +18,16 @@
 class IMemAPI;
 class QPainter;
 
-class EqualizerGraphWidget : public QWidget, public IMemAPIValueObserver {
+class EqualizerGraphWidget : public QWidget, public IMemAPIValueObserver
+{
     Q_OBJECT
 
 public:
-    EqualizerGraphWidget(QWidget* parent, IMemAPI* api, unsigned int minFreq, unsigned int maxFreq, float minGain,
-                         float maxGain);
+    EqualizerGraphWidget(QWidget* parent, IMemAPI* api, unsigned int minFreq, unsigned int maxFreq,
+        float minGain, float maxGain);
 
-    // Builds the grid of n points from the minimum to exactly the maximum frequency; the same n keeps the grid.
-    // A count below 2 leaves an empty grid, which draws nothing.
+    // Builds the grid of n points from the minimum to exactly the maximum frequency; the same n keeps the
+    // grid. A count below 2 leaves an empty grid, which draws nothing.
     void setPoints(int n);
     int points() const { return m_points; }
     const QList<double>& frequencies() const { return m_frequencies; }
@@ -37,8 +38,8 @@ public:
     QList<double> mergeCurveList(int n, std::initializer_list<const QList<double>*> curves) const;
 
     void drawGraph(QPainter* painter, const QRect& rect, const QColor& colour, const QList<double>& curve);
-    void drawHandle(QPainter* painter, const QRect& rect, const QColor& colour, const QString& label, float freq,
-                    float gain);
+    void drawHandle(QPainter* painter, const QRect& rect, const QColor& colour, const QString& label,
+        float freq, float gain);
     // Pixel of a frequency and gain; (0, 0) with ok false when freq lies above the grid.
     QPoint getPoint(const QRect& rect, float freq, float gain, bool* ok) const;
     float getPointFrequency(const QRect& rect, const QPoint& point) const;

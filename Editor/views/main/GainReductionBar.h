@@ -4,7 +4,8 @@
 
 #include <QWidget>
 
-class GainReductionBar : public QWidget {
+class GainReductionBar : public QWidget
+{
     Q_OBJECT
 
 public:

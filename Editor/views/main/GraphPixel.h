@@ -1,5 +1,5 @@
-// Float-to-pixel conversion for the graphs: truncation toward zero, with NaN and out-of-range values held to a
-// range far outside any widget, so the conversion is always defined.
+// Float-to-pixel conversion for the graphs: truncation toward zero, with NaN and out-of-range values held to
+// a range far outside any widget, so the conversion is always defined.
 #pragma once
 
 #include <cmath>

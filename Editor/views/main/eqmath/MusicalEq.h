@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
-class MusicalEq {
+class MusicalEq
+{
 public:
     static constexpr std::uint32_t kOk = 0;
     static constexpr std::uint32_t kError = 0x80000000u;
 
     // One second-order section H(z) = (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2); a0 is 1 and the
     // feedback coefficients are stored negated.
-    template <typename T>
-    struct FilterCoefT {
+    template <typename T> struct FilterCoefT
+    {
         T b0;
         T b1;
         T b2;
@@ -32,18 +33,16 @@ public:
     static std::uint32_t checkQfOrfanidis(double q);
     static std::uint32_t checkQp(double shape);
 
-    template <typename T>
-    static std::uint32_t setCoefThru(FilterCoefT<T>* coef)
+    template <typename T> static std::uint32_t setCoefThru(FilterCoefT<T>* coef)
     {
         if (!coef) {
             return kError;
         }
-        *coef = FilterCoefT<T>{T(1), T(0), T(0), T(0), T(0)};
+        *coef = FilterCoefT<T> { T(1), T(0), T(0), T(0), T(0) };
         return kOk;
     }
 
-    template <typename T>
-    static std::uint32_t checkCoefBuf(const FilterCoefT<T>* coef)
+    template <typename T> static std::uint32_t checkCoefBuf(const FilterCoefT<T>* coef)
     {
         return coef ? kOk : kError;
     }

@@ -9,7 +9,8 @@
 
 namespace {
 
-class GainReduction : public ::testing::Test {
+class GainReduction : public ::testing::Test
+{
 protected:
     void SetUp() override { ensureOffscreenApp(); }
 };
@@ -18,20 +19,24 @@ TEST_F(GainReduction, HeightTable)
 {
     EXPECT_EQ(GainReductionBar::emptyFraction(0), 0.0);
     EXPECT_EQ(GainReductionBar::emptyFraction(85), 0.0);
-    const struct {
+    const struct
+    {
         int v;
         double f;
-    } spots[] = {{86, 0.001}, {96, 0.112}, {97, 0.131}, {104, 0.26}, {108, 0.334}, {118, 0.704}, {119, 0.741}, {125, 0.963}, {126, 1.0}};
+    } spots[] = { { 86, 0.001 }, { 96, 0.112 }, { 97, 0.131 }, { 104, 0.26 }, { 108, 0.334 }, { 118, 0.704 },
+        { 119, 0.741 }, { 125, 0.963 }, { 126, 1.0 } };
     for (const auto& s : spots) {
         EXPECT_EQ(GainReductionBar::emptyFraction(s.v), s.f) << s.v;
     }
     for (int v = 86; v <= 126; ++v) {
         EXPECT_GT(GainReductionBar::emptyFraction(v), GainReductionBar::emptyFraction(v - 1)) << v;
     }
-    const struct {
+    const struct
+    {
         int v;
         int h;
-    } heights[] = {{-1, 0}, {0, 105}, {85, 105}, {86, 105}, {100, 85}, {125, 4}, {126, 0}, {127, 0}, {1000, 0}};
+    } heights[] = { { -1, 0 }, { 0, 105 }, { 85, 105 }, { 86, 105 }, { 100, 85 }, { 125, 4 }, { 126, 0 },
+        { 127, 0 }, { 1000, 0 } };
     for (const auto& c : heights) {
         EXPECT_EQ(GainReductionBar::barHeight(c.v, 105), c.h) << c.v;
     }
@@ -42,10 +47,11 @@ TEST_F(GainReduction, PaintedEnds)
     GainReductionBar bar(nullptr);
     bar.resize(2, 105);
     EXPECT_EQ(bar.gainReductionValue(), 126);
-    const struct {
+    const struct
+    {
         int v;
         int h;
-    } cases[] = {{126, 0}, {85, 105}, {100, 85}, {125, 4}, {-5, 0}, {200, 0}};
+    } cases[] = { { 126, 0 }, { 85, 105 }, { 100, 85 }, { 125, 4 }, { -5, 0 }, { 200, 0 } };
     for (const auto& c : cases) {
         bar.setGainReductionValue(c.v);
         const QImage img = renderWidget(&bar);
@@ -62,9 +68,13 @@ TEST_F(GainReduction, PaintedEnds)
     }
 }
 
-class CountingBar : public GainReductionBar {
+class CountingBar : public GainReductionBar
+{
 public:
-    CountingBar() : GainReductionBar(nullptr) {}
+    CountingBar()
+        : GainReductionBar(nullptr)
+    {
+    }
     int paints = 0;
 
 protected:
