@@ -119,7 +119,7 @@ class Processor:
             raise ValueError_("ReadOnly")
         form = forms[0]
         if len(forms) > 1:
-            form = "text" if quoted[3] and "text" in forms else forms[0]
+            form = "text" if quoted[3] else next(f for f in forms if f != "text")
         ops = tokens[3:]
         if form == "int":
             value = atoi(ops[0])
@@ -144,6 +144,24 @@ class Processor:
         self.values[key] = (form, value)
         if key[0] == voc.IDENTIFY:
             self.events.add("identify %d" % value)
+        elif key[0] in (voc.SCENE_NAME, voc.SCENE_LOCK, voc.SNAPSHOT_NAME, voc.SNAPSHOT_LOCK):
+            self._refresh_library_record(key[0], key[1])
+
+    def _refresh_library_record(self, address, i):
+        """A renamed or (un)locked library entry keeps its record in step."""
+        if address in (voc.SCENE_NAME, voc.SCENE_LOCK):
+            name = "scene_%d" % (i + 1)
+            data = self.files.get(name)
+            if data and len(data) > 8:
+                self.files[name] = records.reindex_scene(
+                    data, data[15], self.value(voc.SCENE_NAME, i), lock=bool(self.value(voc.SCENE_LOCK, i)))
+        else:
+            name = "snapshot_%d" % (i + 1)
+            data = self.files.get(name)
+            if data and len(data) > 8:
+                snap = records.reindex_snapshot(data[8:], data[15], self.value(voc.SNAPSHOT_NAME, i),
+                                                lock=bool(self.value(voc.SNAPSHOT_LOCK, i)))
+                self.files[name] = records.snapshot_transfer_record(snap)
 
     def lookup(self, address, x, y):
         """(key, form, value) for a get; raises ValueError_ for an unknown address."""

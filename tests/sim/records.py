@@ -167,26 +167,34 @@ def check_file(name, data):
     raise RecordError("unknown file name")
 
 
-def reindex_scene(data, index, name=None, fs=None):
-    """The scene record with another index byte (and, when given, name and
-    sample-rate index) and a fresh CRC-32."""
+def _set_flags(out, offset, fs=None, lock=None):
+    flags = struct.unpack_from("<H", out, offset)[0]
+    if fs is not None:
+        flags = (flags & ~(7 << FLAG_FS_SHIFT)) | ((fs & 7) << FLAG_FS_SHIFT)
+    if lock is not None:
+        flags = (flags | FLAG_LOCK) if lock else (flags & ~FLAG_LOCK)
+    struct.pack_into("<H", out, offset, flags)
+
+
+def reindex_scene(data, index, name=None, fs=None, lock=None):
+    """The scene record with another index byte (and, when given, name,
+    sample-rate index and lock) and a fresh CRC-32."""
     parse_scene(data)
     out = bytearray(data)
     out[15] = index
     if name is not None:
         out[24:56] = _name_field(name)
-    if fs is not None:
-        flags = struct.unpack_from("<H", out, 13)[0]
-        struct.pack_into("<H", out, 13, (flags & ~(7 << FLAG_FS_SHIFT)) | ((fs & 7) << FLAG_FS_SHIFT))
+    _set_flags(out, 13, fs, lock)
     out[0:4] = struct.pack("<I", _crc(bytes(out[4:])))
     return bytes(out)
 
 
-def reindex_snapshot(snapshot_bytes, index, name=None):
+def reindex_snapshot(snapshot_bytes, index, name=None, lock=None):
     out = bytearray(snapshot_bytes)
     out[7] = index
     if name is not None:
         out[16:48] = _name_field(name)
+    _set_flags(out, 5, lock=lock)
     return bytes(out)
 
 

@@ -31,11 +31,13 @@ class ScpConnection:
         self.meters = {}           # meter address -> task
         self.tasks = set()
         self.last_rx = 0.0
+        self.endless = False
 
     # Output ----------------------------------------------------------------
 
     def send(self, line):
-        if self.closed:
+        # An endless line must stay endless: nothing with a line feed may follow.
+        if self.closed or self.endless:
             return
         if self.knobs["verbose"]:
             print("sim %d > %s" % (self.id, line), file=sys.stderr)
@@ -137,6 +139,7 @@ class ScpConnection:
             self.handshake_done = True
             self.proc.events.add("scp handshake %d" % self.id)
             if self.knobs["endless-line"]:
+                self.endless = True
                 self.spawn(self._endless_line())
 
     async def _endless_line(self):

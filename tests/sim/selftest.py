@@ -52,6 +52,23 @@ def test_syntax():
         check(tokenize('set a 0 0 "%s"' % escape(text))[-1] == text, "escape round trip %r" % text)
 
 
+def test_vocabulary():
+    import vocabulary as voc
+    from vocabulary_int import INT_ADDRESSES
+    numbers = [n for n, _ in INT_ADDRESSES]
+    check(len(INT_ADDRESSES) == 147, "147 int-valued parameters")
+    check(numbers == sorted(set(numbers)), "int table in strictly ascending address order")
+    check(INT_ADDRESSES[0] == (0, "Vesk:Current/MonMtrx/MainMon/Source/Mon/Sel")
+          and INT_ADDRESSES[-1] == (198, "Vesk:Current/MonMtrx/MainMon/Source/Sum"), "int table ends")
+    check(len(voc.HEX_ADDRESSES) == 4 and len(voc.STRING_ADDRESSES) == 13 and len(voc.READ_ONLY_ADDRESSES) == 7,
+          "smaller tables")
+    check(all(voc.forms(a) and a not in voc.STRING_ADDRESSES for a in voc.READ_ONLY_ADDRESSES),
+          "read-only addresses are int or hex valued")
+    check(voc.forms("Vesk:Current/ChProc/Name") == ("text", "int"), "the channel name is in both tables")
+    check(voc.sync_files("scene_20") == ["scene_20"] and voc.sync_files("scene_21") is None
+          and voc.sync_files("scene_01") is None and len(voc.sync_files("ALL")) == 22, "scopes")
+
+
 def test_records():
     empty = records.empty_scene_record()
     check(empty == bytes.fromhex("f3f7f0e408000000"), "empty scene record bytes")
@@ -172,6 +189,11 @@ async def live(sim):
         await b.expect("NOTIFY set " + operands)
         a.send("get " + " ".join(operands.split(" ")[:3]))
         await a.expect("OK get " + operands)
+    a.send("get Vesk:Current/ChProc/Name 7 0", "set Vesk:Current/ChProc/Name 7 0 3", "get Vesk:Current/ChProc/Name 7 0")
+    await a.expect('OK get Vesk:Current/ChProc/Name 7 0 ""')
+    await a.expect("OK set Vesk:Current/ChProc/Name 7 0 3")
+    await a.expect("OK get Vesk:Current/ChProc/Name 7 0 3")
+    await b.expect("NOTIFY set Vesk:Current/ChProc/Name 7 0 3")
     a.send("set Vesk:Current/Dev/Alarm 0 0 1", "set No/Such/Address 0 0 1", "get Vesk:Current/Nope 0 0",
            "frobnicate", 'set Vesk:Current/Dev/Passcode 0 0 "12a4"')
     for reason in ("set ReadOnly", "set UnknownAddress", "get UnknownAddress", "frobnicate UnknownCommand",
@@ -234,12 +256,22 @@ async def live(sim):
     a.send("event Vesk:TransSyncData Vsk2Ed scene_6 %d" % up.port)
     await a.expect("OK event Vesk:TransSyncData Vsk2Ed scene_6")
     check(records.parse_scene(up.files["scene_6"])["index"] == 10, "stored scene carries memory index 10")
+    a.send('set Vesk:Current/Dev/Scene/Name 1 0 "Renamed"', "set Vesk:Current/Dev/Scene/Lock 1 0 0")
+    await a.expect("OK set Vesk:Current/Dev/Scene/Name")
+    await a.expect("OK set Vesk:Current/Dev/Scene/Lock")
+    for _ in range(2):
+        await b.expect("NOTIFY set Vesk:Current/Dev/Scene/")
+    a.send("event Vesk:TransSyncData Vsk2Ed scene_2 %d" % up.port)
+    await a.expect("OK event Vesk:TransSyncData Vsk2Ed scene_2")
+    renamed = records.parse_scene(up.files["scene_2"])
+    check(renamed["name"] == "Renamed" and not renamed["lock"] and renamed["index"] == 1,
+          "renamed and unlocked scene uploaded with a valid CRC")
     a.send("ssrecall_ex scene 2", "ssrecall_ex scene 9", "ssupdate_ex snapshot 21")
     await a.expect("OK ssrecall_ex scene 2")
     await a.expect("ERROR ssrecall_ex EmptySlot")
     await a.expect("ERROR ssupdate_ex WrongValue")
     await b.expect("NOTIFY ssrecall_ex scene 2")
-    check(records.parse_scene(sim.proc.files["scene_current"])["name"] == "Scene 2", "recall makes scene 2 current")
+    check(records.parse_scene(sim.proc.files["scene_current"])["name"] == "Renamed", "recall makes scene 2 current")
     k["okm"] = __import__("re").compile("^ss")
     a.send("ssupdate_ex snapshot 1")
     await a.expect("OKm ssupdate_ex snapshot 1")
@@ -358,6 +390,7 @@ async def live_faults(sim):
     k["endless-line"] = True
     c = await LineClient.connect(port)
     await handshake(c)
+    c.send("devstatus runmode")
     data = b""
     while len(data) < 100000:
         data += await asyncio.wait_for(c.reader.read(65536), 5)
@@ -467,7 +500,7 @@ async def run_async():
 
 
 def run():
-    for step in (test_syntax, test_records, test_datagrams):
+    for step in (test_syntax, test_vocabulary, test_records, test_datagrams):
         try:
             step()
         except Exception:

@@ -85,10 +85,13 @@ _INT_TEXTS = {text for _, text in INT_ADDRESSES}
 def forms(address):
     """The value forms an address accepts ("int", "hex", "effect", "libindex",
     "color", "text"); empty when the processor does not know it. An address in
-    both the int and the text table accepts both."""
+    both the int and the text table accepts both, text first."""
     if address in DEVICE_ADDRESSES:
         return (DEVICE_ADDRESSES[address][0],)
     result = []
+    # A name in both tables is a text first: its default and a get answer quoted.
+    if address in STRING_ADDRESSES:
+        result.append("text")
     if address in _INT_TEXTS:
         result.append("int")
     if address in HEX_ADDRESSES:
@@ -99,8 +102,6 @@ def forms(address):
         result.append("libindex")
     if address == COLOR_ADDRESS:
         result.append("color")
-    if address in STRING_ADDRESSES:
-        result.append("text")
     return tuple(result)
 
 
