@@ -133,6 +133,13 @@ bool RecordingObserver::inConnectedList() const
     return m_listed;
 }
 
+void RecordingObserver::reset()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reports.clear();
+    m_listed = false;
+}
+
 std::string RecordingObserver::describe() const
 {
     std::ostringstream out;

@@ -45,6 +45,7 @@ public:
     // The device list's connected list: connectDevice adds a device not in it, disconnectDevice removes one in it.
     bool inConnectedList() const;
     std::string describe() const;
+    void reset();
 
     // Runs on the reporting thread after the report is recorded (no device lock is held).
     std::function<void(Report::Kind, SCPDevice*)> onReport;
