@@ -28,9 +28,9 @@ bool TFTPReadConnector::initialize()
     }
     std::lock_guard<std::mutex> hold(m_lock);
     m_contents.swap(contents);
-    sendBlock();
     m_retry = 0;
     oswrap_svcStartOneshotTimerMs(&m_timer, kRetransmitMs);
+    sendBlock();
     return true;
 }
 
@@ -76,9 +76,9 @@ void TFTPReadConnector::receive(const char* data, int length)
         return;
     }
     // The next block, or the same one again after a repeated ACK.
-    sendBlock();
     m_retry = 0;
     oswrap_svcStartOneshotTimerMs(&m_timer, kRetransmitMs);
+    sendBlock();
 }
 
 void TFTPReadConnector::idle()
@@ -88,9 +88,9 @@ void TFTPReadConnector::idle()
         if (!isOpen() || oswrap_svcCheckOneshotTimerMs(&m_timer) != OSW_R_EXPIRED)
             return;
         if (m_retry < kMaxRetransmissions) {
-            sendBlock();
             ++m_retry;
             oswrap_svcStartOneshotTimerMs(&m_timer, kRetransmitMs);
+            sendBlock();
             return;
         }
         // Nothing is sent after this; the next idle pass deletes the connector.

@@ -18,9 +18,9 @@ bool TFTPWriteConnector::initialize()
     if (!TFTPConnector::initialize())
         return false;
     std::lock_guard<std::mutex> hold(m_lock);
-    sendAcknowledge();
     m_retry = 0;
     oswrap_svcStartOneshotTimerMs(&m_timer, kRetransmitMs);
+    sendAcknowledge();
     return true;
 }
 
@@ -61,8 +61,8 @@ void TFTPWriteConnector::receive(const char* data, int length)
         std::memcpy(m_contents.data() + offset, data + TFTPPacket::kHeaderSize, k);
     if (k >= static_cast<size_t>(TFTPPacket::kBlockSize)) {
         m_retry = 0;
-        sendAcknowledge();
         oswrap_svcStartOneshotTimerMs(&m_timer, kRetransmitMs);
+        sendAcknowledge();
         return;
     }
     // A block shorter than 512 bytes completes the file.
@@ -83,9 +83,9 @@ void TFTPWriteConnector::idle()
         if (!isOpen() || oswrap_svcCheckOneshotTimerMs(&m_timer) != OSW_R_EXPIRED)
             return;
         if (m_retry < kMaxRetransmissions) {
-            sendAcknowledge();
             ++m_retry;
             oswrap_svcStartOneshotTimerMs(&m_timer, kRetransmitMs);
+            sendAcknowledge();
             return;
         }
         markFinished();
