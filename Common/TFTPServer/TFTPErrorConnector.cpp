@@ -6,6 +6,11 @@ TFTPErrorConnector::TFTPErrorConnector(TFTPServer* server, const netc_addr& loca
 {
 }
 
+TFTPErrorConnector::~TFTPErrorConnector()
+{
+    terminate();
+}
+
 bool TFTPErrorConnector::initialize()
 {
     if (TFTPConnector::initialize())

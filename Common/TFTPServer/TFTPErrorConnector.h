@@ -8,6 +8,8 @@ class TFTPErrorConnector : public TFTPConnector {
 public:
     TFTPErrorConnector(TFTPServer* server, const netc_addr& local, const netc_addr& peer, unsigned short port,
                        TFTPServer::ErrorCode code, const std::string& text);
+    // Ends the receive task before this class's members go.
+    ~TFTPErrorConnector() override;
 
     // Sends the ERROR packet and reports it; always false, so the server
     // deletes the connector at once.

@@ -14,6 +14,11 @@ TFTPReadConnector::TFTPReadConnector(TFTPServer* server, const netc_addr& local,
 {
 }
 
+TFTPReadConnector::~TFTPReadConnector()
+{
+    terminate();
+}
+
 bool TFTPReadConnector::initialize()
 {
     if (!TFTPConnector::initialize())

@@ -14,6 +14,8 @@ class TFTPReadConnector : public TFTPConnector {
 public:
     TFTPReadConnector(TFTPServer* server, const netc_addr& local, const netc_addr& peer, unsigned short port,
                       std::string name);
+    // Ends the receive task before this class's members go.
+    ~TFTPReadConnector() override;
 
     // Copies the file and sends block 1; a missing file is answered with
     // ERROR 1 and false.

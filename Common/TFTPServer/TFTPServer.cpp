@@ -133,6 +133,8 @@ TFTPServer::TFTPServer(ITFTPServerObserver* observer, const netc_addr& localAddr
 TFTPServer::~TFTPServer()
 {
     SERVER_LOG("TFTPServer end port:%d\n", m_port);
+    // Transfers cut off from here on are not reported.
+    m_closing.store(true);
     endTask(&m_idleTaskId, "TFTPServer failed terminate taskIdle\n");
     m_socket.wake();
     endTask(&m_receiveTaskId, "TFTPServer failed terminate taskSocketReceive\n");
@@ -231,6 +233,11 @@ bool TFTPServer::servesPeer(const netc_addr& peer) const
     return tftpSameAddress(peer, m_peerAddress);
 }
 
+bool TFTPServer::reports(const netc_addr& peer) const
+{
+    return m_observer != nullptr && !m_closing.load() && servesPeer(peer);
+}
+
 void TFTPServer::receive(const netc_addr& peer, unsigned short peerPort, const char* data, int length)
 {
     ConnectorLock hold(*this);
@@ -269,25 +276,25 @@ void TFTPServer::addConnector(TFTPConnector* connector)
 
 void TFTPServer::receiveFile(const netc_addr& peer, const std::string& name)
 {
-    if (m_observer != nullptr && servesPeer(peer))
+    if (reports(peer))
         m_observer->receiveFile(this, peer, name);
 }
 
 void TFTPServer::receiveTimeout(const netc_addr& peer, const std::string& name)
 {
-    if (m_observer != nullptr && servesPeer(peer))
+    if (reports(peer))
         m_observer->receiveTimeout(this, peer, name);
 }
 
 void TFTPServer::sendFile(const netc_addr& peer, const std::string& name)
 {
-    if (m_observer != nullptr && servesPeer(peer))
+    if (reports(peer))
         m_observer->sendFile(this, peer, name);
 }
 
 void TFTPServer::sendTimeout(const netc_addr& peer, const std::string& name)
 {
-    if (m_observer != nullptr && servesPeer(peer))
+    if (reports(peer))
         m_observer->sendTimeout(this, peer, name);
 }
 
@@ -295,7 +302,7 @@ void TFTPServer::sendTimeout(const netc_addr& peer, const std::string& name)
 // host on the network abort the owner's transfer.
 void TFTPServer::error(const netc_addr& peer, ErrorCode code, const std::string& text)
 {
-    if (m_observer != nullptr && servesPeer(peer))
+    if (reports(peer))
         m_observer->error(this, peer, code, text);
 }
 

@@ -102,6 +102,7 @@ private:
     void receiveLoop();
     void idleLoop();
     bool servesPeer(const netc_addr& peer) const;
+    bool reports(const netc_addr& peer) const;
     void addConnector(TFTPConnector* connector);
 
     ITFTPServerObserver* const m_observer;
@@ -119,4 +120,5 @@ private:
     uint16_t m_receiveTaskId;
     std::list<TFTPConnector*> m_connectors;
     TFTPSocket m_socket;
+    std::atomic<bool> m_closing{false};
 };

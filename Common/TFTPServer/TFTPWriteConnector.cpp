@@ -13,6 +13,11 @@ TFTPWriteConnector::TFTPWriteConnector(TFTPServer* server, const netc_addr& loca
 {
 }
 
+TFTPWriteConnector::~TFTPWriteConnector()
+{
+    terminate();
+}
+
 bool TFTPWriteConnector::initialize()
 {
     if (!TFTPConnector::initialize())

@@ -15,6 +15,8 @@ class TFTPWriteConnector : public TFTPConnector {
 public:
     TFTPWriteConnector(TFTPServer* server, const netc_addr& local, const netc_addr& peer, unsigned short port,
                        std::string name);
+    // Ends the receive task before this class's members go.
+    ~TFTPWriteConnector() override;
 
     bool initialize() override;
     void receive(const char* data, int length) override;
