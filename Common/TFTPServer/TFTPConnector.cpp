@@ -100,17 +100,23 @@ void TFTPConnector::terminate()
 
 void TFTPConnector::send(const char* data, int length)
 {
-    if (!isOpen())
-        return;
+    if (isOpen() && !transmit(data, length))
+        markFinished();
+}
+
+bool TFTPConnector::transmit(const char* data, int length)
+{
     int err = 0;
     const int n = m_socket.sendTo(data, length, m_peer, m_peerPort, &err);
     if (n < 0) {
         CONNECTOR_LOG("sendto error (%d)", err);
-        markFinished();
-    } else if (n != length) {
-        CONNECTOR_LOG("sendto length disagreement %d : %d", n, length);
-        markFinished();
+        return false;
     }
+    if (n != length) {
+        CONNECTOR_LOG("sendto length disagreement %d : %d", n, length);
+        return false;
+    }
+    return true;
 }
 
 void TFTPConnector::receiveFile(const std::string& name)
@@ -137,10 +143,14 @@ void TFTPConnector::sendTimeout(const std::string& name)
 
 void TFTPConnector::error(TFTPServer::ErrorCode code, const std::string& text)
 {
-    if (isOpen()) {
+    // Over before the packet leaves: some clients (tftp-hpa) acknowledge an
+    // ERROR, and that ACK must not move the transfer on.
+    const bool open = isOpen();
+    markFinished();
+    if (open) {
         CONNECTOR_LOG("error '%s':'%s'", TFTPPacket::errorName(code), text.c_str());
         const std::string packet = TFTPPacket::buildError(code, text);
-        send(packet.data(), static_cast<int>(packet.size()));
+        transmit(packet.data(), static_cast<int>(packet.size()));
     }
     m_server->error(m_peer, code, text);
     terminate();

@@ -64,6 +64,8 @@ protected:
 private:
     void receiveLoop();
     bool onReceiveTask() const;
+    // Sends regardless of the transfer state; false (logged) on failure.
+    bool transmit(const char* data, int length);
 
     TFTPSocket m_socket;
     std::atomic<bool> m_finished{false};

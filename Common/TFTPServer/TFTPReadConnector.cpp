@@ -21,18 +21,17 @@ TFTPReadConnector::~TFTPReadConnector()
 
 bool TFTPReadConnector::initialize()
 {
+    // The transfer works on its own copy, taken before the receive task runs:
+    // later changes of the table do not disturb it.
+    bool found = false;
+    m_contents = m_server->getFile(m_name, &found);
     if (!TFTPConnector::initialize())
         return false;
-    // The transfer works on its own copy: later changes of the table do not
-    // disturb it.
-    bool found = false;
-    std::vector<unsigned char> contents = m_server->getFile(m_name, &found);
     if (!found) {
         error(TFTPServer::FileNotFound, std::string());
         return false;
     }
     std::lock_guard<std::mutex> hold(m_lock);
-    m_contents.swap(contents);
     m_retry = 0;
     oswrap_svcStartOneshotTimerMs(&m_timer, kRetransmitMs);
     sendBlock();

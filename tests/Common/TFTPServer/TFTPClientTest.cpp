@@ -216,13 +216,13 @@ TEST_F(TFTPClient, CurlErrors)
     errors(kCurl);
     // curl names the TFTP errors by exit code: 68 file not found.
     m_server.reset();
-    m_observer.onEvent = nullptr;
-    RecordingObserver observer;
+        RecordingObserver observer;
     m_server = openServer(&observer, 1000);
     EXPECT_EQ(run(kCurl.get, m_port, "missing", m_dir + "/x"), 68);
     const std::string source = m_dir + "/big2";
     writeFile(source, pattern(1500));
     EXPECT_EQ(run(kCurl.put, m_port, "big2", source), 70) << "70: disk full";
+    m_server.reset();
 }
 TEST_F(TFTPClient, TftpHpaErrors) { errors(kTftpHpa); }
 TEST_F(TFTPClient, AtftpErrors) { errors(kAtftp); }

@@ -5,7 +5,9 @@
 
 #include "TFTPErrorConnector.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <sys/socket.h>
 
 namespace {
@@ -108,6 +110,28 @@ TEST_F(TFTPRawPacket, RefusedRequestsOnTheServerPort)
         expectError(peer, c.code, c.text, before);
     }
     EXPECT_EQ(m_server->getFile("f"), m_file);
+}
+
+// tftp-hpa acknowledges an ERROR; that ACK must not turn the refused read of
+// a missing file into a completed one while the refusal is being reported.
+TEST_F(TFTPRawPacket, AckAfterTheErrorOfAMissingFileChangesNothing)
+{
+    RawPeer peer(m_local);
+    m_observer.setOnEvent([&](const TFTPEvent& e) {
+        Datagram d;
+        if (e.kind != TFTPEvent::Error || !peer.receive(&d, 1000))
+            return;
+        peer.sendTo(d.fromPort, tftpAck(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    peer.sendTo(m_port, tftpRequest(1, "missing", "octet"));
+    ASSERT_TRUE(m_observer.waitForEvents(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    m_server.reset();
+    const std::vector<TFTPEvent> events = m_observer.events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, TFTPEvent::Error);
+    EXPECT_EQ(events[0].code, 1);
 }
 
 TEST_F(TFTPRawPacket, AcceptedModesAndOptionsCarryBytesUnchanged)
@@ -304,12 +328,12 @@ TEST_F(TFTPRawPacket, WriteOfTwoFullBlocksReportsBeforeTheFinalAck)
 {
     RawPeer peer(m_local);
     bool ackAlreadySent = true;
-    m_observer.onEvent = [&](const TFTPEvent& e) {
+    m_observer.setOnEvent([&](const TFTPEvent& e) {
         if (e.kind != TFTPEvent::ReceiveFile)
             return;
         char byte;
         ackAlreadySent = recv(peer.fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0;
-    };
+    });
     const uint16_t transfer = startWrite(peer, "w");
     const std::vector<unsigned char> bytes = pattern(1024, 7);
     const std::string first(bytes.begin(), bytes.begin() + 512);

@@ -44,10 +44,21 @@ bool tftpEnterOwnNetwork()
     return up;
 }
 
+void RecordingObserver::setOnEvent(std::function<void(const TFTPEvent&)> hook)
+{
+    std::lock_guard<std::mutex> hold(m_mutex);
+    m_onEvent = std::move(hook);
+}
+
 void RecordingObserver::record(TFTPEvent event)
 {
-    if (onEvent)
-        onEvent(event);
+    std::function<void(const TFTPEvent&)> hook;
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        hook = m_onEvent;
+    }
+    if (hook)
+        hook(event);
     std::lock_guard<std::mutex> hold(m_mutex);
     m_events.push_back(std::move(event));
     m_changed.notify_all();

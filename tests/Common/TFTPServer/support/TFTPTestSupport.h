@@ -45,13 +45,14 @@ public:
     bool waitForEvents(size_t count, int timeoutMs = 5000);
     std::vector<TFTPEvent> events();
     // Runs inside every observer call, before the event is recorded.
-    std::function<void(const TFTPEvent&)> onEvent;
+    void setOnEvent(std::function<void(const TFTPEvent&)> hook);
 
 private:
     void record(TFTPEvent event);
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<TFTPEvent> m_events;
+    std::function<void(const TFTPEvent&)> m_onEvent;
 };
 
 struct Datagram {
