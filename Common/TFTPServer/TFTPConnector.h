@@ -36,6 +36,8 @@ public:
 
     void terminate();
     bool isOpen() const { return m_socket.isOpen() && !m_finished.load(); }
+    // True once the transfer ended (completed, failed or timed out).
+    bool isFinished() const { return m_finished.load(); }
     const netc_addr& peerAddress() const { return m_peer; }
     unsigned short peerPort() const { return m_peerPort; }
 
