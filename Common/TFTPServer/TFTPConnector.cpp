@@ -166,16 +166,21 @@ int TFTPConnector::taskSocketReceive(intptr_t self)
 void TFTPConnector::receiveLoop()
 {
     char buffer[TFTPPacket::kMaxDatagram];
-    while (oswrap_CheckReqTerminate() != OSW_E_OK) {
+    for (;;) {
         if (m_finished.load()) {
             // The transfer is over: only wait to be told to end.
             uint32_t bits = 0;
-            if (oswrap_VtwaiTfl(&bits, 0, OSW_TMO_FEVR) == OSW_E_TERMINATE)
-                break;
+            while (oswrap_VtwaiTfl(&bits, 0, OSW_TMO_FEVR) != OSW_E_TERMINATE) {
+            }
+            return;
+        }
+        // The termination request is looked at only between datagrams: it
+        // takes the task layer's lock, and terminate() wakes the wait anyway.
+        if (m_socket.wait(kPollMs) != TFTPSocket::Readable) {
+            if (oswrap_CheckReqTerminate() == OSW_E_OK)
+                return;
             continue;
         }
-        if (m_socket.wait(kPollMs) != TFTPSocket::Readable)
-            continue;
         netc_addr from;
         uint16_t fromPort = 0;
         int err = 0;

@@ -333,15 +333,20 @@ void TFTPServer::idleLoop()
 void TFTPServer::receiveLoop()
 {
     char buffer[TFTPPacket::kMaxDatagram];
-    while (oswrap_CheckReqTerminate() != OSW_E_OK) {
-        if (!m_socket.isOpen()) {
+    for (;;) {
+        if (!m_socket.isOpen() || m_closing.load()) {
             uint32_t bits = 0;
-            if (oswrap_VtwaiTfl(&bits, 0, OSW_TMO_FEVR) == OSW_E_TERMINATE)
-                break;
+            while (oswrap_VtwaiTfl(&bits, 0, OSW_TMO_FEVR) != OSW_E_TERMINATE) {
+            }
+            return;
+        }
+        // The termination request is looked at only between datagrams; the
+        // destructor sets m_closing and wakes the wait.
+        if (m_socket.wait(kPollMs) != TFTPSocket::Readable) {
+            if (oswrap_CheckReqTerminate() == OSW_E_OK)
+                return;
             continue;
         }
-        if (m_socket.wait(kPollMs) != TFTPSocket::Readable)
-            continue;
         netc_addr from;
         uint16_t fromPort = 0;
         int err = 0;
