@@ -14,6 +14,9 @@ class QWidget;
 class GuiTest : public ::testing::Test
 {
 public:
+    // The application exists before any widget member of a derived fixture is built.
+    GuiTest() { application(); }
+
     // Creates the application on first use; QT_QPA_PLATFORM defaults to offscreen.
     static QApplication* application();
     // Runs posted and queued events until none are left (bounded).
