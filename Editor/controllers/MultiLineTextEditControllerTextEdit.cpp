@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QValidator>
+#include <algorithm>
 
 #include "MultiLineTextEditController.h"
 
@@ -30,6 +31,7 @@ TextEdit::TextEdit(MultiLineTextEditController* control)
     , m_lastCursor(textCursor())
     , m_lastSelections(extraSelections())
 {
+    rememberCursor();
     setAttribute(Qt::WA_InputMethodEnabled, false);
     connect(this, &QPlainTextEdit::textChanged, this, &TextEdit::textInspection);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextEdit::updateTextCursor);
@@ -105,11 +107,15 @@ void TextEdit::textInspection()
     int position = 0;
     if (validator->validate(text, position) != QValidator::Invalid) {
         m_lastText = toPlainText();
-        m_lastCursor = textCursor();
+        rememberCursor();
         m_lastSelections = extraSelections();
     } else {
         setPlainText(m_lastText);
-        setTextCursor(m_lastCursor);
+        QTextCursor cursor(document());
+        cursor.setPosition(std::min(m_lastAnchor, m_lastText.size()));
+        cursor.setPosition(std::min(m_lastPosition, m_lastText.size()), QTextCursor::KeepAnchor);
+        setTextCursor(cursor);
+        m_lastCursor = cursor;
         setExtraSelections(m_lastSelections);
     }
     m_inspecting = false;
@@ -117,9 +123,18 @@ void TextEdit::textInspection()
 
 void TextEdit::updateTextCursor()
 {
-    if (!m_inspecting) {
-        m_lastCursor = textCursor();
+    // The cursor also moves during an edit, before the edit is inspected; only a move within the accepted
+    // text may become the state an invalid edit returns to.
+    if (!m_inspecting && toPlainText() == m_lastText) {
+        rememberCursor();
     }
+}
+
+void TextEdit::rememberCursor()
+{
+    m_lastCursor = textCursor();
+    m_lastAnchor = m_lastCursor.anchor();
+    m_lastPosition = m_lastCursor.position();
 }
 
 void TextEdit::updateExtraSelections()

@@ -30,10 +30,16 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void rememberCursor();
+
     MultiLineTextEditController* m_control;
     bool m_inspecting = false;
     QString m_lastText;
     QTextCursor m_lastCursor;
+    // A QTextCursor follows later edits of its document, so the accepted anchor and position are kept as
+    // numbers to put the cursor back where it was.
+    int m_lastAnchor = 0;
+    int m_lastPosition = 0;
     QList<QTextEdit::ExtraSelection> m_lastSelections;
 };
 
