@@ -200,25 +200,26 @@ TEST_F(SCPDeviceConnection, ModelGetsEveryLineAndItsDisconnectIsDeferred)
     std::atomic<int> destroyed{0};
     std::atomic<bool> disconnectReturned{false};
     std::atomic<int> destroyedAtReport{-1};
-    RecordingModel* model = nullptr;
-    m_observer.onReport = [&](Report::Kind kind, SCPDevice* d) {
+    std::atomic<RecordingModel*> model{nullptr};
+    m_observer.setOnReport([&](Report::Kind kind, SCPDevice* d) {
         if (kind == Report::Connect) {
             // As the connection dialog does: the model is made on the device's idle task.
-            model = new RecordingModel(d, &destroyed);
-            model->onReceive = [&, d](RecordingModel&, const std::string& line) {
+            auto* made = new RecordingModel(d, &destroyed);
+            made->onReceive = [&, d](RecordingModel&, const std::string& line) {
                 if (line == "two") {
                     d->disconnect();
                     disconnectReturned = true;
                 }
             };
+            model = made;
         } else if (kind == Report::Disconnect) {
             destroyedAtReport = destroyed.load();
         }
-    };
+    });
     ASSERT_TRUE(device->connect());
     ASSERT_TRUE(m_observer.waitFor(Report::Connect, 1, 5s));
-    ASSERT_TRUE(waitUntil([&] { return model != nullptr; }, 1s));
-    model->send("get MIXER:Current/InCh/Fader/Level 0 0");
+    ASSERT_TRUE(waitUntil([&] { return model.load() != nullptr; }, 1s));
+    model.load()->send("get MIXER:Current/InCh/Fader/Level 0 0");
     ASSERT_TRUE(waitUntil(
         [&] {
             for (const auto& l : peer.lines()) {
@@ -244,11 +245,11 @@ TEST_F(SCPDeviceConnection, ModelSeesEveryLineAfterTheHandshakeInOrder)
     auto device = makeDevice();
     std::atomic<int> destroyed{0};
     std::atomic<RecordingModel*> model{nullptr};
-    m_observer.onReport = [&](Report::Kind kind, SCPDevice* d) {
+    m_observer.setOnReport([&](Report::Kind kind, SCPDevice* d) {
         if (kind == Report::Connect) {
             model = new RecordingModel(d, &destroyed);
         }
-    };
+    });
     ASSERT_TRUE(device->connect());
     ASSERT_TRUE(waitUntil([&] { return model.load() != nullptr; }, 5s));
     ASSERT_TRUE(waitUntil([&] { return model.load()->received().size() >= 2; }, 5s));  // keepalive replies
@@ -289,17 +290,17 @@ TEST_F(SCPDeviceConnection, RetryFromTheFailureReport)
 {
     auto device = makeDevice();
     std::atomic<int> retries{0};
-    m_observer.onReport = [&](Report::Kind kind, SCPDevice* d) {
+    m_observer.setOnReport([&](Report::Kind kind, SCPDevice* d) {
         if (kind == Report::Failed && retries.load() < 3) {
             ++retries;
             EXPECT_TRUE(d->connect());
         }
-    };
+    });
     ASSERT_TRUE(device->connect());
     ASSERT_TRUE(m_observer.waitFor(Report::Failed, 4, 5s)) << m_observer.describe();
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(4u, m_observer.count(Report::Failed));
-    m_observer.onReport = nullptr;
+    m_observer.setOnReport(nullptr);
     device.reset();
     // Every task slot is free again (ids 50 down to 25).
     int free = 0;
