@@ -48,7 +48,7 @@ int elementCount(const T_SMD_ITEM* item)
 bool cellFits(int address, int x, int y, int count)
 {
     const T_SMD_ITEM* item = itemOf(address);
-    return item != nullptr && x >= 0 && x < channelCount(item) && y >= 0 && y + count <= elementCount(item);
+    return item != nullptr && x >= 0 && x < channelCount(item) && y >= 0 && y <= elementCount(item) - count;
 }
 
 // Within the parameter's limits. Unsigned 32-bit items (alarm bits, function codes) are bit patterns that
