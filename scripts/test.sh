@@ -18,14 +18,27 @@ export QT_QPA_PLATFORM=offscreen
 # -O1 keeps sanitizer builds quick to compile and still fast to run.
 flags="-O1 -g1"
 
+# Tests run in a fresh network namespace with only loopback up, so no test can
+# reach or broadcast on a real interface. Builds and package installs stay
+# outside. Without root, a user namespace provides the privileges.
+in_netns() {
+  local opts=(-n)
+  if [[ $(id -u) -ne 0 ]]; then opts=(-r -n); fi
+  if ! unshare "${opts[@]}" true 2>/dev/null; then
+    echo "test.sh: cannot create a network namespace (unshare ${opts[*]})" >&2
+    return 1
+  fi
+  unshare "${opts[@]}" -- bash -c 'ip link set lo up && exec "$@"' in_netns "$@"
+}
+
 echo "== sanitizer build (address, undefined)"
 cmake -S "$root" -B "$build/asan" -G Ninja \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVESK_SANITIZE="address,undefined" -DVESK_BUILD_BENCH=ON
 cmake --build "$build/asan" -j "$jobs"
-(cd "$build/asan" && ctest --output-on-failure -j "$jobs" --timeout 300)
+(cd "$build/asan" && in_netns ctest --output-on-failure -j "$jobs" --timeout 300)
 
 echo "== thread sanitizer build (concurrency suites)"
 cmake -S "$root" -B "$build/tsan" -G Ninja \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVESK_SANITIZE=thread
 cmake --build "$build/tsan" -j "$jobs" --target concurrency_tests
-(cd "$build/tsan" && ctest --output-on-failure -j "$jobs" -L concurrency --no-tests=ignore --timeout 300)
+(cd "$build/tsan" && in_netns ctest --output-on-failure -j "$jobs" -L concurrency --no-tests=ignore --timeout 300)

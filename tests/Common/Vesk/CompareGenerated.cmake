@@ -1,12 +1,18 @@
-# Regenerates the value and address-name tables into OUT and compares them with the checked-in ones in SRC.
+# Regenerates tables into OUT with SCRIPT and compares FILES (comma-separated; by default the value and
+# address-name tables) with the checked-in ones in SRC.
 file(MAKE_DIRECTORY ${OUT})
 execute_process(COMMAND ${PYTHON} ${SCRIPT} ${OUT} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "generator failed: ${rc}")
 endif()
-foreach(f ValueTableData.h ValueTableData.cpp AddressNameData.h AddressNameData.cpp)
+if(FILES)
+  string(REPLACE "," ";" FILES "${FILES}")
+else()
+  set(FILES ValueTableData.h ValueTableData.cpp AddressNameData.h AddressNameData.cpp)
+endif()
+foreach(f IN LISTS FILES)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${f} ${SRC}/${f} RESULT_VARIABLE diff)
   if(NOT diff EQUAL 0)
-    message(FATAL_ERROR "${f} is out of date: run Common/Vesk/gen/gen_tables.py")
+    message(FATAL_ERROR "${f} is out of date: run ${SCRIPT}")
   endif()
 endforeach()
