@@ -20,6 +20,17 @@ fi
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 flags="-O1 -g1"
 
+# As in test.sh: the tests run in a fresh network namespace with only loopback up.
+in_netns() {
+  local opts=(-n)
+  if [[ $(id -u) -ne 0 ]]; then opts=(-r -n); fi
+  if ! unshare "${opts[@]}" true 2>/dev/null; then
+    echo "stress.sh: cannot create a network namespace (unshare ${opts[*]})" >&2
+    return 1
+  fi
+  unshare "${opts[@]}" -- bash -c 'ip link set lo up && exec "$@"' in_netns "$@"
+}
+
 echo "== thread sanitizer build (concurrency suites)"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVESK_SANITIZE=thread >/dev/null
@@ -44,6 +55,6 @@ for ((i = 0; i < cores; ++i)); do
 done
 
 cd "$build"
-timeout --signal=TERM "$limit" \
+in_netns timeout --signal=TERM "$limit" \
   ctest -L concurrency --no-tests=error --output-on-failure --timeout 300 -j "$cores" \
     --repeat "until-fail:$repeats"
