@@ -44,7 +44,9 @@ struct State {
     uint8_t ready;
 };
 
-State g; // guarded by "VSUNIF"
+// Guarded by "VSUNIF". Never destroyed: a back end's task may still call a
+// trampoline while the program exits.
+State& g = *new State();
 std::atomic<uint16_t> g_sem{0};
 std::mutex g_semCreate;
 
