@@ -53,7 +53,10 @@ trap 'exit 130' INT TERM
 
 echo "== loading $cores cores; each concurrency suite $repeats times, $jobs at a time"
 for ((i = 0; i < cores; ++i)); do
-  setsid bash -c 'while :; do :; done' &
+  # Niced a little: every core stays busy and the suites are preempted
+  # often, yet a suite thread that waits for its partner is not starved of
+  # whole time slices.
+  setsid nice -n 10 bash -c 'while :; do :; done' &
   children+=("$!")
 done
 
