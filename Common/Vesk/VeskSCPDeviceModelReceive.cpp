@@ -48,14 +48,21 @@ int elementCount(const T_SMD_ITEM* item)
 bool cellFits(int address, int x, int y, int count)
 {
     const T_SMD_ITEM* item = itemOf(address);
-    return item != nullptr && x >= 0 && x < channelCount(item) && y >= 0 && y + count <= elementCount(item);
+    return item != nullptr && x >= 0 && x < channelCount(item) && y >= 0 && y <= elementCount(item) - count;
 }
 
-// Within the parameter's limits (items whose limits do not fit an int are not limited here).
+// Within the parameter's limits. Unsigned 32-bit items (alarm bits, function codes) are bit patterns that
+// travel in hexadecimal: every pattern is a value.
 bool valueFits(int address, int value)
 {
     const T_SMD_ITEM* item = itemOf(address);
-    return item != nullptr && (item->minimum > item->maximum || (value >= item->minimum && value <= item->maximum));
+    if (item == nullptr) {
+        return false;
+    }
+    if ((item->size == 4 && item->kind == SMD_KIND_UNSIGNED) || item->minimum > item->maximum) {
+        return true;
+    }
+    return value >= item->minimum && value <= item->maximum;
 }
 
 template <class T> bool holdsCell(const std::map<int, std::map<int, std::map<int, T>>>& m, int a, int x, int y)

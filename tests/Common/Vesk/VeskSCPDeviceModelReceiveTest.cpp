@@ -84,6 +84,9 @@ TEST(ModelReceive, ValueFormsAndMirrorsNotifyEveryCellInOrder)
     log.cells.clear();
     model.receive("NOTIFY set Vesk:Current/ComProc/GPIOut/Func 1 0 ff");
     EXPECT_EQ(255, model.getValue(75, 1, 0, nullptr));
+    // Hexadecimal values are bit patterns: the top bit is a value like any other.
+    model.receive("NOTIFY set Vesk:Current/ComProc/GPIOut/Func 2 0 80000001");
+    EXPECT_EQ(static_cast<int>(0x80000001u), model.getValue(75, 2, 0, nullptr));
     log.cells.clear();
     // The channel name is both a text and a number.
     model.receive("NOTIFY set Vesk:Current/ChProc/Name 0 0 \"Kick \\\"In\\\"\"");

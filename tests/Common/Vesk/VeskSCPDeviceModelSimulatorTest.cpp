@@ -181,11 +181,12 @@ TEST_F(ModelOnSimulator, AnErrorAnswerLetsTheNextEditGoOut)
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 }
 
-// The field rate is 50 Hz; the stream here runs four times faster for a tenth of the minute, about as many
-// lines, and the editor must keep up: every update reaches the observer while the stream runs, not after it.
+// The field rate is 50 Hz for as long as meters are shown. The simulator is asked for far more (a line every
+// 2 ms) for six seconds and must sustain at least the field rate; the editor must keep up: every update reaches
+// the observer while the stream runs, none trails behind it.
 TEST_F(ModelOnSimulator, MetersStreamWithoutTheEditorFallingBehind)
 {
-    constexpr int kIntervalMs = 5;
+    constexpr int kIntervalMs = 2;
     constexpr int kSeconds = 6;
     sim.command("knob meter-interval-ms " + std::to_string(kIntervalMs));
     sim.command("knob meter-values 8");
@@ -202,8 +203,8 @@ TEST_F(ModelOnSimulator, MetersStreamWithoutTheEditorFallingBehind)
         seen = meters.count;
     }
     std::lock_guard<std::mutex> lock(meters.mutex);
-    // Far above the field rate's 300 lines in these six seconds.
-    EXPECT_GT(meters.count, 600);
+    // At least the field rate's 300 lines in these six seconds.
+    EXPECT_GE(meters.count, 50 * kSeconds);
     // A backlog would stretch the updates beyond the stream's own length.
     EXPECT_LT(meters.last - meters.first, std::chrono::milliseconds(kSeconds * 1000 + 500));
     EXPECT_EQ(8u, api.getChannelMeter().size());

@@ -19,15 +19,16 @@ bool SimProcess::start(const std::string& script, const std::string& address, co
     std::vector<std::string> args = {"python3",   script, "--bind", address, "--scp-port", "49280",
                                      "--control-port", "-1", "--stdin"};
     args.insert(args.end(), options.begin(), options.end());
+    // Built before the fork: the child of a threaded process may only make async-signal-safe calls.
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
     m_pid = fork();
     if (m_pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
-        std::vector<char*> argv;
-        for (std::string& a : args) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
         execvp("python3", argv.data());
         _exit(127);
     }
