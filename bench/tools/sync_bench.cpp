@@ -15,7 +15,7 @@
 #include "ITFTPServerObserver.h"
 #include "IVeskSynchronizeObserver.h"
 #include "SCPDevice.h"
-#include "SceneManager.h"
+#include "ISceneManager.h"
 #include "SimProcess.h"
 #include "TFTPServer.h"
 #include "VeskMemAPI.h"
@@ -98,7 +98,7 @@ public:
 
 void fillLibrary(VeskMemAPI& api)
 {
-    SceneManager* scenes = api.getSceneIF();
+    ISceneManager* scenes = api.getSceneIF();
     for (int s = 0; s < 20; ++s) {
         api.setValue(26, 0, 0, -s, false);
         {
@@ -212,8 +212,11 @@ int main(int argc, char** argv)
         }
         double seconds = -1;
         if (FILE* p = popen(command.c_str(), "r")) {
-            if (std::fscanf(p, "%lf", &seconds) != 1) {
+            char line[128] = {};
+            if (std::fgets(line, sizeof line, p) == nullptr || std::sscanf(line, "%lf", &seconds) != 1) {
                 seconds = -1;
+            }
+            while (std::fgets(line, sizeof line, p) != nullptr) {
             }
             pclose(p);
         }
