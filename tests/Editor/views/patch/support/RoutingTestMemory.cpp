@@ -78,7 +78,14 @@ void RoutingTestMemory::setLabel(int address, int n, const std::string& text)
 int RoutingTestMemory::getValue(int address, int x, int y, bool* ok) const
 {
     m_reads.push_back({address, x, y});
+    m_events << QStringLiteral("r %1:%2:%3").arg(address).arg(x).arg(y);
     return FakeMemAPI::getValue(address, x, y, ok);
+}
+
+bool RoutingTestMemory::setValue(int address, int x, int y, int value)
+{
+    m_events << QStringLiteral("w %1:%2:%3=%4").arg(address).arg(x).arg(y).arg(value);
+    return FakeMemAPI::setValue(address, x, y, value);
 }
 
 std::vector<RoutingTestMemory::Read> RoutingTestMemory::reads() const
@@ -89,6 +96,7 @@ std::vector<RoutingTestMemory::Read> RoutingTestMemory::reads() const
 void RoutingTestMemory::clearReads()
 {
     m_reads.clear();
+    m_events.clear();
 }
 
 QStringList RoutingTestMemory::writeLog() const

@@ -3,7 +3,7 @@
 // reads are logged so a test can tell which cells were consulted.
 #pragma once
 
-#include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "FakeMemAPI.h"
@@ -23,6 +23,9 @@ public:
     void setLabel(int address, int n, const std::string& text);
 
     int getValue(int address, int x, int y, bool* ok) const override;
+    bool setValue(int address, int x, int y, int value) override;
+    // Reads and writes in order: "r address:x:y" and "w address:x:y=value".
+    QStringList events() const { return m_events; }
     std::vector<Read> reads() const;
     void clearReads();
     // Writes as "address:x:y=value" in order.
@@ -30,4 +33,5 @@ public:
 
 private:
     mutable std::vector<Read> m_reads;
+    mutable QStringList m_events;
 };
