@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "GuiTest.h"
+#include "QtPrint.h"
 #include "PatchAddress.h"
 #include "PatchValueWriters.h"
 #include "RoutingTestMemory.h"

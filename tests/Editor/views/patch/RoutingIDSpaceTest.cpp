@@ -8,6 +8,7 @@
 
 #include "AbstractMenuModule.h"
 #include "GuiTest.h"
+#include "QtPrint.h"
 #include "PatchAddress.h"
 #include "PatchValueWriters.h"
 #include "RoutingTestMemory.h"

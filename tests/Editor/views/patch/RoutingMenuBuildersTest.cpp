@@ -6,6 +6,7 @@
 
 #include "AbstractMenuModule.h"
 #include "GuiTest.h"
+#include "QtPrint.h"
 #include "IWizardRoutingMarks.h"
 #include "MenuTree.h"
 #include "PatchAddress.h"
