@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libminizip-dev
   qtbase5-dev qtbase5-dev-tools
   fonts-mplus
-  python3 zip unzip curl iproute2
+  python3 python3-scipy zip unzip curl iproute2
 )
 
 missing=()

@@ -89,3 +89,12 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";
 }
+
+// Qt is not built with ThreadSanitizer: its event queue is guarded by mutexes the tool cannot see, so an
+// event posted on a task thread and handled on the GUI thread would be reported as a race inside Qt.
+// Races with only the editor's own frames are still reported.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libQt5Core.so\n"
+           "called_from_lib:libQt5Core.so\n";
+}
