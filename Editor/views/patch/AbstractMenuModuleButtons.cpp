@@ -11,6 +11,9 @@ namespace {
 
 void showSource(QAbstractButton* button, IMemAPI* api, int address, int x, int y)
 {
+    if (!button) {
+        return;
+    }
     button->setText(AbstractMenuModule::getSourceName(x, address, api, y));
 }
 
@@ -58,6 +61,9 @@ void AbstractMenuModule::updateAnalogSource(int n, QAbstractButton* button, IMem
 
 void AbstractMenuModule::updateSendDestination(int n, QAbstractButton* button, IMemAPI* api)
 {
+    if (!button) {
+        return;
+    }
     const int fs = getFs(api);
     const SendCarrier carrier = findSendCarrier(n, fs, api);
     // The output's own name (label or default), not a source name.

@@ -18,7 +18,7 @@ constexpr int kTbMicInputs = 2;
 template <typename Write>
 void multiSelect(QWidget* parent, QAbstractButton* button, IMemAPI* api, RoutingMenu kind, Write write)
 {
-    if (!button->isVisible()) {
+    if (!button || !button->isVisible()) {
         return;
     }
     const int fs = getFs(api);

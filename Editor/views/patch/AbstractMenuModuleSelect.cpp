@@ -15,7 +15,7 @@ namespace {
 void selectSource(QWidget* parent, QAbstractButton* button, IMemAPI* api, RoutingMenu kind, int address, int x,
                   int y)
 {
-    if (!button->isVisible()) {
+    if (!button || !button->isVisible()) {
         return;
     }
     const int current = readCell(api, address, x, y);
@@ -118,7 +118,7 @@ void AbstractMenuModule::selectAnalogSource(QWidget* parent, int n, QAbstractBut
 void AbstractMenuModule::selectSendDestination(QWidget* parent, int ch, QAbstractButton* button, IMemAPI* api,
                                                IBusyState* window)
 {
-    if (!button->isVisible()) {
+    if (!button || !button->isVisible()) {
         return;
     }
     const int fs = getFs(api);

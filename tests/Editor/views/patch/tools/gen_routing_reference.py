@@ -3,7 +3,8 @@
 (not from the C++): every ID query over IDs -5..260 x sample-rate index -1..7, and the menu trees of every
 patch-point menu at index 0, 2 and 4.
 
-Usage: gen_routing_reference.py <output folder>  (writes routing_ids.tsv and menu_trees.txt)
+Usage: gen_routing_reference.py [output folder]  (writes routing_ids.tsv and menu_trees.txt; default: the
+checked-in copies under tests/data/Editor/views/patch)
 """
 import sys
 from pathlib import Path
