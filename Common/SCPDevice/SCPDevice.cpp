@@ -182,16 +182,24 @@ void SCPDevice::disconnect()
     bool wasConnected = false;
     bool report = false;
     // The socket is closed only once no task of this connection runs: a connect() on another thread may start a
-    // new attempt while the old tasks end, so look again until none is left.
+    // new attempt while the old tasks end, and a disconnect on another thread may still be ending the tasks it
+    // took, so look again until none is left.
     for (;;) {
         uint16_t tasks[3];
+        bool othersEnding = false;
         {
             ConnectLock lock(*this);
             tasks[0] = m_connectTask;
             tasks[1] = m_sendTask;
             tasks[2] = m_receiveTask;
             m_connectTask = m_sendTask = m_receiveTask = kNoTask;
-            if (tasks[0] == kNoTask && tasks[1] == kNoTask && tasks[2] == kNoTask) {
+            const bool none = tasks[0] == kNoTask && tasks[1] == kNoTask && tasks[2] == kNoTask;
+            // (Without a socket there is nothing to wait for: the connect task may itself be the one being
+            // ended, calling from its failure report.)
+            othersEnding = none && m_endingTasks > 0 && m_socket.load() >= 0;
+            if (!none) {
+                ++m_endingTasks;
+            } else if (!othersEnding) {
                 fd = m_socket.exchange(-1);
                 if (fd >= 0) {
                     wasConnected = m_connected.load();
@@ -221,9 +229,15 @@ void SCPDevice::disconnect()
                 break;
             }
         }
+        if (othersEnding) {
+            oswrap_WaiTsk(1);
+            continue;
+        }
         endTask(tasks[0], "taskSocketConnect");
         endTask(tasks[1], "taskSocketSend");
         endTask(tasks[2], "taskSocketReceive");
+        ConnectLock lock(*this);
+        --m_endingTasks;
     }
     if (fd < 0) {
         return;

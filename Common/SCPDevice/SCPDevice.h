@@ -164,6 +164,7 @@ private:
     uint16_t m_sendTask = kNoTask;
     uint16_t m_receiveTask = kNoTask;
     uint32_t m_connection = 0;        // counts closed connections
+    int m_endingTasks = 0;            // disconnects ending tasks they took out of the device
     bool m_connectReporting = false;  // the idle task is reporting connectDevice
     bool m_destroying = false;
 

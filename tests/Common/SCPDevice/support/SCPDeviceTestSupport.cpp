@@ -90,10 +90,18 @@ void RecordingObserver::disconnectDevice(SCPDevice* device)
     record(Report::Disconnect, device);
 }
 
+void RecordingObserver::setOnReport(std::function<void(Report::Kind, SCPDevice*)> handler)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_onReport = std::move(handler);
+}
+
 void RecordingObserver::record(Report::Kind kind, SCPDevice* device)
 {
+    std::function<void(Report::Kind, SCPDevice*)> handler;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        handler = m_onReport;
         m_reports.push_back({kind, device, std::chrono::steady_clock::now()});
         if (kind == Report::Connect) {
             m_listed = true;
@@ -101,8 +109,8 @@ void RecordingObserver::record(Report::Kind kind, SCPDevice* device)
             m_listed = false;
         }
     }
-    if (onReport) {
-        onReport(kind, device);
+    if (handler) {
+        handler(kind, device);
     }
 }
 
@@ -131,6 +139,13 @@ bool RecordingObserver::inConnectedList() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_listed;
+}
+
+void RecordingObserver::reset()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reports.clear();
+    m_listed = false;
 }
 
 std::string RecordingObserver::describe() const

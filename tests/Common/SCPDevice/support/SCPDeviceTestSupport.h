@@ -45,15 +45,17 @@ public:
     // The device list's connected list: connectDevice adds a device not in it, disconnectDevice removes one in it.
     bool inConnectedList() const;
     std::string describe() const;
+    void reset();
 
     // Runs on the reporting thread after the report is recorded (no device lock is held).
-    std::function<void(Report::Kind, SCPDevice*)> onReport;
+    void setOnReport(std::function<void(Report::Kind, SCPDevice*)> handler);
 
 private:
     void record(Report::Kind kind, SCPDevice* device);
     mutable std::mutex m_mutex;
     std::vector<Report> m_reports;
     bool m_listed = false;
+    std::function<void(Report::Kind, SCPDevice*)> m_onReport;
 };
 
 // Records what the device hands it; a test can hook its receive.
