@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the editor (a plain optimised build, no tests) and starts it. Without a
 # display it runs under a virtual X server (Xvfb) and says so. Arguments go to the editor (a setup file).
-# VESK_RUN_BUILD_DIR chooses the build folder (default: build/run).
+# VESK_RUN_BUILD_DIR chooses the build folder (default: build/run), VESK_JOBS the parallel build jobs.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,7 +10,7 @@ build="${VESK_RUN_BUILD_DIR:-$root/build/run}"
 "$root/scripts/deps.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target VeskEditor -j "$(nproc 2>/dev/null || echo 4)"
+cmake --build "$build" --target VeskEditor -j "${VESK_JOBS:-$(nproc 2>/dev/null || echo 4)}"
 
 editor="$build/bin/VeskEditor"
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
