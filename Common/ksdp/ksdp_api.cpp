@@ -2,14 +2,13 @@
 #include "ksdp.h"
 
 #include "T_KSDP_MANAGE.h"
+#include "ksdp_internal.h"
 #include "klib_devicelog.h"
 #include "oswrap.h"
 #include "vsock_addrText.h"
 
 #include <atomic>
 #include <cstring>
-
-extern std::atomic<int32_t> g_ksdpAttach;
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "ksdp.h"
 
 #include "T_KSDP_MANAGE.h"
+#include "ksdp_internal.h"
 #include "oswrap.h"
 
 #include <atomic>
@@ -13,8 +14,7 @@ std::atomic<uint16_t> g_ownTaskId{0};
 
 } // namespace
 
-// Set by ksdp_taskMain; read by ksdp_startup while it waits for the attach.
-std::atomic<int32_t> g_ksdpAttach{0}; // 0 pending, 1 attached, -1 refused
+std::atomic<int32_t> g_ksdpAttach{0};
 
 int32_t ksdp_initialize(KSDP_LOCK_FUNC lock, KSDP_LOCK_FUNC unlock, uint16_t mainId, uint16_t sockId)
 {
