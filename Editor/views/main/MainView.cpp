@@ -17,9 +17,7 @@ void MainView::channelPaste()
     emit channelPasted();
 }
 
-void MainView::initCUE58Button()
-{
-}
+void MainView::initCUE58Button() { }
 
 void MainView::selectStrip(int channel)
 {
@@ -48,6 +46,4 @@ void MainView::setTalkbackButtonBehavior(EditorWindow::TalkbackButtonBehavior be
     m_talkbackBehavior = behavior;
 }
 
-void MainView::showVoiceOver()
-{
-}
+void MainView::showVoiceOver() { }

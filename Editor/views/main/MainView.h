@@ -35,6 +35,6 @@ signals:
 private:
     int m_selectedStrip = 0;
     bool m_lockSPLLevel = false;
-    std::array<bool, 8> m_voiceOver{};
+    std::array<bool, 8> m_voiceOver {};
     EditorWindow::TalkbackButtonBehavior m_talkbackBehavior = EditorWindow::Latch;
 };

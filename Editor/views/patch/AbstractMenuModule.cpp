@@ -4,12 +4,14 @@ namespace {
 
 // One block of routing menu IDs and its last ID at the three capacity steps of the sample rate: indexes 0-1,
 // 2-3 and 4-5. Only the Dante ports shrink at index 2; most other blocks halve at index 4.
-struct MenuBlock {
+struct MenuBlock
+{
     int first;
     int last;
     int end[3];
 };
 
+// clang-format off
 constexpr MenuBlock kBlocks[] = {
     {1, 8, {8, 8, 8}},             // Analog
     {9, 24, {24, 24, 24}},         // AES/EBU
@@ -29,6 +31,7 @@ constexpr MenuBlock kBlocks[] = {
     {181, 212, {212, 212, 196}},   // speaker matrix outputs
     {213, 218, {218, 218, 218}},   // direct speaker outputs
 };
+// clang-format on
 
 int capacityStep(int fsIndex)
 {
@@ -38,7 +41,7 @@ int capacityStep(int fsIndex)
     return fsIndex >= 2 ? 1 : 0;
 }
 
-}  // namespace
+} // namespace
 
 int AbstractMenuModule::getEndMenuID(int menuId, int fsIndex)
 {

@@ -1,8 +1,8 @@
 // Non-virtual operations of the routing menus, mixed into the widgets that open them. A routing menu ID names
-// one port: 0 none, 1-8 Analog, 9-24 AES/EBU, 25-88 Dante 1-64, 89-96 strip outputs, 97-104 strip insert sends,
-// 105-107 PFL, AFL and RTB, 108-143 meter outputs, 144-179 monitor matrix, downmix and headphone outputs,
-// 180 oscillator, 181-212 speaker matrix outputs, 213-218 direct speaker outputs. Blocks shrink with the
-// sample-rate index (0..5).
+// one port: 0 none, 1-8 Analog, 9-24 AES/EBU, 25-88 Dante 1-64, 89-96 strip outputs, 97-104 strip insert
+// sends, 105-107 PFL, AFL and RTB, 108-143 meter outputs, 144-179 monitor matrix, downmix and headphone
+// outputs, 180 oscillator, 181-212 speaker matrix outputs, 213-218 direct speaker outputs. Blocks shrink with
+// the sample-rate index (0..5).
 #pragma once
 
 class AbstractMenuModule
