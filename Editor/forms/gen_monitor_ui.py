@@ -81,7 +81,7 @@ def font(points=None, family=None, antialias=False):
     if points:
         inner += f"<pointsize>{points}</pointsize>"
     if antialias:
-        inner += "<antialiasing>true</antialiasing>"
+        inner += "<stylestrategy>PreferAntialias</stylestrategy>"
     return prop("font", f"<font>{inner}</font>")
 
 

@@ -59,10 +59,11 @@ MonitorControlTab::MonitorControlTab(QWidget* parent, EditorWindow* /*window*/, 
 
     EditorImages::initialize();
     m_ui->setupUi(this);
-    // Room for the dB label inside each level display (Designer has no contents-margin property).
-    m_ui->m_pDimLevelEdit->setContentsMargins(-1, -1, 40, -1);
-    m_ui->m_pMainLevelEdit->setContentsMargins(-1, -1, 45, -1);
-    m_ui->m_pSPLLevelEdit->setContentsMargins(-1, -1, 40, -1);
+    // Room for the dB label inside each level display (Designer has no contents-margin property; the
+    // other sides keep their default).
+    m_ui->m_pDimLevelEdit->setContentsMargins(0, 0, 40, 0);
+    m_ui->m_pMainLevelEdit->setContentsMargins(0, 0, 45, 0);
+    m_ui->m_pSPLLevelEdit->setContentsMargins(0, 0, 40, 0);
 
     updateSPLLevelColor();
     setObserver(true);
