@@ -10,6 +10,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools
   fonts-mplus
   python3 python3-scipy zip unzip curl iproute2
+  tftp-hpa atftp
 )
 
 missing=()

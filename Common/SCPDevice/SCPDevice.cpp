@@ -201,9 +201,15 @@ void SCPDevice::disconnect()
                 ++m_endingTasks;
             } else if (!othersEnding) {
                 fd = m_socket.exchange(-1);
+                {
+                    SemLock receive(m_receiveLock);
+                    std::string().swap(m_receiveBuffer);
+                    if (fd >= 0) {
+                        ++m_connection;
+                    }
+                }
                 if (fd >= 0) {
                     wasConnected = m_connected.load();
-                    ++m_connection;
                     if (wasConnected && m_connectReporting) {
                         // The idle task reports the disconnect (and deletes the model) after its connect report.
                         m_orphanModel = m_model;
@@ -215,16 +221,18 @@ void SCPDevice::disconnect()
                 }
                 m_connected.store(false);
                 {
+                    // Again, now that no handshake report can start them for this connection any more.
+                    std::lock_guard<std::mutex> timers(m_timerMutex);
+                    oswrap_svcStopTimerMs(&m_commandTimer);
+                    oswrap_svcStopTimerMs(&m_keepaliveTimer);
+                }
+                {
                     std::lock_guard<std::mutex> text(m_textMutex);
                     std::fill(std::begin(m_answered), std::end(m_answered), false);
                 }
                 {
                     SemLock send(m_sendLock);
                     m_sendBuffer.clear();
-                }
-                {
-                    SemLock receive(m_receiveLock);
-                    std::string().swap(m_receiveBuffer);
                 }
                 break;
             }
@@ -379,8 +387,10 @@ void SCPDevice::idle()
 {
     std::vector<std::string> lines;
     bool overflow = false;
+    uint32_t connection = 0;
     {
         SemLock lock(m_receiveLock);
+        connection = m_connection.load();
         cutLines(m_receiveBuffer, lines);
         if (m_receiveBuffer.size() > kMaxPartialLine) {
             std::string().swap(m_receiveBuffer);
@@ -388,7 +398,10 @@ void SCPDevice::idle()
         }
     }
     for (const std::string& line : lines) {
-        receive(line);
+        if (m_connection.load() != connection) {
+            break;  // closed meanwhile: the rest belongs to no connection
+        }
+        receive(line, connection);
     }
     if (overflow) {
         SCPDEVICE_LOG("line too long");
@@ -411,25 +424,28 @@ void SCPDevice::idle()
     if (keepalive) {
         sendAlive();
     }
+    uint16_t connectTask = kNoTask;
     {
         ConnectLock lock(*this);
-        if (m_connected.load() && m_connectTask != kNoTask) {
-            // Past its last use of the connect lock: it only waits to be ended.
-            endTask(m_connectTask, "taskSocketConnect");
+        if (m_connected.load()) {
+            connectTask = m_connectTask;
             m_connectTask = kNoTask;
         }
         if (m_model != nullptr) {
             m_model->idle();
         }
     }
+    // Past its last use of the socket and the connect lock, it only waits to be ended; no lock is held while
+    // waiting for it all the same.
+    endTask(connectTask, "taskSocketConnect");
     if (m_disconnectRequest.exchange(false)) {
         disconnect();
     }
 }
 
-void SCPDevice::receive(const std::string& line)
+void SCPDevice::receive(const std::string& line, uint32_t connection)
 {
-    takeAnswer(line);
+    takeAnswer(line, connection);
     if (m_connected.load()) {
         stopTimer(&m_commandTimer);
         {
@@ -443,21 +459,19 @@ void SCPDevice::receive(const std::string& line)
     }
     // Before the handshake completes only its answers count; other lines are dropped and restart nothing.
     if (allAnswered()) {
-        completeHandshake();
+        completeHandshake(connection);
     }
 }
 
-void SCPDevice::completeHandshake()
+void SCPDevice::completeHandshake(uint32_t connection)
 {
-    uint32_t connection = 0;
     {
         ConnectLock lock(*this);
-        if (m_socket.load() < 0) {
+        if (m_socket.load() < 0 || m_connection.load() != connection) {
             return;
         }
         m_connected.store(true);
         m_connectReporting = true;
-        connection = m_connection;
     }
     stopTimer(&m_commandTimer);
     SCPDEVICE_LOG("connect device");
@@ -472,7 +486,7 @@ void SCPDevice::completeHandshake()
     {
         ConnectLock lock(*this);
         m_connectReporting = false;
-        closed = m_connection != connection;
+        closed = m_connection.load() != connection;
         orphan = m_orphanModel;
         m_orphanModel = nullptr;
     }
@@ -489,7 +503,7 @@ void SCPDevice::completeHandshake()
     }
 }
 
-bool SCPDevice::takeAnswer(const std::string& line)
+bool SCPDevice::takeAnswer(const std::string& line, uint32_t connection)
 {
     for (int item = 0; item < ItemCount; ++item) {
         const std::string prefix = std::string("OK ") + kItems[item].request + " ";
@@ -503,8 +517,9 @@ bool SCPDevice::takeAnswer(const std::string& line)
         }
         const std::string text = line.substr(first + 1, last - first - 1);
         {
+            // A disconnect counts the connection up before it clears the flags under this lock.
             std::lock_guard<std::mutex> lock(m_textMutex);
-            if (m_answered[item]) {
+            if (m_answered[item] || m_connection.load() != connection) {
                 return false;
             }
             m_info.*kItems[item].text = text;

@@ -117,8 +117,8 @@ private:
     bool socketConnect(int fd);
     void failAttempt(int fd);
     void idle();
-    void receive(const std::string& line);
-    void completeHandshake();
+    void receive(const std::string& line, uint32_t connection);
+    void completeHandshake(uint32_t connection);
     bool socketSend();
     bool socketReceive();
 
@@ -133,7 +133,7 @@ private:
     bool holdsConnectLock() const;
     bool isCurrentConnectTask();
     void renew(Item item);
-    bool takeAnswer(const std::string& line);
+    bool takeAnswer(const std::string& line, uint32_t connection);
     bool allAnswered() const;
     void startTimer(T_OSW_TIMER* timer, uint32_t ms);
     void stopTimer(T_OSW_TIMER* timer);
@@ -163,7 +163,6 @@ private:
     uint16_t m_connectTask = kNoTask;
     uint16_t m_sendTask = kNoTask;
     uint16_t m_receiveTask = kNoTask;
-    uint32_t m_connection = 0;        // counts closed connections
     int m_endingTasks = 0;            // disconnects ending tasks they took out of the device
     bool m_connectReporting = false;  // the idle task is reporting connectDevice
     bool m_destroying = false;
@@ -180,6 +179,9 @@ private:
 
     // Written under the connect lock; read without it by the send and receive tasks and by send().
     std::atomic<int> m_socket{-1};
+    // Counts closed connections; changed under the connect and the receive lock together, so that the lines cut
+    // from the receive buffer belong to the connection it names.
+    std::atomic<uint32_t> m_connection{0};
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_disconnectRequest{false};
 

@@ -175,7 +175,10 @@ void SCPDevice::failAttempt(int fd)
         ConnectLock lock(*this);
         if (m_socket.load() == fd) {
             m_socket.store(-1);
-            ++m_connection;
+            {
+                SemLock receive(m_receiveLock);
+                ++m_connection;
+            }
             m_connected.store(false);
             model = m_model;
             m_model = nullptr;
