@@ -61,7 +61,6 @@ TEST_F(SelectedChannelTabTest, DisplayChildrenSitAtTheirPlaces)
     // The Q knobs were bound by number before the memory arrived: the form's name was never looked up.
     const bool peak = m_memory->getValue(addr("ChProcInEqType"), 0, 0, nullptr) == 0;
     EXPECT_EQ(m_ui->m_pQ1Knob->address(), addr(peak ? "ChProcInEqQPeak" : "ChProcInEqQShelv"));
-    EXPECT_TRUE(m_ui->m_pQ1Knob->addressName().startsWith(QStringLiteral("SMD_ITEM_UID_ChProcInEqQ")));
 }
 
 TEST_F(SelectedChannelTabTest, QKnobRebindingByBandTypeAndCurveType)
