@@ -38,6 +38,7 @@ MainView::MainView(EditorWindow* window, VeskMemAPI* memAPI)
     memAPI->setCompressorOutputMeterObserver(this);
     connect(&m_meterTimer, &QTimer::timeout, this, &MainView::meterTimeout);
     if (window) {
+        m_windowOnline = window->isOnline();
         connect(window, &EditorWindow::onlineChanged, this, &MainView::updateOnline);
     }
     connect(this, &MainView::_updateValue, this, &MainView::updateValue, Qt::QueuedConnection);
@@ -57,7 +58,7 @@ MainView::~MainView()
 
 bool MainView::isOnline() const
 {
-    return window() && window()->isOnline();
+    return m_windowOnline;
 }
 
 void MainView::selectStrip(int ch)
@@ -174,6 +175,9 @@ void MainView::meterTimeout()
 
 void MainView::updateOnline()
 {
+    if (window()) {
+        m_windowOnline = window()->isOnline();
+    }
     if (!isVisible()) {
         return;
     }

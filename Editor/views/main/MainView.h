@@ -61,7 +61,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    // The main window's online flag (false without a window); tests play the connection through it.
+    // The main window's online flag as last announced (false without a window); tests play the connection
+    // through it. Cached so that hide events during the window's own destruction never call into it.
     virtual bool isOnline() const;
 
 private:
@@ -79,4 +80,5 @@ private:
     CenterSection* m_pCenterSection;
     CustomSection* m_pCustomSection;
     int m_compOnAddress;
+    bool m_windowOnline = false;
 };
