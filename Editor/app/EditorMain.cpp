@@ -20,7 +20,7 @@ void trace(const EditorMainHooks* hooks, const char* step)
     }
 }
 
-}  // namespace
+} // namespace
 
 int editorMain(int argc, char** argv, const EditorMainHooks* hooks)
 {

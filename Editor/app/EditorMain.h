@@ -4,7 +4,8 @@
 
 #include <functional>
 
-struct EditorMainHooks {
+struct EditorMainHooks
+{
     // Called with the name of each step as it is done ("PreventAppNap", "~EditorWindow", "oswrap_exit", ...).
     std::function<void(const char* step)> trace;
     // Called just before the event loop runs (tests end it from here).

@@ -1,8 +1,8 @@
 // The one top-level window: a frameless 1360 x 760 window with its own title bar above a view area that shows
-// one of eight views. It owns the views, the meter section and the device dialog, keeps the editor preferences,
-// holds the user type and the two user-type passwords, tracks the busy states (synchronisation, firmware
-// update, processor busy) and observes the device status, run status, Dante lock, synchronisation, firmware
-// update and scene list that VeskMemAPI reports.
+// one of eight views. It owns the views, the meter section and the device dialog, keeps the editor
+// preferences, holds the user type and the two user-type passwords, tracks the busy states (synchronisation,
+// firmware update, processor busy) and observes the device status, run status, Dante lock, synchronisation,
+// firmware update and scene list that VeskMemAPI reports.
 //
 // Threads: everything runs on the GUI thread except the observer operations, which a device task may call;
 // called there they only emit their private queued signal (named with a leading underscore).
@@ -282,8 +282,8 @@ private:
     bool m_updatingSceneList = false;
     bool m_selectingUserType = false;
     KnobController::OperationType m_knobOperationType = KnobController::Linear;
-    // Held here and written through to "UserType": other threads and a second instance never change the rights
-    // of this window behind its back.
+    // Held here and written through to "UserType": other threads and a second instance never change the
+    // rights of this window behind its back.
     UserType m_userType = Administrator;
     PasscodeStore* m_pPasscodeStore = nullptr;
 };

@@ -24,7 +24,7 @@ bool sceneName(ISceneManager* scenes, int n, std::string& name)
     return scenes != nullptr && scenes->getScene(n, name, fs, lock);
 }
 
-}  // namespace
+} // namespace
 
 void EditorWindow::updateSelectedSceneMenu(int scene)
 {
@@ -101,8 +101,7 @@ void EditorWindow::selectSceneMenu()
             entry->setChecked(true);
         }
     }
-    QAction* chosen =
-        menu->exec(m_pUi->m_pFileLabel->mapToGlobal(QPoint(0, m_pUi->m_pFileLabel->height())));
+    QAction* chosen = menu->exec(m_pUi->m_pFileLabel->mapToGlobal(QPoint(0, m_pUi->m_pFileLabel->height())));
     // The menu may be gone (the window closed under it); read the choice only while it lives.
     const int scene = (menu && chosen != nullptr) ? chosen->data().toInt() : -1;
     const bool refused = m_synchronizing || m_runStatus != 0;
@@ -115,10 +114,10 @@ void EditorWindow::selectSceneMenu()
         bool go = true;
         if (m_recallConfirmation) {
             const QString shown = QString::fromUtf8(name.c_str());
-            const QString question = shown.isEmpty() ? tr("Recall Scene %1?").arg(scene + 1)
-                                                      : tr("Recall %1 ?").arg(shown);
-            QMessageBox box(QMessageBox::Question, windowTitle(), question, QMessageBox::Ok | QMessageBox::Cancel,
-                            this);
+            const QString question
+                = shown.isEmpty() ? tr("Recall Scene %1?").arg(scene + 1) : tr("Recall %1 ?").arg(shown);
+            QMessageBox box(
+                QMessageBox::Question, windowTitle(), question, QMessageBox::Ok | QMessageBox::Cancel, this);
             box.setDefaultButton(QMessageBox::Cancel);
             if (box.exec() != QMessageBox::Ok) {
                 restoreSceneMenuText();

@@ -8,9 +8,9 @@
 void EditorWindow::showBusyConfirmMessage()
 {
     QMessageBox box(QMessageBox::Warning, QString(),
-                    m_synchronizing ? tr("This process could not be executed because the devices are in sync.")
-                                    : tr("We could not perform this process because the device is busy."),
-                    QMessageBox::Ok, this);
+        m_synchronizing ? tr("This process could not be executed because the devices are in sync.")
+                        : tr("We could not perform this process because the device is busy."),
+        QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -22,32 +22,20 @@ bool EditorWindow::confirmSave()
 bool EditorWindow::fileOpen(const QString& path)
 {
     QMessageBox box(QMessageBox::Warning, windowTitle(),
-                    tr("Opening setup files is not available in this version: %1").arg(path), QMessageBox::Ok,
-                    isVisible() ? this : nullptr);
+        tr("Opening setup files is not available in this version: %1").arg(path), QMessageBox::Ok,
+        isVisible() ? this : nullptr);
     box.exec();
     return false;
 }
 
-void EditorWindow::openFileMenu()
-{
-}
+void EditorWindow::openFileMenu() { }
 
-void EditorWindow::fileNew()
-{
-}
+void EditorWindow::fileNew() { }
 
-void EditorWindow::fileOpen()
-{
-}
+void EditorWindow::fileOpen() { }
 
-void EditorWindow::fileSave()
-{
-}
+void EditorWindow::fileSave() { }
 
-void EditorWindow::fileSaveAs()
-{
-}
+void EditorWindow::fileSaveAs() { }
 
-void EditorWindow::wizardNew(SetupWizard*)
-{
-}
+void EditorWindow::wizardNew(SetupWizard*) { }

@@ -1,6 +1,7 @@
 // Online state and processor notifications. Every observer operation may be called on a device task; there
 // it only emits its private queued signal. What is here keeps the busy states, the masks and the values the
-// other subsystems read; the messages, alarms, banner and connection button follow with the online-state work.
+// other subsystems read; the messages, alarms, banner and connection button follow with the online-state
+// work.
 #include <QTimer>
 
 #include "EditorWindow.h"
@@ -15,25 +16,15 @@ void EditorWindow::updateRunMode()
     }
 }
 
-void EditorWindow::updateError()
-{
-}
+void EditorWindow::updateError() { }
 
-void EditorWindow::updateFs()
-{
-}
+void EditorWindow::updateFs() { }
 
-void EditorWindow::updateLockStatus()
-{
-}
+void EditorWindow::updateLockStatus() { }
 
-void EditorWindow::updatePower1()
-{
-}
+void EditorWindow::updatePower1() { }
 
-void EditorWindow::updatePower2()
-{
-}
+void EditorWindow::updatePower2() { }
 
 void EditorWindow::updateRunStatus()
 {
@@ -166,14 +157,8 @@ void EditorWindow::firmwareUpdateError()
     updateMasks();
 }
 
-void EditorWindow::blinkEmergencyMode()
-{
-}
+void EditorWindow::blinkEmergencyMode() { }
 
-void EditorWindow::blinkAlarm()
-{
-}
+void EditorWindow::blinkAlarm() { }
 
-void EditorWindow::updateAlarm()
-{
-}
+void EditorWindow::updateAlarm() { }

@@ -27,11 +27,11 @@ void EditorWindow::createActions()
     m_pNewAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_N), &EditorWindow::fileNew);
     m_pOpenAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_O), qOverload<>(&EditorWindow::fileOpen));
     m_pSaveAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_S), &EditorWindow::fileSave);
-    void (EditorWindow::*const viewSlots[kViewCount])() = {
-        &EditorWindow::selectMainView,          &EditorWindow::selectSubView,
-        &EditorWindow::selectMonitorMatrixView, &EditorWindow::selectSpeakerMatrixView,
-        &EditorWindow::selectSpeakerManagementView, &EditorWindow::selectPatchView,
-        &EditorWindow::selectSettingsView,      &EditorWindow::selectInformationView};
+    void (EditorWindow::*const viewSlots[kViewCount])()
+        = { &EditorWindow::selectMainView, &EditorWindow::selectSubView,
+              &EditorWindow::selectMonitorMatrixView, &EditorWindow::selectSpeakerMatrixView,
+              &EditorWindow::selectSpeakerManagementView, &EditorWindow::selectPatchView,
+              &EditorWindow::selectSettingsView, &EditorWindow::selectInformationView };
     for (int i = 0; i < kViewCount; ++i) {
         makeAction(QKeySequence(Qt::CTRL | (Qt::Key_1 + i)), viewSlots[i]);
     }
@@ -89,24 +89,47 @@ void EditorWindow::updateView()
 
 void EditorWindow::selectViewByIndex(int index)
 {
-    QAbstractButton* const buttons[kViewCount] = {
-        m_pUi->m_pMainButton,  m_pUi->m_pSubButton,   m_pUi->m_pMonitorMatrixButton,
-        m_pUi->m_pSpeakerMatrixButton, m_pUi->m_pSpeakerManagementButton, m_pUi->m_pPatchButton,
-        m_pUi->m_pSettingsButton, m_pUi->m_pInformationButton};
+    QAbstractButton* const buttons[kViewCount] = { m_pUi->m_pMainButton, m_pUi->m_pSubButton,
+        m_pUi->m_pMonitorMatrixButton, m_pUi->m_pSpeakerMatrixButton, m_pUi->m_pSpeakerManagementButton,
+        m_pUi->m_pPatchButton, m_pUi->m_pSettingsButton, m_pUi->m_pInformationButton };
     if (!buttons[index]->isEnabled() || isBusy()) {
         return;
     }
     m_pUi->m_pViewButtonGroup->setValue(index);
 }
 
-void EditorWindow::selectMainView() { selectViewByIndex(0); }
-void EditorWindow::selectSubView() { selectViewByIndex(1); }
-void EditorWindow::selectMonitorMatrixView() { selectViewByIndex(2); }
-void EditorWindow::selectSpeakerMatrixView() { selectViewByIndex(3); }
-void EditorWindow::selectSpeakerManagementView() { selectViewByIndex(4); }
-void EditorWindow::selectPatchView() { selectViewByIndex(5); }
-void EditorWindow::selectSettingsView() { selectViewByIndex(6); }
-void EditorWindow::selectInformationView() { selectViewByIndex(7); }
+void EditorWindow::selectMainView()
+{
+    selectViewByIndex(0);
+}
+void EditorWindow::selectSubView()
+{
+    selectViewByIndex(1);
+}
+void EditorWindow::selectMonitorMatrixView()
+{
+    selectViewByIndex(2);
+}
+void EditorWindow::selectSpeakerMatrixView()
+{
+    selectViewByIndex(3);
+}
+void EditorWindow::selectSpeakerManagementView()
+{
+    selectViewByIndex(4);
+}
+void EditorWindow::selectPatchView()
+{
+    selectViewByIndex(5);
+}
+void EditorWindow::selectSettingsView()
+{
+    selectViewByIndex(6);
+}
+void EditorWindow::selectInformationView()
+{
+    selectViewByIndex(7);
+}
 
 // ---- user types and passwords ----
 
@@ -237,7 +260,7 @@ void EditorWindow::paintAlarmIcon()
         painter.setOpacity(0.2);
     }
     painter.drawPixmap((area->width() - m_pAlarmPixmap->width()) / 2,
-                       (area->height() - m_pAlarmPixmap->height()) / 2, *m_pAlarmPixmap);
+        (area->height() - m_pAlarmPixmap->height()) / 2, *m_pAlarmPixmap);
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event)

@@ -18,8 +18,8 @@ class PasscodeStore : public QObject
 public:
     // The protocol's form of "no passcode".
     static const QString kNoPasscode;
-    static const QString kKey;      // "Passcode"
-    static const QString kService;  // the credential store's service name
+    static const QString kKey; // "Passcode"
+    static const QString kService; // the credential store's service name
 
     PasscodeStore(QSettings& settings, QObject* parent = nullptr);
 

@@ -6,7 +6,8 @@
 
 #include "EditorWindow.h"
 
-SelectDeviceDialog::SelectDeviceDialog(EditorWindow* window, VeskMemAPI* memAPI, SCPDeviceManager* deviceManager)
+SelectDeviceDialog::SelectDeviceDialog(
+    EditorWindow* window, VeskMemAPI* memAPI, SCPDeviceManager* deviceManager)
     : QDialog(window)
     , m_pWindow(window)
     , m_pMemAPI(memAPI)
@@ -23,15 +24,15 @@ SelectDeviceDialog::SelectDeviceDialog(EditorWindow* window, VeskMemAPI* memAPI,
 
 bool SelectDeviceDialog::setDeviceAddress(const QString&)
 {
-    return false;  // no processor is listed
+    return false; // no processor is listed
 }
 
 bool SelectDeviceDialog::retryPasscode(const QString&)
 {
-    return false;  // no processor is chosen
+    return false; // no processor is chosen
 }
 
 bool SelectDeviceDialog::setInterfaceAddress(const QString&)
 {
-    return false;  // no interface is listed
+    return false; // no interface is listed
 }

@@ -1,5 +1,5 @@
-// The start-up dialog: choose Administrator, Advanced User or Basic User, give the password of that user type,
-// and go Online or Offline. On success it sets the window's user type and shows the window.
+// The start-up dialog: choose Administrator, Advanced User or Basic User, give the password of that user
+// type, and go Online or Offline. On success it sets the window's user type and shows the window.
 #pragma once
 
 #include <QDialog>

@@ -17,7 +17,10 @@ public:
     void setKnobOperationType(KnobController::OperationType type) { m_knobOperationType = type; }
     void setRecallConfirmation(bool confirm) { m_recallConfirmation = confirm; }
     void setStoreConfirmation(bool confirm) { m_storeConfirmation = confirm; }
-    void setTalkbackButtonBehavior(EditorWindow::TalkbackButtonBehavior behavior) { m_talkbackBehavior = behavior; }
+    void setTalkbackButtonBehavior(EditorWindow::TalkbackButtonBehavior behavior)
+    {
+        m_talkbackBehavior = behavior;
+    }
     void setShowVoiceOver(int channel, bool show);
     void setLockSPLLevel(bool lock) { m_lockSPLLevel = lock; }
     void setMISCNonSelect();
@@ -39,6 +42,6 @@ private:
     bool m_recallConfirmation = true;
     bool m_storeConfirmation = true;
     EditorWindow::TalkbackButtonBehavior m_talkbackBehavior = EditorWindow::Latch;
-    std::array<bool, 8> m_voiceOver{};
+    std::array<bool, 8> m_voiceOver {};
     bool m_lockSPLLevel = false;
 };

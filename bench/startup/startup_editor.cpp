@@ -14,7 +14,9 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     EditorMainHooks hooks;
-    hooks.trace = [&clock](const char* step) { std::fprintf(stderr, "%7.1f ms %s\n", clock.nsecsElapsed() / 1e6, step); };
+    hooks.trace = [&clock](const char* step) {
+        std::fprintf(stderr, "%7.1f ms %s\n", clock.nsecsElapsed() / 1e6, step);
+    };
     hooks.beforeExec = [] {
         QTimer::singleShot(0, [] {
             EditorApplication::g_pSelectUserTypeDialog->findChild<QPushButton*>("m_pOfflineButton")->click();

@@ -7,9 +7,7 @@ SubView::SubView(EditorWindow* window, VeskMemAPI* memAPI)
     setPlaceholderCaption(tr("Sub"));
 }
 
-void SubView::moveSelectSnap()
-{
-}
+void SubView::moveSelectSnap() { }
 
 void SubView::setTalkbackButtonBehavior(EditorWindow::TalkbackButtonBehavior behavior)
 {

@@ -1,19 +1,19 @@
 // main's order of construction and destruction, and its exit code. Each case runs in its own process with its
 // own application object and a temporary settings home; no network interface is selected, so no discovery
 // datagram leaves.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QApplication>
 #include <QFileOpenEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
-#include <thread>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EditorApplication.h"
@@ -36,8 +36,8 @@ protected:
         qputenv("HOME", m_home.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (m_home.path() + "/.config").toLocal8Bit());
         QDir().mkpath(m_home.path() + "/runtime");
-        QFile::setPermissions(m_home.path() + "/runtime",
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(
+            m_home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", (m_home.path() + "/runtime").toLocal8Bit());
         PasscodeStore::setSessionOnly(true);
     }
@@ -76,10 +76,10 @@ TEST_F(EditorMainTest, ObjectsAreTakenDownInReverseOrderWithTheTaskLayerBeforeTh
         QCoreApplication::exit(0);
     });
     EXPECT_EQ(code, 0);
-    const std::vector<std::string> expected = {
-        "PreventAppNap", "EditorApplication", "oswrap_init", "EditorStyle", "VeskMemAPI", "SCPDeviceManager",
-        "EditorWindow", "SelectUserTypeDialog", "exec", "~SelectUserTypeDialog", "~EditorWindow",
-        "~SCPDeviceManager", "~VeskMemAPI", "oswrap_exit", "~EditorApplication", "~PreventAppNap"};
+    const std::vector<std::string> expected = { "PreventAppNap", "EditorApplication", "oswrap_init",
+        "EditorStyle", "VeskMemAPI", "SCPDeviceManager", "EditorWindow", "SelectUserTypeDialog", "exec",
+        "~SelectUserTypeDialog", "~EditorWindow", "~SCPDeviceManager", "~VeskMemAPI", "oswrap_exit",
+        "~EditorApplication", "~PreventAppNap" };
     EXPECT_EQ(m_steps, expected);
     EXPECT_EQ(EditorApplication::g_pEditorWindow, nullptr);
     // The window stored its position on the way down.
@@ -101,8 +101,8 @@ TEST_F(EditorMainTest, ConfirmingTheUserTypeShowsTheWindow)
         auto* dialog = EditorApplication::g_pSelectUserTypeDialog;
         auto* offline = dialog->findChild<QPushButton*>("m_pOfflineButton");
         offline->click();
-        shown = window->isVisible() && !window->isSelectingUserType() &&
-                window->userType() == EditorWindow::Administrator;
+        shown = window->isVisible() && !window->isSelectingUserType()
+            && window->userType() == EditorWindow::Administrator;
         QCoreApplication::exit(0);
     });
     EXPECT_TRUE(shown);
@@ -124,7 +124,9 @@ TEST_F(EditorMainTest, FileOpenEventWhileChoosingForcesAdministrator)
         QFileOpenEvent event(QStringLiteral("/nonexistent/setup.Vesk"));
         QCoreApplication::sendEvent(qApp, &event);
         chosen = EditorApplication::g_pSelectUserTypeDialog->chosenUserType();
-        locked = !EditorApplication::g_pSelectUserTypeDialog->findChildren<QRadioButton*>().value(1)->isEnabled();
+        locked = !EditorApplication::g_pSelectUserTypeDialog->findChildren<QRadioButton*>()
+                      .value(1)
+                      ->isEnabled();
         EXPECT_EQ(window->userType(), EditorWindow::Administrator);
         QCoreApplication::exit(0);
     });
@@ -148,7 +150,7 @@ TEST_F(EditorMainTest, FileThatCannotBeOpenedEndsWithExitCodeZeroAndNoEventLoop)
         }
     };
     std::string name = "VeskEditor", file = "/nonexistent/setup.Vesk";
-    char* argv[] = {name.data(), file.data(), nullptr};
+    char* argv[] = { name.data(), file.data(), nullptr };
     int argc = 2;
     EXPECT_EQ(editorMain(argc, argv, &hooks), 0);
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "exec"), 0);
@@ -156,4 +158,4 @@ TEST_F(EditorMainTest, FileThatCannotBeOpenedEndsWithExitCodeZeroAndNoEventLoop)
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "oswrap_exit"), 1);
 }
 
-}  // namespace
+} // namespace

@@ -32,8 +32,8 @@ TEST_F(EditorShutdownConcurrencyTest, WindowGoesWhileTheProcessorNotifies)
     memAPI->connectDeviceModel(model.get());
     ASSERT_EQ(model->runStatusObserver(), window.get());
 
-    std::atomic<bool> stop{false};
-    std::atomic<int> reports{0};
+    std::atomic<bool> stop { false };
+    std::atomic<int> reports { 0 };
     // Stands for "SCPDeviceIdle": recent-scene notifications, which reach the window's value observer.
     std::thread idle([&] {
         for (int i = 0; !stop.load(); ++i) {
@@ -42,7 +42,7 @@ TEST_F(EditorShutdownConcurrencyTest, WindowGoesWhileTheProcessorNotifies)
         }
     });
     ASSERT_TRUE(waitFor([&] { return reports.load() > 50; }));
-    processEvents();  // some queued reports are handled, others wait when the window goes
+    processEvents(); // some queued reports are handled, others wait when the window goes
 
     window.reset();
     // The window took its observers off the memory API and so off the connected model.
@@ -51,11 +51,11 @@ TEST_F(EditorShutdownConcurrencyTest, WindowGoesWhileTheProcessorNotifies)
     memAPI->disconnectDeviceModel();
     const int before = reports.load();
     ASSERT_TRUE(waitFor([&] { return reports.load() > before + 50; }));
-    processEvents();  // nothing queued for the window may run now
+    processEvents(); // nothing queued for the window may run now
     stop = true;
     idle.join();
     model.reset();
     memAPI.reset();
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,6 @@
 #include "EditorStyle.h"
 #include "EditorWindow.h"
 #include "GuiTest.h"
-#include "ModalResponder.h"
 #include "KnobController.h"
 #include "CenterSection.h"
 #include "ChannelSection.h"
@@ -22,6 +21,7 @@
 #include "MainView.h"
 #include "SelectedChannelTab.h"
 #include "MeterSection.h"
+#include "ModalResponder.h"
 #include "PasscodeStore.h"
 #include "SelectDeviceDialog.h"
 #include "SettingsView.h"
@@ -31,9 +31,9 @@
 
 namespace {
 
-const char* const kViewButtons[EditorWindow::kViewCount] = {
-    "m_pMainButton",  "m_pSubButton",     "m_pMonitorMatrixButton", "m_pSpeakerMatrixButton",
-    "m_pSpeakerManagementButton", "m_pPatchButton", "m_pSettingsButton", "m_pInformationButton"};
+const char* const kViewButtons[EditorWindow::kViewCount]
+    = { "m_pMainButton", "m_pSubButton", "m_pMonitorMatrixButton", "m_pSpeakerMatrixButton",
+          "m_pSpeakerManagementButton", "m_pPatchButton", "m_pSettingsButton", "m_pInformationButton" };
 
 class EditorWindowTest : public GuiTest
 {
@@ -54,7 +54,7 @@ protected:
     EditorWindow& makeWindow()
     {
         m_window = std::make_unique<EditorWindow>(m_memAPI.get(), nullptr);
-        processEvents();  // the view group examines its buttons one turn after they are added
+        processEvents(); // the view group examines its buttons one turn after they are added
         return *m_window;
     }
     static QSettings settings() { return QSettings(QStringLiteral("Norval"), QStringLiteral("Vesk Editor")); }
@@ -109,7 +109,7 @@ TEST_F(EditorWindowTest, ConstructsWithMainViewAndMeterSectionAndHiddenMasks)
 {
     EditorWindow& w = makeWindow();
     EXPECT_EQ(w.currentView(), 0);
-    EXPECT_EQ(visibleViews(), std::vector<int>{0});
+    EXPECT_EQ(visibleViews(), std::vector<int> { 0 });
     EXPECT_FALSE(w.meterSection()->isHidden());
     EXPECT_EQ(w.meterSection()->pos(), QPoint(0, 34));
     EXPECT_EQ(w.size(), QSize(1360, 760));
@@ -209,15 +209,16 @@ TEST_F(EditorWindowTest, PreferenceSettersStoreAndPassOn)
 TEST_F(EditorWindowTest, RightsByUserTypeOverEveryButtonAndShortcut)
 {
     EditorWindow& w = makeWindow();
-    struct Rights {
+    struct Rights
+    {
         EditorWindow::UserType type;
         bool views[EditorWindow::kViewCount];
         bool fileShortcuts;
     };
     const Rights table[] = {
-        {EditorWindow::Administrator, {true, true, true, true, true, true, true, true}, true},
-        {EditorWindow::AdvancedUser, {true, true, true, true, true, true, false, true}, false},
-        {EditorWindow::BasicUser, {true, false, false, false, false, false, false, true}, false},
+        { EditorWindow::Administrator, { true, true, true, true, true, true, true, true }, true },
+        { EditorWindow::AdvancedUser, { true, true, true, true, true, true, false, true }, false },
+        { EditorWindow::BasicUser, { true, false, false, false, false, false, false, true }, false },
     };
     QSignalSpy changed(&w, &EditorWindow::userTypeChanged);
     for (const Rights& r : table) {
@@ -225,12 +226,12 @@ TEST_F(EditorWindowTest, RightsByUserTypeOverEveryButtonAndShortcut)
         w.setUserType(r.type);
         EXPECT_EQ(w.userType(), r.type);
         EXPECT_EQ(settings().value("UserType").toInt(), int(r.type));
-        for (const int key : {Qt::Key_N, Qt::Key_O, Qt::Key_S}) {
+        for (const int key : { Qt::Key_N, Qt::Key_O, Qt::Key_S }) {
             EXPECT_EQ(actionFor(QKeySequence(Qt::CTRL | key)) != nullptr, r.fileShortcuts) << key;
         }
-        for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_M),
-                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M),
-                                         QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_V)}) {
+        for (const QKeySequence& keys :
+            { QKeySequence(Qt::CTRL | Qt::Key_M), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M),
+                QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_V) }) {
             EXPECT_NE(actionFor(keys), nullptr) << keys.toString().toStdString();
         }
         for (int view = 0; view < EditorWindow::kViewCount; ++view) {
@@ -286,11 +287,11 @@ TEST_F(EditorWindowTest, ViewSwitchingShowsOneViewAndTheMeterSectionWithMainAndS
     QSignalSpy interrupted(&w, &EditorWindow::interrupted);
     w.selectSubView();
     processEvents();
-    EXPECT_EQ(visibleViews(), std::vector<int>{1});
+    EXPECT_EQ(visibleViews(), std::vector<int> { 1 });
     EXPECT_FALSE(w.meterSection()->isHidden());
     w.selectPatchView();
     processEvents();
-    EXPECT_EQ(visibleViews(), std::vector<int>{5});
+    EXPECT_EQ(visibleViews(), std::vector<int> { 5 });
     EXPECT_TRUE(w.meterSection()->isHidden());
     EXPECT_EQ(interrupted.count(), 2);
     // The view already shown: nothing happens.
@@ -299,7 +300,7 @@ TEST_F(EditorWindowTest, ViewSwitchingShowsOneViewAndTheMeterSectionWithMainAndS
     EXPECT_EQ(interrupted.count(), 2);
     w.selectMainView();
     processEvents();
-    EXPECT_EQ(visibleViews(), std::vector<int>{0});
+    EXPECT_EQ(visibleViews(), std::vector<int> { 0 });
     EXPECT_FALSE(w.meterSection()->isHidden());
 }
 
@@ -334,7 +335,7 @@ TEST_F(EditorWindowTest, ObserverCallsFromATaskThreadAreMovedToTheGuiThread)
     EditorWindow& w = makeWindow();
     std::thread task([&w] { w.synchronizeEnter(); });
     task.join();
-    EXPECT_FALSE(w.isSynchronizing());  // not yet: queued
+    EXPECT_FALSE(w.isSynchronizing()); // not yet: queued
     EXPECT_TRUE(waitFor([&w] { return w.isSynchronizing(); }));
 }
 
@@ -360,7 +361,7 @@ TEST_F(EditorWindowTest, SelectStripCallsTheMainViewOnlyForANewStrip)
     EditorWindow& w = makeWindow();
     w.selectStrip(3);
     EXPECT_EQ(w.mainView()->selectedStrip(), 3);
-    w.mainView()->selectStrip(5);  // marks whether the window calls again
+    w.mainView()->selectStrip(5); // marks whether the window calls again
     w.selectStrip(3);
     EXPECT_EQ(w.mainView()->selectedStrip(), 5);
 }
@@ -435,16 +436,16 @@ TEST_F(EditorWindowTest, TitleBarDragMovesTheWindowWithTheLeftButtonOnly)
         QMouseEvent event(type, QPointF(5, 5), QPointF(global), button, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(bar, &event);
     };
-    send(QEvent::MouseButtonPress, {200, 200}, Qt::RightButton, Qt::RightButton);
-    send(QEvent::MouseMove, {260, 230}, Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseButtonPress, { 200, 200 }, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, { 260, 230 }, Qt::NoButton, Qt::RightButton);
     EXPECT_EQ(w.pos(), QPoint(100, 100));
-    send(QEvent::MouseButtonRelease, {260, 230}, Qt::RightButton, Qt::NoButton);
-    send(QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseMove, {260, 230}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, { 260, 230 }, Qt::RightButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, { 200, 200 }, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, { 260, 230 }, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(w.pos(), QPoint(160, 130));
-    send(QEvent::MouseButtonRelease, {260, 230}, Qt::LeftButton, Qt::NoButton);
-    send(QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, { 260, 230 }, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseMove, { 300, 300 }, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(w.pos(), QPoint(160, 130));
 }
 
-}  // namespace
+} // namespace

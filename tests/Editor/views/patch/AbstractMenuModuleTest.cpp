@@ -6,13 +6,15 @@
 
 namespace {
 
-struct EndCase {
+struct EndCase
+{
     int first;
     int last;
-    int end[6];  // at sample-rate index 0..5
+    int end[6]; // at sample-rate index 0..5
 };
 
 // Every block with its ends as the sample rate rises.
+// clang-format off
 const EndCase kEnds[] = {
     {1, 8, {8, 8, 8, 8, 8, 8}},
     {9, 24, {24, 24, 24, 24, 24, 24}},
@@ -32,6 +34,7 @@ const EndCase kEnds[] = {
     {181, 212, {212, 212, 212, 212, 196, 196}},
     {213, 218, {218, 218, 218, 218, 218, 218}},
 };
+// clang-format on
 
 TEST(AbstractMenuModuleTest, EveryIdOfEveryBlockEndsWhereTheSampleRateSays)
 {
@@ -44,25 +47,26 @@ TEST(AbstractMenuModuleTest, EveryIdOfEveryBlockEndsWhereTheSampleRateSays)
             ++covered;
         }
     }
-    EXPECT_EQ(covered, 218);  // the blocks tile 1..218 without a gap
+    EXPECT_EQ(covered, 218); // the blocks tile 1..218 without a gap
 }
 
 TEST(AbstractMenuModuleTest, IdsOutsideEveryBlockEndNowhere)
 {
-    for (const int id : {0, -1, 219, 1000}) {
+    for (const int id : { 0, -1, 219, 1000 }) {
         EXPECT_EQ(AbstractMenuModule::getEndMenuID(id, 0), 0) << id;
     }
 }
 
 TEST(AbstractMenuModuleTest, PhysicalOutputsMapToTheirPatchAddressAndPort)
 {
-    struct Case {
+    struct Case
+    {
         int id;
         int address;
         int index;
     };
-    const Case cases[] = {{1, 162, 0},  {8, 162, 7},   {9, 165, 0},   {24, 165, 15},
-                          {25, 168, 0}, {88, 168, 63}, {89, 0, -5},   {0, 0, -5},   {218, 0, -5}};
+    const Case cases[] = { { 1, 162, 0 }, { 8, 162, 7 }, { 9, 165, 0 }, { 24, 165, 15 }, { 25, 168, 0 },
+        { 88, 168, 63 }, { 89, 0, -5 }, { 0, 0, -5 }, { 218, 0, -5 } };
     for (const Case& c : cases) {
         int index = -5;
         EXPECT_EQ(AbstractMenuModule::getOutPatchMessageID(c.id, index), c.address) << c.id;
@@ -70,4 +74,4 @@ TEST(AbstractMenuModuleTest, PhysicalOutputsMapToTheirPatchAddressAndPort)
     }
 }
 
-}  // namespace
+} // namespace
