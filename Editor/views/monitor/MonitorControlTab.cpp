@@ -66,6 +66,10 @@ MonitorControlTab::MonitorControlTab(QWidget* parent, EditorWindow* /*window*/, 
     m_ui->m_pSPLLevelEdit->setContentsMargins(0, 0, 40, 0);
 
     updateSPLLevelColor();
+    // Connected before any registration, so that a change reported meanwhile from another thread is
+    // not lost.
+    connect(this, &MonitorControlTab::_updateValue, this, &MonitorControlTab::updateValue,
+            Qt::QueuedConnection);
     setObserver(true);
     m_api->registerValueObserver(this, m_addr.splOffset, 0, 0);
     for (int i = 0; i < kSources; ++i) {
@@ -89,8 +93,6 @@ MonitorControlTab::MonitorControlTab(QWidget* parent, EditorWindow* /*window*/, 
 
     changeMonitorType();
     setupButtonLabel();
-    connect(this, &MonitorControlTab::_updateValue, this, &MonitorControlTab::updateValue,
-            Qt::QueuedConnection);
 }
 
 MonitorControlTab::~MonitorControlTab()
