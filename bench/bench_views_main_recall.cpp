@@ -57,6 +57,8 @@ void BM_MainViewAbsorbsFullRecall(benchmark::State& state)
     VeskMemAPI memory;
     SceneManager* scenes = memory.getSceneManager();
     scenes->store(0);  // the default record
+    const int fader = memory.getAddress("SMD_ITEM_UID_ChProcInFaderLevel");
+    const int stored = memory.getValue(fader, 7, 0, nullptr);
     MainView view(nullptr, &memory);
     view.show();
     QApplication::processEvents();
@@ -64,10 +66,17 @@ void BM_MainViewAbsorbsFullRecall(benchmark::State& state)
         state.PauseTiming();
         perturb(memory);
         QApplication::processEvents();
+        if (memory.getValue(fader, 7, 0, nullptr) == stored) {
+            state.SkipWithError("nothing to recall");
+            break;
+        }
         state.ResumeTiming();
         scenes->recall(0);
         QApplication::processEvents();
         QApplication::sendPostedEvents();
+    }
+    if (memory.getValue(fader, 7, 0, nullptr) != stored) {
+        state.SkipWithError("the recall did not restore the record");
     }
 }
 BENCHMARK(BM_MainViewAbsorbsFullRecall)->Unit(benchmark::kMillisecond)->Iterations(10);
