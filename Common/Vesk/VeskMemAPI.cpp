@@ -7,12 +7,8 @@
 #include "AddressNameData.h"
 #include "CsmdApi.h"
 #include "CsmdPlatform.h"
-#include "DSAESOutLabel.h"
-#include "DSAnalogOutLabel.h"
-#include "DSChName.h"
-#include "DSDanteOutLabel.h"
-#include "DSMonitorMatrixOutLabel.h"
-#include "DSMonitorSrcLabel.h"
+#include "DefaultString.h"
+#include "ItemAttributeData.h"
 #include "ISnapshotManager.h"
 #include "Scene.h"
 #include "SceneManager.h"
@@ -53,27 +49,8 @@ std::vector<std::string> makeAddressNames()
 }
 const std::vector<std::string> s_addressNames = makeAddressNames();
 
-std::map<int, std::shared_ptr<DefaultString>> makeDefaultLabels()
-{
-    auto matrixOut = [] { return std::make_shared<DSMonitorMatrixOutLabel>(); };
-    return {
-        {79, std::make_shared<DSChName>()},
-        {2, std::make_shared<DSMonitorSrcLabel>()},
-        {170, std::make_shared<DSDanteOutLabel>()},
-        {164, std::make_shared<DSAnalogOutLabel>()},
-        {167, std::make_shared<DSAESOutLabel>()},
-        {12, matrixOut()},
-        {137, matrixOut()},
-        {7, nullptr},
-        {161, nullptr},
-        {159, nullptr},
-        {160, nullptr},
-        {172, nullptr},
-        {188, nullptr},
-    };
-}
 // Its key set is the set of text items.
-const std::map<int, std::shared_ptr<DefaultString>> s_defaultLabels = makeDefaultLabels();
+const std::map<int, std::shared_ptr<DefaultString>> s_defaultLabels = makeItemDefaultLabels();
 
 const std::map<int, std::shared_ptr<ValueToString>> s_vtsTbl = makeValueFormatters();
 
@@ -90,16 +67,6 @@ const T_SMD_ITEM* itemOf(int address)
 bool validCell(int x, int y)
 {
     return x >= 0 && x < kAllChannels && y >= 0 && y < kAllChannels;
-}
-
-bool isLibraryFormat(int address)
-{
-    switch (address) {
-    case 3: case 5: case 8: case 10: case 11: case 123: case 124: case 177:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -165,12 +132,7 @@ bool VeskMemAPI::isString(int address, int, int y) const
 
 bool VeskMemAPI::isReadOnly(int address, int, int) const
 {
-    switch (address) {
-    case 23: case 24: case 25: case 146: case 147:
-        return true;
-    default:
-        return false;
-    }
+    return address >= 0 && address < kItemCount && kItemReadOnly[address];
 }
 
 // ---- document flags ----
@@ -227,7 +189,7 @@ int VeskMemAPI::writeItem(int address, int x, int y, int& value, unsigned short 
 
 int VeskMemAPI::setValueEx(int address, int x, int y, int& value)
 {
-    if (isLibraryFormat(address)) {
+    if (address >= 0 && address < kItemCount && kItemLibraryFormat[address]) {
         // Only a write that really changes a format or the sample rate invalidates the copied scene and the
         // snapshots; a no-op must not delete anything.
         const T_SMD_ITEM* item = itemOf(address);
