@@ -384,10 +384,8 @@ int CsmdCore::SetItemData(unsigned short check, unsigned short mode, unsigned sh
 int CsmdCore::_writeFollowUps(unsigned short check, unsigned short mode, unsigned short index,
     const T_SMD_ITEM* item, const T_SMD_GROUPINFO* entries)
 {
-    // Follow-up channels take the stored value as it is: no step.
-    unsigned short followCheck = check;
-    if (check == 2 || check == 3)
-        followCheck = static_cast<unsigned short>(check & ~SMD_CHECK_STEP);
+    // Follow-up channels take the stored value as it is: no step, whatever else the check word asks.
+    const unsigned short followCheck = static_cast<unsigned short>(check & ~SMD_CHECK_STEP);
     int result = 0;
     for (unsigned i = 0; i < SMD_GROUPINFO_MAX && entries[i].channel != SMD_ALL_CHANNELS; ++i) {
         unsigned char* address = nullptr;
