@@ -88,26 +88,32 @@ void _osw_module_rdlock();
 void _osw_module_unlock();
 
 // Holds the kernel lock until the end of its scope, however the scope is left. A wait inside
-// (osw_blockOnWake) drops and retakes it; unlock() lets go early, adopt takes over a lock already held.
+// (osw_blockOnWake) drops and retakes it; unlock() and lock() let go and take the write lock again;
+// Adopt (or adopt()) takes over a lock already held (osw_lockCreatedTask), Unlocked starts without it.
 class OswKernelLock {
 public:
-    enum Mode { Write, Read, Adopt };
-    explicit OswKernelLock(Mode mode = Write) {
+    enum Mode { Write, Read, Adopt, Unlocked };
+    explicit OswKernelLock(Mode mode = Write) : m_held(mode != Unlocked) {
         if (mode == Write) _osw_module_lock();
         else if (mode == Read) _osw_module_rdlock();
     }
     ~OswKernelLock() {
         if (m_held) _osw_module_unlock();
     }
+    void lock() {
+        _osw_module_lock();
+        m_held = true;
+    }
     void unlock() {
         if (m_held) _osw_module_unlock();
         m_held = false;
     }
+    void adopt() { m_held = true; }
     OswKernelLock(const OswKernelLock&) = delete;
     OswKernelLock& operator=(const OswKernelLock&) = delete;
 
 private:
-    bool m_held = true;
+    bool m_held;
 };
 
 // True between oswrap_init and oswrap_exit; read under the kernel lock or alone.
