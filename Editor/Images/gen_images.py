@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Draws the editor's images and writes them as PNG files beside this script.
+
+Run: python3 gen_images.py [output-dir]. Button images are vertical strips of equal frames: normal,
+pressed, disabled. Shapes are rasterised with 4x4 supersampling; PNGs are written with zlib only.
+"""
+import os
+import struct
+import sys
+import zlib
+
+SS = 4  # supersampling per axis
+
+
+class Canvas:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[(0, 0, 0, 0) for _ in range(w)] for _ in range(h)]
+
+    def blend(self, x, y, rgba, cover):
+        if not (0 <= x < self.w and 0 <= y < self.h) or cover <= 0:
+            return
+        r, g, b, a = rgba
+        a = a * cover / 255.0
+        dr, dg, db, da = self.px[y][x]
+        da /= 255.0
+        oa = a + da * (1 - a)
+        if oa <= 0:
+            return
+        mix = lambda s, d: (s * a + d * da * (1 - a)) / oa
+        self.px[y][x] = (round(mix(r, dr)), round(mix(g, dg)), round(mix(b, db)), round(oa * 255))
+
+    def shape(self, inside, rgba, box=None):
+        x0, y0, x1, y1 = box if box else (0, 0, self.w, self.h)
+        for y in range(max(0, int(y0)), min(self.h, int(y1) + 1)):
+            for x in range(max(0, int(x0)), min(self.w, int(x1) + 1)):
+                hits = 0
+                for sy in range(SS):
+                    for sx in range(SS):
+                        if inside(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS):
+                            hits += 1
+                if hits:
+                    self.blend(x, y, rgba, hits / (SS * SS))
+
+    def rect(self, x, y, w, h, rgba, radius=0.0):
+        def inside(px, py):
+            if not (x <= px <= x + w and y <= py <= y + h):
+                return False
+            cx = min(max(px, x + radius), x + w - radius)
+            cy = min(max(py, y + radius), y + h - radius)
+            return (px - cx) ** 2 + (py - cy) ** 2 <= radius ** 2
+        self.shape(inside, rgba, (x, y, x + w, y + h))
+
+    def polygon(self, points, rgba):
+        def inside(px, py):
+            result = False
+            j = len(points) - 1
+            for i in range(len(points)):
+                xi, yi = points[i]
+                xj, yj = points[j]
+                if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
+                    result = not result
+                j = i
+            return result
+        xs = [p[0] for p in points]
+        ys = [p[1] for p in points]
+        self.shape(inside, rgba, (min(xs), min(ys), max(xs), max(ys)))
+
+    def circle(self, cx, cy, r, rgba, inner=0.0):
+        self.shape(lambda px, py: inner ** 2 <= (px - cx) ** 2 + (py - cy) ** 2 <= r ** 2, rgba,
+                   (cx - r, cy - r, cx + r, cy + r))
+
+    def line(self, x0, y0, x1, y1, width, rgba):
+        dx, dy = x1 - x0, y1 - y0
+        length = (dx * dx + dy * dy) ** 0.5
+        nx, ny = -dy / length * width / 2, dx / length * width / 2
+        self.polygon([(x0 + nx, y0 + ny), (x1 + nx, y1 + ny), (x1 - nx, y1 - ny), (x0 - nx, y0 - ny)], rgba)
+
+    def png(self):
+        raw = b"".join(b"\x00" + b"".join(struct.pack("BBBB", *p) for p in row) for row in self.px)
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+                + chunk(b"IEND", b""))
+
+
+def strip(w, h, draw, frames=3):
+    """A vertical strip; draw(canvas, top, state) paints one frame, state 0 normal, 1 pressed, 2 disabled."""
+    c = Canvas(w, h * frames)
+    for i in range(frames):
+        draw(c, i * h, i % 3)
+    return c
+
+
+GLYPH = {0: (210, 210, 210, 255), 1: (255, 255, 255, 255), 2: (128, 128, 128, 255)}
+FACE = {0: (64, 64, 64, 255), 1: (1, 152, 117, 255), 2: (52, 52, 52, 255)}
+
+
+def scroll_arrow(direction):
+    horizontal = direction in ("L", "R")
+    w, h = (16, 14) if horizontal else (14, 16)
+
+    def draw(c, top, state):
+        cx, cy = w / 2, top + h / 2
+        s = 3.5
+        pts = {
+            "L": [(cx - s, cy), (cx + s * 0.7, cy - s), (cx + s * 0.7, cy + s)],
+            "R": [(cx + s, cy), (cx - s * 0.7, cy - s), (cx - s * 0.7, cy + s)],
+            "U": [(cx, cy - s), (cx - s, cy + s * 0.7), (cx + s, cy + s * 0.7)],
+            "D": [(cx, cy + s), (cx - s, cy - s * 0.7), (cx + s, cy - s * 0.7)],
+        }[direction]
+        c.polygon(pts, GLYPH[state])
+    return strip(w, h, draw)
+
+
+def button(w, h, glyph, radius=4.0):
+    def draw(c, top, state):
+        c.rect(0.5, top + 0.5, w - 1, h - 1, FACE[state], radius)
+        glyph(c, top, state)
+    return strip(w, h, draw)
+
+
+def close_glyph(c, top, state):
+    c.line(8, top + 8, 18, top + 18, 2.2, GLYPH[state])
+    c.line(18, top + 8, 8, top + 18, 2.2, GLYPH[state])
+
+
+def min_glyph(c, top, state):
+    c.rect(4, top + 7, 8, 2, GLYPH[state])
+
+
+def file_glyph(c, top, state):
+    col = GLYPH[state]
+    c.polygon([(18, top + 8), (26, top + 8), (28, top + 10), (33, top + 10), (33, top + 21), (18, top + 21)], col)
+    c.rect(18, top + 12, 15, 1, FACE[state])
+
+
+def pulldown_glyph(c, top, state):
+    c.polygon([(159, top + 12), (167, top + 12), (163, top + 17)], GLYPH[state])
+
+
+def connection_glyph(online):
+    def glyph(c, top, state):
+        lamp = (40, 200, 120, 255) if online else (150, 150, 150, 255)
+        if state == 2:
+            lamp = (90, 90, 90, 255)
+        c.circle(16, top + 14, 5, lamp)
+        c.rect(26, top + 11, 20, 2, GLYPH[state])
+        c.rect(26, top + 15, 14, 2, GLYPH[state])
+    return glyph
+
+
+# 5x7 block letters for the logo.
+LETTERS = {
+    "V": ["10001", "10001", "10001", "10001", "01010", "01010", "00100"],
+    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    "K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+}
+
+
+def logo():
+    c = Canvas(90, 28)
+    x = 12
+    for ch in "VESK":
+        for row, bits in enumerate(LETTERS[ch]):
+            for col, bit in enumerate(bits):
+                if bit == "1":
+                    c.rect(x + col * 3, 4 + row * 3, 3, 3, (235, 235, 235, 255))
+        x += 18
+    return c
+
+
+def alarm(shape, glyph_colour, glyph):
+    c = Canvas(20, 20)
+    if shape == "triangle":
+        c.polygon([(10, 1), (19.5, 18.5), (0.5, 18.5)], glyph_colour)
+    else:
+        c.circle(10, 10, 9.5, glyph_colour)
+    glyph(c)
+    return c
+
+
+def exclamation(c):
+    c.rect(9, 6, 2, 7, (255, 255, 255, 255))
+    c.rect(9, 14.5, 2, 2, (255, 255, 255, 255))
+
+
+def fan(c):
+    c.circle(10, 10, 7, (255, 255, 255, 255), inner=5.5)
+    c.line(5, 15, 15, 5, 2, (255, 255, 255, 255))
+
+
+def battery(c):
+    c.rect(4, 7, 11, 7, (255, 255, 255, 255), 1)
+    c.rect(15, 9, 2, 3, (255, 255, 255, 255))
+    c.rect(5.5, 8.5, 8, 4, (200, 60, 40, 255))
+    c.rect(5.5, 8.5, 2, 4, (255, 255, 255, 255))
+
+
+def dante(c):
+    for i, x in enumerate((6, 10, 14)):
+        c.rect(x - 1, 13 - 3 * i, 2, 3 + 3 * i, (255, 255, 255, 255))
+
+
+def power(c):
+    c.circle(10, 10.5, 5.5, (255, 255, 255, 255), inner=4)
+    c.rect(9, 3.5, 2, 7, (255, 255, 255, 255))
+
+
+def images():
+    return {
+        "scroll_horizontal_L.png": scroll_arrow("L"),
+        "scroll_horizontal_R.png": scroll_arrow("R"),
+        "scroll_vertical_up.png": scroll_arrow("U"),
+        "scroll_vertical_down.png": scroll_arrow("D"),
+        "close_btn.png": button(26, 26, close_glyph, radius=13),
+        "min_btn.png": button(16, 16, min_glyph, radius=3),
+        "icon_File.png": button(50, 28, file_glyph),
+        "pulldown_172x28.png": button(172, 28, pulldown_glyph),
+        "btn_offline.png": button(54, 28, connection_glyph(False)),
+        "btn_online.png": button(54, 28, connection_glyph(True)),
+        "logo_vesk.png": logo(),
+        "icon_Fan_stop.png": alarm("circle", (210, 120, 20, 255), fan),
+        "icon_Low_Battery.png": alarm("circle", (210, 160, 20, 255), battery),
+        "icon_System_Error.png": alarm("triangle", (200, 40, 40, 255), exclamation),
+        "icon_Dante_Error.png": alarm("circle", (200, 40, 40, 255), dante),
+        "icon_Power_Error.png": alarm("circle", (200, 40, 40, 255), power),
+    }
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    os.makedirs(out, exist_ok=True)
+    for name, canvas in sorted(images().items()):
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(canvas.png())
+
+
+if __name__ == "__main__":
+    main()

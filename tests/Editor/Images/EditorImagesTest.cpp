@@ -1,0 +1,47 @@
+// Every image the editor names is in the resources, and the strips have whole frames.
+#include <QImage>
+#include <QString>
+
+#include "EditorImages.h"
+#include "GuiTest.h"
+
+namespace {
+
+class EditorImagesTest : public GuiTest
+{
+};
+
+TEST_F(EditorImagesTest, NamedImagesLoadWithWholeFrames)
+{
+    EditorImages::initialize();
+    EditorImages::initialize();  // harmless twice
+    struct Case
+    {
+        const char* name;
+        int frames;  // 3 for a button or arrow strip, 1 for a plain picture
+        int frameWidth, frameHeight;
+    } cases[] = {
+        {"scroll_horizontal_L.png", 3, 16, 14}, {"scroll_horizontal_R.png", 3, 16, 14},
+        {"scroll_vertical_up.png", 3, 14, 16},  {"scroll_vertical_down.png", 3, 14, 16},
+        {"close_btn.png", 3, 26, 26},           {"min_btn.png", 3, 16, 16},
+        {"icon_File.png", 3, 50, 28},           {"pulldown_172x28.png", 3, 172, 28},
+        {"btn_offline.png", 3, 54, 28},         {"btn_online.png", 3, 54, 28},
+        {"logo_vesk.png", 1, 90, 28},           {"icon_Fan_stop.png", 1, 20, 20},
+        {"icon_Low_Battery.png", 1, 20, 20},    {"icon_System_Error.png", 1, 20, 20},
+        {"icon_Dante_Error.png", 1, 20, 20},    {"icon_Power_Error.png", 1, 20, 20},
+    };
+    for (const Case& c : cases) {
+        const QImage image(QStringLiteral(":/Editor/Images/") + QLatin1String(c.name));
+        ASSERT_FALSE(image.isNull()) << c.name;
+        EXPECT_EQ(image.width(), c.frameWidth) << c.name;
+        EXPECT_EQ(image.height(), c.frames * c.frameHeight) << c.name;
+        if (c.frames == 3) {
+            // Normal, pressed and disabled frames differ.
+            const QImage normal = image.copy(0, 0, c.frameWidth, c.frameHeight);
+            EXPECT_NE(normal, image.copy(0, c.frameHeight, c.frameWidth, c.frameHeight)) << c.name;
+            EXPECT_NE(normal, image.copy(0, 2 * c.frameHeight, c.frameWidth, c.frameHeight)) << c.name;
+        }
+    }
+}
+
+}  // namespace

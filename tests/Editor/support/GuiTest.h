@@ -1,0 +1,50 @@
+// Base fixture of the editor's GUI tests: one offscreen QApplication per process (organisation "Norval",
+// application "Vesk Editor") and, per test, a fresh temporary home with its own settings store, so
+// preferences written by one test never reach another or the user's real settings.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class QApplication;
+class QWidget;
+
+class GuiTest : public ::testing::Test
+{
+public:
+    // The application exists before any widget member of a derived fixture is built.
+    GuiTest() { application(); }
+
+    // Creates the application on first use; QT_QPA_PLATFORM defaults to offscreen.
+    static QApplication* application();
+    // Runs posted and queued events until none are left (bounded).
+    static void processEvents();
+    // Processes events until cond holds or timeoutMs passes; true when it held.
+    template <typename Cond>
+    static bool waitFor(Cond cond, int timeoutMs = 2000);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The isolated folder that serves as home and settings root of this test.
+    QString homePath() const;
+
+private:
+    static bool waitStep(int remainingMs);
+    std::unique_ptr<QTemporaryDir> m_home;
+    QByteArray m_savedHome;
+};
+
+template <typename Cond>
+bool GuiTest::waitFor(Cond cond, int timeoutMs)
+{
+    for (int remaining = timeoutMs; !cond(); remaining -= 5) {
+        if (!waitStep(remaining)) {
+            return cond();
+        }
+    }
+    return true;
+}
