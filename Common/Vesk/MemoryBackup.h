@@ -9,15 +9,16 @@ class VeskMemAPI;
 class MemoryBackup
 {
 public:
-    // Captures under the memory lock; ok() is false when the memory could not be converted.
+    // Captures the memory image under the memory lock; ok() is false when it could not be copied.
     explicit MemoryBackup(VeskMemAPI* api);
     bool ok() const { return m_ok; }
-    // Recalls the captured memory (observers hear of what changes back) and restores both flags.
+    // Puts the captured image back byte for byte (observers hear of what changes back) and restores
+    // both flags.
     void restore();
 
 private:
     VeskMemAPI* m_api;
-    std::vector<unsigned char> m_record;
+    std::vector<unsigned char> m_image;
     bool m_dirty;
     bool m_snapshotDirty;
     bool m_ok;

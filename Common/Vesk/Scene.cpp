@@ -75,7 +75,8 @@ bool Scene::store(VeskMemAPI* api, bool ignoreLock)
         return false;
     m_data.swap(data);
     m_fs = api->getValue(ADDRESS_FS, 0, 0, nullptr, false);
-    const bool stored = m_currentSnapshot->store(api, ignoreLock);
+    // The current snapshot's lock is kept as it stands; it never blocks the scene's store.
+    const bool stored = m_currentSnapshot->store(api, true);
     api->setSnapshotDirtyFlag(
         !m_snapshots->compareCurrent(api->getValue(ADDRESS_SNAPSHOT_RECENT, 0, 0, nullptr)));
     return stored;

@@ -7,6 +7,12 @@
 UserAssignable::UserAssignable() = default;
 UserAssignable::~UserAssignable() = default;
 
+bool UserAssignable::isValidCode(int code)
+{
+    const int type = code >> 16;
+    return type == 0 || (type >= 1 && type < kUAFunctionFactorySize && g_uaFunctionFactory[type - 1] != nullptr);
+}
+
 bool UserAssignable::setFunction(VeskMemAPI* api, int code)
 {
     // Arithmetic shift: a code with the sign bit set is a negative, invalid type.

@@ -16,6 +16,8 @@ public:
     // code = type << 16 | index. The old function is destroyed (and unregistered) before the new one is made.
     // True for type 0 (no function) and for a function made; false for a type outside 0..20.
     bool setFunction(VeskMemAPI* api, int code);
+    // The code names no function (type 0) or a function the factory makes.
+    static bool isValidCode(int code);
     void execute(int value);
     // The key's lamp, 0 without a function.
     int value() const;

@@ -260,6 +260,10 @@ bool VeskMemAPI::setValue(int address, int x, int y, int value, bool convert)
         s_prmTbl.toMemAPIValue(m_engine.get(), address, value);
     }
     const int converted = value;
+    // A key function code that names no function is refused before anything is stored or sent.
+    if (address == 171 && !UserAssignable::isValidCode(converted)) {
+        return false;
+    }
     int status = setValueEx(address, x, y, value);
     if (status < 0) {
         return false;
@@ -302,6 +306,9 @@ bool VeskMemAPI::setValueCore(int address, int x, int y, int value)
     }
     s_prmTbl.toMemAPIValue(m_engine.get(), address, value);
     const int converted = value;
+    if (address == 171 && !UserAssignable::isValidCode(converted)) {
+        return false;
+    }
     int status = setValueEx(address, x, y, value);
     if (status >= 0 && address == 171 && !setUserAssignableFunction(x, converted)) {
         status = kFailure;

@@ -120,6 +120,8 @@ typedef struct {
 
 // Kernel
 OSW_ER oswrap_init(const void* argument = nullptr);
+// Stops the layer once every task has ended; OSW_E_TMOUT (nothing freed, the
+// layer stays up) when a task would not end.
 OSW_ER oswrap_exit();
 OSW_ER oswrap_os_start();
 
@@ -129,6 +131,8 @@ OSW_ER oswrap_AcreTsk(uint16_t* id, const T_OSW_TASK_DEF* def);
 OSW_ER oswrap_StaTsk(uint16_t id, intptr_t stacd);
 OSW_ER oswrap_ExtTsk();
 OSW_ER oswrap_TerTsk(uint16_t id);
+// A running task is told to end and waited for as by oswrap_TerTsk; when it
+// does not end in time the result is OSW_E_TMOUT and nothing is freed.
 OSW_ER oswrap_DelTsk(uint16_t id);
 OSW_ER oswrap_SusTsk(uint16_t id);
 OSW_ER oswrap_RsmTsk(uint16_t id);

@@ -2,6 +2,7 @@
 // that need no object.
 #include "oswrap_internal.h"
 
+#include "klib_devicelog.h"
 #include "klib_string.h"
 
 #include <errno.h>
@@ -93,6 +94,7 @@ OSW_ER oswrap_exit() {
     int n = 0;
     for (int id = OSW_TSK_EXPLICIT_MAX + 1; id <= OSW_TSK_MAX; ++id) order[n++] = (uint16_t)id;
     for (int id = OSW_TSK_EXPLICIT_MAX; id >= 1; --id) order[n++] = (uint16_t)id;
+    OSW_ER stuck = OSW_E_OK;
     for (uint16_t id : order) {
         _osw_module_rdlock();
         bool created = g_oswTasks[id].created != 0;
@@ -102,7 +104,16 @@ OSW_ER oswrap_exit() {
         _osw_module_rdlock();
         created = g_oswTasks[id].created != 0;
         _osw_module_unlock();
-        if (created) oswrap_DelTsk(id);
+        if (!created) continue;
+        const OSW_ER r = oswrap_DelTsk(id);
+        if (r == OSW_E_TMOUT || r == OSW_E_SYS) stuck = r;
+    }
+    // A task that would not end still uses the objects and tables: the layer
+    // stays up rather than freeing them under it.
+    if (stuck != OSW_E_OK) {
+        klib_cfg_devicelog_head(__FILE__, __LINE__);
+        klib_cfg_devicelog_msg("task layer not stopped: a task did not end\n");
+        return stuck;
     }
 
     _osw_module_lock();

@@ -276,20 +276,34 @@ OSW_ER oswrap_TerTsk(uint16_t id) {
 }
 
 OSW_ER oswrap_DelTsk(uint16_t id) {
-    const OSW_ER locked = osw_lockCreatedTask(id);
-    if (locked != OSW_E_OK) return locked;
-    T_OSW_TSK_INFO& t = g_oswTasks[id];
-    if (t.hasThread) {
-        // Still running (it ignored its termination): joining could hang, so
-        // tell it to end and let it go. It finds its slot gone and ends.
+    for (;;) {
+        const OSW_ER locked = osw_lockCreatedTask(id);
+        if (locked != OSW_E_OK) return locked;
+        T_OSW_TSK_INFO& t = g_oswTasks[id];
+        if (!t.hasThread) break;
+        if (pthread_equal(t.thread, pthread_self())) {
+            // A task deleting itself cannot wait for its own end: it is told
+            // to end and let go, and knows itself what it still touches.
+            t.terminateRequested = 1;
+            t.flag.pattern |= OSW_TFL_TERMINATE;
+            osw_wakeSignal(&t.flag.wake);
+            pthread_detach(t.thread);
+            t.hasThread = false;
+            break;
+        }
+        // Still running (it ignored its termination): tell it again and wait
+        // for its end as a termination does, so that nothing of it runs once
+        // its slot and what it uses are freed. A task that still does not end
+        // is not deleted.
         klib_cfg_devicelog_head(__FILE__, __LINE__);
-        klib_cfg_devicelog_msg("task %u (%s) deleted while running\n", (unsigned)id, t.name);
-        t.terminateRequested = 1;
-        t.flag.pattern |= OSW_TFL_TERMINATE;
-        osw_wakeSignal(&t.flag.wake);
-        pthread_detach(t.thread);
-        t.hasThread = false;
+        klib_cfg_devicelog_msg("task %u (%s) deleted while running: waiting for its end\n", (unsigned)id,
+                               t.name);
+        _osw_module_unlock();
+        const OSW_ER r = oswrap_TerTsk(id);
+        if (r == OSW_E_TMOUT || r == OSW_E_SYS) return r;
+        // Ended, or deleted or ended by another caller meanwhile: look again.
     }
+    T_OSW_TSK_INFO& t = g_oswTasks[id];
     const bool join = t.hasEndedThread;
     const pthread_t thread = t.endedThread;
     OSW_ER r = osw_wakeDestroy(&t.flag.wake);

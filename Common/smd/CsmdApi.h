@@ -39,6 +39,13 @@ public:
     int MemoryAccessUnlock();
     int CopySmdApi(CsmdApi* other);
 
+    int SaveImage(unsigned char* out, unsigned size) { return m_core->SaveImage(out, size); }
+    int RestoreImage(const unsigned char* saved, unsigned size, unsigned short mode)
+    {
+        return m_core->RestoreImage(saved, size, mode);
+    }
+    unsigned GetImageSize() const { return m_core->GetImageSize(); }
+
     int GetBlockData(unsigned block, unsigned size, void* out, unsigned selector);
 
     int GetCnvFileDataSize(unsigned* size, unsigned version, const T_FILE_ITEM* list, unsigned short channel);

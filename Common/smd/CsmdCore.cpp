@@ -2,7 +2,9 @@
 
 #include "CsmdLib.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -284,6 +286,23 @@ int CsmdCore::_wrSetupData(
     return CsmdLib::StoreLe(address, value, item->size) ? 1 : 0;
 }
 
+int CsmdCore::_markChannelChanged(const T_SMD_ITEM* item, unsigned short channel)
+{
+    if (item->group == 0)
+        return 0;
+    unsigned short channels = 0;
+    unsigned stride = 0;
+    unsigned* bits = nullptr;
+    unsigned bytes = 0;
+    if (m_model->SearchStrAry(item->group, &channels, &stride, &bits, &bytes) == 0 || bits == nullptr
+        || channel >= bytes * 8)
+        return SMD_E_PARAM;
+    const unsigned words = bytes / 4;
+    for (unsigned slot = 0; slot < m_model->GetBlkAsgnTskNum(); ++slot)
+        bits[slot * words + channel / 32] |= 1u << (channel % 32);
+    return 0;
+}
+
 int CsmdCore::_setItemDataInd(unsigned short check, unsigned short mode, unsigned short index,
     unsigned* value, const T_SMD_ITEM* item, unsigned short channel, unsigned char* address,
     unsigned excludeMask, unsigned* taskBits, unsigned* blockBits, bool raise, bool forFile, bool* accepted)
@@ -307,21 +326,7 @@ int CsmdCore::_setItemDataInd(unsigned short check, unsigned short mode, unsigne
     if (!changed && !force)
         return 0;
 
-    int chgStatus = 0;
-    if (item->group != 0) {
-        unsigned short channels = 0;
-        unsigned stride = 0;
-        unsigned* bits = nullptr;
-        unsigned bytes = 0;
-        if (m_model->SearchStrAry(item->group, &channels, &stride, &bits, &bytes) != 0 && bits != nullptr
-            && channel < bytes * 8) {
-            const unsigned words = bytes / 4;
-            for (unsigned slot = 0; slot < m_model->GetBlkAsgnTskNum(); ++slot)
-                bits[slot * words + channel / 32] |= 1u << (channel % 32);
-        } else {
-            chgStatus = SMD_E_PARAM;
-        }
-    }
+    const int chgStatus = _markChannelChanged(item, channel);
     m_model->SetDirtyFlg(mode & SMD_MODE_SELF, mode & SMD_MODE_OTHERS, channel, item, excludeMask);
     *taskBits |= item->taskMask;
     *blockBits |= item->block;
@@ -445,6 +450,50 @@ int CsmdCore::BlkCopy(unsigned short op, unsigned char* dst, const unsigned char
     const int result = CsmdLib::MemCmpCpy(op, dst, src, size);
     MemoryAccessUnlock();
     return result;
+}
+
+int CsmdCore::SaveImage(unsigned char* out, unsigned size)
+{
+    if (out == nullptr || size != m_size)
+        return SMD_E_PARAM;
+    MemoryAccessLock();
+    std::memcpy(out, m_work, m_size);
+    MemoryAccessUnlock();
+    return 0;
+}
+
+int CsmdCore::RestoreImage(const unsigned char* saved, unsigned size, unsigned short mode)
+{
+    if (saved == nullptr || size != m_size)
+        return SMD_E_PARAM;
+    MemoryAccessLock();
+    unsigned taskBits = 0;
+    unsigned blockBits = 0;
+    for (unsigned uid = 0; uid < SMD_ITEM_NUM; ++uid) {
+        const T_SMD_ITEM* item = sup_mixer_smdItemTbl[uid];
+        unsigned short channels = 1;
+        GetChNum(item, &channels);
+        const unsigned elements = (item->elementCount & SMD_ARRAY_BIT) ? (item->elementCount & ~SMD_ARRAY_BIT) : 1u;
+        for (unsigned short ch = 0; ch < channels; ++ch) {
+            unsigned char* address = nullptr;
+            if (_getAddress(item, ch, 0, &address) < 0)
+                continue;
+            const std::size_t offset = static_cast<std::size_t>(address - m_work);
+            const std::size_t bytes = std::min<std::size_t>(elements * item->size, m_size - offset);
+            if (std::memcmp(address, saved + offset, bytes) == 0)
+                continue;
+            std::memcpy(address, saved + offset, bytes);
+            _markChannelChanged(item, ch);
+            m_model->SetDirtyFlg(mode & SMD_MODE_SELF, mode & SMD_MODE_OTHERS, ch, item, 0);
+            taskBits |= item->taskMask;
+            blockBits |= item->block;
+        }
+    }
+    // Bytes that no item describes come back as well.
+    std::memcpy(m_work, saved, m_size);
+    m_model->SetFlg(mode & SMD_MODE_SELF, mode & SMD_MODE_OTHERS, taskBits, blockBits, 1, 0);
+    MemoryAccessUnlock();
+    return 0;
 }
 
 int CsmdCore::CopySmdCore(CsmdCore* other)

@@ -54,6 +54,11 @@ public:
         unsigned* blockBits);
 
     int BlkCopy(unsigned short op, unsigned char* dst, const unsigned char* src, unsigned size);
+    // Copies the working image into out (size bytes, the image size) under the memory lock.
+    int SaveImage(unsigned char* out, unsigned size);
+    // Puts a copy made by SaveImage back byte for byte, runs no relation rules, marks the values that
+    // differ dirty as a write would and raises the flags once.
+    int RestoreImage(const unsigned char* saved, unsigned size, unsigned short mode);
     int CopySmdCore(CsmdCore* other);
     unsigned char* _GetItemRealAdrs(void* place);
     int _wrSetupData(unsigned short check, unsigned value, unsigned char* address, const T_SMD_ITEM* item);
@@ -82,6 +87,8 @@ private:
         unsigned short channel, bool lock);
     int _chkSetupData(
         unsigned short check, unsigned* value, const unsigned char* address, const T_SMD_ITEM* item);
+    // Sets the channel-change bit of a grouped item's channel for every block-assign task.
+    int _markChannelChanged(const T_SMD_ITEM* item, unsigned short channel);
     // One write of one channel at a resolved address. *stored tells whether the range check accepted it.
     int _setItemDataInd(unsigned short check, unsigned short mode, unsigned short index, unsigned* value,
         const T_SMD_ITEM* item, unsigned short channel, unsigned char* address, unsigned excludeMask,

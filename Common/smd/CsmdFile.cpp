@@ -208,7 +208,10 @@ int CsmdFile::GetCnvFileDataSize(
         }
     }
     unsigned dataBytes = 0;
+    // The walk reads every value, as the writer's does: under the lock.
+    m_core->MemoryAccessLock();
     const int status = _walkData(list, channel, nullptr, &dataBytes);
+    m_core->MemoryAccessUnlock();
     *size = 2 * HEADER_SIZE + listBytes + dataBytes;
     return status;
 }

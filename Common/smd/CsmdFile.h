@@ -17,7 +17,7 @@ public:
     explicit CsmdFile(CsmdCore* core);
     ~CsmdFile() = default;
 
-    // Bytes GetCnvFileData writes for the same arguments. No lock.
+    // Bytes GetCnvFileData writes for the same arguments; reads the values under the memory lock.
     int GetCnvFileDataSize(unsigned* size, unsigned version, const T_FILE_ITEM* list, unsigned short channel);
     // Writes the record into out, which holds GetCnvFileDataSize bytes. channel 0xFFFF: all channels;
     // another channel: that channel of the listed items that have it.

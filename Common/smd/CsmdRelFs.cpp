@@ -291,7 +291,9 @@ int RelClearPatchRange(CsmdRelContext& ctx, unsigned first, unsigned end)
 int RelOnFsChange(CsmdRelContext& ctx, unsigned oldIndex, unsigned newIndex)
 {
     FsOverrideScope scope(oldIndex);
-    const bool shrink = oldIndex != newIndex && IsQuad(newIndex);
+    // A forced write of the same quad rate resets the vanished channels below, so the formats must be
+    // fitted into the budget on that path too.
+    const bool shrink = IsQuad(newIndex);
     int r;
     if (shrink && ((r = FitSources(ctx)) < 0 || (r = FitOutputs(ctx)) < 0 || (r = FitSpeakerSets(ctx)) < 0)) {
         return r;

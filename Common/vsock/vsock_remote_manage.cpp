@@ -93,10 +93,20 @@ void resetPools(VSOCK_REMOTE_MANAGE* m)
 }
 
 // A free send buffer for an acknowledgement or an answer built here; it takes
-// no sequence number of its own.
+// no sequence number of its own. The last VSOCK_REMOTE_CLIENT_RESERVE free
+// buffers are left to client calls: the server request waits for a later
+// pass instead.
 VSOCK_CMD_DATA* takeFreeSend(VSOCK_REMOTE_MANAGE* m)
 {
-    VSOCK_CMD_DATA* b = vsock_cmdQueueTake(&m->freeSend);
+    VSOCK_CMD_QUEUE* q = &m->freeSend;
+    vsock_cmdQueueLock(q);
+    uint32_t free = 0;
+    for (VSOCK_CMD_DATA* f = q->head; f != nullptr && free <= VSOCK_REMOTE_CLIENT_RESERVE; f = f->next)
+        ++free;
+    VSOCK_CMD_DATA* b = free > VSOCK_REMOTE_CLIENT_RESERVE ? q->head : nullptr;
+    if (b != nullptr)
+        vsock_cmdQueueUnlinkLocked(q, b);
+    vsock_cmdQueueUnlock(q);
     if (b == nullptr)
         return nullptr;
     b->done.store(nullptr);

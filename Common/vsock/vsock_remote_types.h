@@ -24,6 +24,9 @@ constexpr uint32_t VSOCK_FRAME_CAPACITY = 8224;
 constexpr uint32_t VSOCK_RAW_OFFSET = VSOCK_PKT_MAX_SIZE;
 constexpr uint32_t VSOCK_PARAM_AREA_SIZE = 88;
 constexpr uint32_t VSOCK_REMOTE_BUFFERS = 51;
+// Send buffers that acknowledgements and answers to server requests leave
+// free for client calls, so that server traffic cannot starve them.
+constexpr uint32_t VSOCK_REMOTE_CLIENT_RESERVE = 16;
 constexpr uint32_t VSOCK_REMOTE_RAW_SIZE = 8224;
 // A request not acknowledged or answered within this time is given up.
 constexpr uint32_t VSOCK_REMOTE_EXPIRY_MS = 5000;

@@ -3,6 +3,8 @@
 #include "vsock_sockInternal.h"
 #include "vsock_wrap.h"
 
+#include "klib_devicelog.h"
+
 #include <cstring>
 
 namespace {
@@ -70,12 +72,26 @@ int32_t vsock_ring_free(const vsock_sock_elem* e)
     return read - e->ringWrite - 1;
 }
 
-int32_t vsock_ring_put(vsock_sock_elem* e, const netc_endpoint* source, const void* data, int32_t length)
+vsock_ring_refusal vsock_ring_check(const vsock_sock_elem* e, int32_t length)
 {
     // A datagram longer than the whole ring never fits (and its word count
-    // must not overflow).
-    if (length < 0 || length > VSOCK_RING_WORDS * 4 || wordsFor(length) > vsock_ring_free(e))
+    // must not overflow), however empty the ring is.
+    if (length < 0 || length > VSOCK_RING_WORDS * 4 || wordsFor(length) > VSOCK_RING_WORDS - 1)
+        return vsock_ring_refusal::too_large;
+    return wordsFor(length) > vsock_ring_free(e) ? vsock_ring_refusal::full : vsock_ring_refusal::none;
+}
+
+int32_t vsock_ring_put(vsock_sock_elem* e, const netc_endpoint* source, const void* data, int32_t length)
+{
+    const vsock_ring_refusal refusal = vsock_ring_check(e, length);
+    if (refusal != vsock_ring_refusal::none) {
+        klib_cfg_devicelog_head(__FILE__, __LINE__);
+        klib_cfg_devicelog_msg(refusal == vsock_ring_refusal::full
+                                   ? "datagram of %d bytes dropped: receive ring full\n"
+                                   : "datagram of %d bytes dropped: larger than the receive ring\n",
+                               static_cast<int>(length));
         return VSOCK_ERR_RESOURCE;
+    }
     uint32_t header[kHeaderWords];
     std::memcpy(header, source, sizeof(netc_endpoint));
     header[VSOCK_ENDPOINT_WORDS] = static_cast<uint32_t>(length);

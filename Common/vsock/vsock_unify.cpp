@@ -1,8 +1,13 @@
 #include "vsock_unify.h"
 
 #include <atomic>
+#include <bitset>
+#include <deque>
 #include <mutex>
+#include <new>
+#include <vector>
 
+#include "klib_devicelog.h"
 #include "oswrap.h"
 #include "vsock_remote_client.h"
 #include "vsock_wrappedSocket.h"
@@ -13,27 +18,35 @@ enum : int32_t { ENTRY_FREE = 0, ENTRY_CREATING = 1, ENTRY_IN_USE = 2, ENTRY_FLU
 enum Column : int32_t { COLUMN_HOST = 0, COLUMN_REMOTE = 1 };
 
 // Events that arrive for a back-end id the map does not know yet: the socket
-// is being created (its id is not stored) or its held-back events are being
-// delivered. They are handed on, in order, once the id is stored.
-struct HeldEvent {
+// may be one being created (its id is not stored yet), or its held-back
+// events are being delivered. They are held per back-end id, for the
+// creations that were running when they arrived, and handed on in order once
+// a creation stores that id. Events no creation claims are forgotten when
+// those creations end.
+using Creations = std::bitset<VSOCK_UNIFY_SOCKET_COUNT>;
+struct HeldEvents {
     int32_t column;
     int32_t backId;
-    netc_sock_cb_prm prm;
+    Creations creations; // entries whose creation may turn out to own the id
+    std::deque<netc_sock_cb_prm> events;
 };
-constexpr int32_t kHeldMax = 256;
+// Held events of one back-end id; more are dropped (counted and logged).
+constexpr size_t kHeldMax = 256;
 
 struct State {
     VSOCK_UNIFY_SOCKET map[VSOCK_UNIFY_SOCKET_COUNT];
     int32_t creatingColumn[VSOCK_UNIFY_SOCKET_COUNT]; // back end being asked while creating
     VSOCK_UNIFY_IF ifs[VSOCK_UNIFY_IF_COUNT];
-    HeldEvent held[kHeldMax];
-    int32_t heldCount;
+    std::vector<HeldEvents> held;
+    uint32_t heldDropped; // events dropped because their holding was full
     uint8_t hostStarted;
     uint8_t remoteStarted;
     uint8_t ready;
 };
 
-State g; // guarded by "VSUNIF"
+// Guarded by "VSUNIF". Never destroyed: a back end's task may still call a
+// trampoline while the program exits.
+State& g = *new State();
 std::atomic<uint16_t> g_sem{0};
 std::mutex g_semCreate;
 
@@ -77,7 +90,19 @@ void freeEntry(VSOCK_UNIFY_SOCKET& e)
     e.state = ENTRY_FREE;
 }
 
-// With the lock: the first entry in use whose id in that column is backId.
+// With the lock: the entries creating a socket in that column.
+Creations creatingIn(int32_t column)
+{
+    Creations c;
+    for (int32_t i = 0; i < VSOCK_UNIFY_SOCKET_COUNT; ++i)
+        if (g.map[i].state == ENTRY_CREATING && g.creatingColumn[i] == column)
+            c.set(static_cast<size_t>(i));
+    return c;
+}
+
+// With the lock: the first entry in use whose id in that column is backId;
+// *holding when its events are to be held (being delivered, or possibly a
+// socket being created).
 int32_t findEntry(int32_t column, int32_t backId, bool* holding)
 {
     for (int32_t i = 0; i < VSOCK_UNIFY_SOCKET_COUNT; ++i) {
@@ -87,12 +112,35 @@ int32_t findEntry(int32_t column, int32_t backId, bool* holding)
             return i;
         }
     }
-    *holding = false;
-    for (int32_t i = 0; i < VSOCK_UNIFY_SOCKET_COUNT; ++i) {
-        if (g.map[i].state == ENTRY_CREATING && g.creatingColumn[i] == column)
-            *holding = true; // may be the one being created
-    }
+    *holding = creatingIn(column).any();
     return -1;
+}
+
+HeldEvents* heldFor(int32_t column, int32_t backId)
+{
+    for (HeldEvents& h : g.held)
+        if (h.column == column && h.backId == backId)
+            return &h;
+    return nullptr;
+}
+
+// With the lock: holds one event; false when it had to be dropped.
+bool hold(int32_t column, int32_t backId, const netc_sock_cb_prm& prm)
+{
+    try {
+        HeldEvents* h = heldFor(column, backId);
+        if (h == nullptr) {
+            g.held.push_back(HeldEvents{column, backId, Creations(), {}});
+            h = &g.held.back();
+        }
+        h->creations |= creatingIn(column);
+        if (h->events.size() >= kHeldMax)
+            return false;
+        h->events.push_back(prm);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 int32_t firstFree()
@@ -137,9 +185,15 @@ int32_t trampoline(int32_t column, int32_t backId, netc_sock_cb_prm* prm)
     bool holding = false;
     const int32_t index = findEntry(column, backId, &holding);
     if (holding) {
-        if (g.heldCount < kHeldMax)
-            g.held[g.heldCount++] = {column, backId, *prm};
+        const bool held = hold(column, backId, *prm);
+        const uint32_t dropped = held ? 0 : ++g.heldDropped;
         unlock();
+        if (!held) {
+            klib_cfg_devicelog_head(__FILE__, __LINE__);
+            klib_cfg_devicelog_msg("unify: event %d of back-end socket %d dropped, %d already held (%u dropped)\n",
+                                   static_cast<int>(prm->event), static_cast<int>(backId),
+                                   static_cast<int>(kHeldMax), static_cast<unsigned>(dropped));
+        }
         return 0;
     }
     if (index < 0) {
@@ -159,26 +213,19 @@ int32_t remoteTrampoline(int32_t id, netc_sock_cb_prm* prm)
     return trampoline(COLUMN_REMOTE, id, prm);
 }
 
-// With the lock: forgets held events of a column that no entry can claim
-// any more (no creation under way there).
-void dropStaleHeld(int32_t column)
+// With the lock: the creation of entry index in that column has ended; held
+// events that only it could have claimed are forgotten (they belong to no
+// socket of this layer).
+void creationEnded(int32_t index, int32_t column)
 {
-    for (int32_t i = 0; i < VSOCK_UNIFY_SOCKET_COUNT; ++i)
-        if (g.map[i].state == ENTRY_CREATING && g.creatingColumn[i] == column)
-            return;
-    int32_t w = 0;
-    for (int32_t r = 0; r < g.heldCount; ++r) {
-        bool claimed = false;
-        if (g.held[r].column == column) {
-            for (int32_t i = 0; i < VSOCK_UNIFY_SOCKET_COUNT && !claimed; ++i)
-                claimed = g.map[i].state != ENTRY_FREE && idOf(g.map[i], column) == g.held[r].backId;
-        } else {
-            claimed = true;
-        }
-        if (claimed)
-            g.held[w++] = g.held[r];
+    std::vector<HeldEvents> kept;
+    for (HeldEvents& h : g.held) {
+        if (h.column == column)
+            h.creations.reset(static_cast<size_t>(index));
+        if (h.column != column || h.creations.any())
+            kept.push_back(std::move(h));
     }
-    g.heldCount = w;
+    g.held.swap(kept);
 }
 
 // Stores the new back-end id and hands on, in order, the events that
@@ -188,22 +235,24 @@ void completeCreation(int32_t index, int32_t column, int32_t backId)
     lock();
     idOf(g.map[index], column) = backId;
     g.map[index].state = ENTRY_FLUSHING;
+    // Events arriving meanwhile are held for the id (the entry is flushing)
+    // and delivered by this loop after the earlier ones.
     for (;;) {
-        int32_t found = -1;
-        for (int32_t r = 0; r < g.heldCount && found < 0; ++r)
-            if (g.held[r].column == column && g.held[r].backId == backId)
-                found = r;
-        if (found < 0)
+        HeldEvents* h = heldFor(column, backId);
+        if (h == nullptr || h->events.empty())
             break;
-        netc_sock_cb_prm prm = g.held[found].prm;
-        for (int32_t r = found + 1; r < g.heldCount; ++r)
-            g.held[r - 1] = g.held[r];
-        --g.heldCount;
+        netc_sock_cb_prm prm = h->events.front();
+        h->events.pop_front();
         dispatchUnlocked(index, column, &prm);
         lock();
     }
+    std::vector<HeldEvents> kept;
+    for (HeldEvents& h : g.held)
+        if (h.column != column || h.backId != backId)
+            kept.push_back(std::move(h));
+    g.held.swap(kept);
     g.map[index].state = ENTRY_IN_USE;
-    dropStaleHeld(column);
+    creationEnded(index, column);
     unlock();
 }
 
@@ -277,7 +326,7 @@ void resetTables()
             u.mask = 0;
         }
     }
-    g.heldCount = 0;
+    g.held.clear();
 }
 
 } // namespace
@@ -317,6 +366,14 @@ int32_t vsock_unifyEndModule(void)
         return VSOCK_OK;
     vsock_remoteClientEndModule();
     return vsock_wrappedSocketEndModule();
+}
+
+uint32_t vsock_unifyHeldEventsDropped(void)
+{
+    lock();
+    const uint32_t dropped = g.heldDropped;
+    unlock();
+    return dropped;
 }
 
 int32_t vsock_unifySetStateCallback(void*)
@@ -369,7 +426,7 @@ int32_t vsock_unifyCreateSock(const netc_sock_create* request, const netc_sock_o
     }
     lock();
     g.creatingColumn[index] = COLUMN_REMOTE;
-    dropStaleHeld(COLUMN_HOST);
+    creationEnded(index, COLUMN_HOST);
     unlock();
     copy.callback = remoteTrampoline;
     rc = vsock_remoteClientCreateSock(request, &copy);
@@ -379,7 +436,7 @@ int32_t vsock_unifyCreateSock(const netc_sock_create* request, const netc_sock_o
     }
     lock();
     freeEntry(g.map[index]);
-    dropStaleHeld(COLUMN_REMOTE);
+    creationEnded(index, COLUMN_REMOTE);
     unlock();
     return VSOCK_ERR_FAIL;
 }

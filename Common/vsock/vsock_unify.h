@@ -34,6 +34,9 @@ int32_t vsock_unifyEndModule(void);
 int32_t vsock_unifySetStateCallback(void* callback);
 // Names the back end and back-end interface behind a unify interface index.
 int32_t vsock_unifySetInterface(int32_t index, int32_t backEnd, uint16_t backEndIndex);
+// Events of sockets being created that were dropped because their holding was
+// full, since the program started (each is also logged).
+uint32_t vsock_unifyHeldEventsDropped(void);
 
 int32_t vsock_unifyCreateSock(const netc_sock_create* request, const netc_sock_opt* option);
 int32_t vsock_unifyDeleteSock(int32_t id);

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <initializer_list>
 
+#include "EditorWindowInformationHost.h"
 #include "InformationViewHost.h"
 #include "LegalDialog.h"
 #include "VeskMemAPI.h"
@@ -59,11 +60,25 @@ const InformationView::Registration InformationView::kRegistrations[19] = {
     {kDevSystemAlarm, 0},
 };
 
-InformationView::InformationView(InformationViewHost* host, VeskMemAPI* memAPI, QWidget* parent)
-    : QWidget(parent)
+InformationView::InformationView(EditorWindow* window, VeskMemAPI* memAPI)
+    : EditorView(window, memAPI)
+    , m_pHost(new EditorWindowInformationHost(window, this))
+    , m_pMemAPI(memAPI)
+    , m_pUi(new Ui_InformationView)
+{
+    build();
+}
+
+InformationView::InformationView(InformationViewHost* host, VeskMemAPI* memAPI)
+    : EditorView(nullptr, memAPI)
     , m_pHost(host)
     , m_pMemAPI(memAPI)
     , m_pUi(new Ui_InformationView)
+{
+    build();
+}
+
+void InformationView::build()
 {
     m_pUi->setupUi(this);
     m_pUi->m_pEditorVersionLabel->setText(QString::fromUtf8(kEditorVersion));

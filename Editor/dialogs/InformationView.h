@@ -9,19 +9,20 @@
 #pragma once
 
 #include <QList>
-#include <QWidget>
 #include <functional>
 
+#include "EditorView.h"
 #include "FirmwarePackage.h"
 #include "IMemAPIValueObserver.h"
 
+class EditorWindow;
 class InformationViewHost;
 class QRegularExpressionValidator;
 class TextEditController;
 class Ui_InformationView;
 class VeskMemAPI;
 
-class InformationView : public QWidget, public IMemAPIValueObserver
+class InformationView : public EditorView, public IMemAPIValueObserver
 {
     Q_OBJECT
 
@@ -41,7 +42,9 @@ public:
     // Hands the package files to the processor; VeskMemAPI::firmwareUpdate unless a test replaces it.
     using FirmwareHandOver = std::function<bool(const FirmwarePackage::FileList&)>;
 
-    InformationView(InformationViewHost* host, VeskMemAPI* memAPI, QWidget* parent = nullptr);
+    InformationView(EditorWindow* window, VeskMemAPI* memAPI);
+    // A view over another host (a test's scripted window); not a child of any window.
+    InformationView(InformationViewHost* host, VeskMemAPI* memAPI);
     ~InformationView() override;
     InformationView(const InformationView&) = delete;
     InformationView& operator=(const InformationView&) = delete;
@@ -69,6 +72,8 @@ signals:
     void _updateValue(int address, int x, int y);
 
 private:
+    void build();
+
     struct Registration
     {
         int address;

@@ -140,6 +140,35 @@ TEST_F(SyncRecords, SnapshotCurrentIsBareOnWritingAndSkipsEightBytesOnReading)
     EXPECT_FALSE(serialize.setSnapshotData(0, in));
 }
 
+TEST_F(SyncRecords, LockedCurrentSnapshotNeitherBlocksASceneStoreNorASave)
+{
+    VeskStream out;
+    ASSERT_TRUE(serialize.getSnapshotData(0, out));
+    std::vector<unsigned char> received = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    const std::vector<unsigned char> bare = bytesOf(out);
+    received.insert(received.end(), bare.begin(), bare.end());
+    received[8 + 5] |= 1; // lock flag
+    VeskStream in;
+    fill(in, received);
+    ASSERT_TRUE(serialize.setSnapshotData(0, in));
+    ASSERT_TRUE(scenes->getCurrentScene()->getCurrentSnapshot()->isLocked());
+    ASSERT_FALSE(scenes->getCurrentScene()->isLocked());
+
+    setRaw(api, kSnapshotItem, 6, -333);
+    EXPECT_TRUE(scenes->store(2));
+    setRaw(api, kSnapshotItem, 6, 0);
+    ASSERT_TRUE(scenes->recall(2));
+    EXPECT_EQ(raw(api, kSnapshotItem, 6), -333);
+    // The lock travels as it stands: in the stored scene, its record and the file.
+    EXPECT_TRUE(scenes->scenes().at(2)->getCurrentSnapshot()->isLocked());
+    const std::vector<unsigned char> record = sceneRecord(3);
+    const size_t snapshot = 8 + u32At(record, 8);
+    EXPECT_EQ(record[snapshot + 7], 255);
+    EXPECT_EQ(record[snapshot + 5] & 1, 1);
+    VeskStream file;
+    EXPECT_TRUE(serialize.save(file));
+}
+
 TEST_F(SyncRecords, MalformedRecordsAreRefusedWithoutChange)
 {
     ASSERT_TRUE(scenes->store(0));

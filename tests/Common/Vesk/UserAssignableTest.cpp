@@ -154,20 +154,25 @@ protected:
     VeskMemAPI api;
 };
 
-TEST_F(UserAssignableKeys, InvalidCodesMakeNoFunctionAndFail)
+TEST_F(UserAssignableKeys, InvalidCodesAreRefusedAndChangeNothing)
 {
     const int codes[] = {code(21, 0), code(256, 3), code(0x7FFF, 1), static_cast<int>(0x80000000u),
                          static_cast<int>(0xFFFF0001u), -1};
+    RecordingDeviceModel model;
+    api.connectDeviceModel(&model);
     for (int c : codes) {
         SCOPED_TRACE(c);
         ASSERT_TRUE(api.setValue(kFunctionCode, 3, 0, code(4, 1)));
+        model.clearCalls();
         EXPECT_FALSE(api.setValue(kFunctionCode, 3, 0, c));
-        EXPECT_EQ(functionClass(api, 3), nullptr);
-        bool ok = false;
-        EXPECT_EQ(lamp(api, 3, &ok), 0);
-        EXPECT_TRUE(ok); // the key has a holder, without a function
-        EXPECT_EQ(api.getUserAssignable(3)->param(), 0);
+        EXPECT_FALSE(api.setValueCore(kFunctionCode, 3, 0, c));
+        // Neither stored nor sent: the code, the key's function and its cell stay as they were.
+        EXPECT_EQ(api.getValue(kFunctionCode, 3, 0, nullptr, false), code(4, 1));
+        EXPECT_TRUE(model.calls("setValue").empty());
+        EXPECT_EQ(functionClass(api, 3), &typeid(UAMainMonitorSoloMute));
+        EXPECT_EQ(api.getUserAssignable(3)->param(), 1);
     }
+    api.disconnectDeviceModel();
     // The direct form agrees.
     UserAssignable holder;
     EXPECT_FALSE(holder.setFunction(&api, code(21, 0)));

@@ -202,6 +202,83 @@ TEST_F(Document, FailedLoadLeavesMemoryCurrentSceneAndLibraryAsTheyWere)
     }
 }
 
+namespace {
+
+// A setup record whose converted data holds one 4-byte unsigned value of the item uid.
+std::vector<unsigned char> setupRecordOf(unsigned short uid, std::uint32_t value)
+{
+    std::vector<unsigned char> data;
+    const auto chunk = [&data](const char* tag, const std::vector<unsigned char>& payload) {
+        unsigned char header[32] = {};
+        std::memcpy(header, tag, std::strlen(tag));
+        const std::uint32_t version = 10100;
+        const std::uint32_t size = static_cast<std::uint32_t>(payload.size());
+        std::memcpy(header + 24, &version, 4);
+        std::memcpy(header + 28, &size, 4);
+        data.insert(data.end(), header, header + 32);
+        data.insert(data.end(), payload.begin(), payload.end());
+    };
+    chunk("F_setup", { static_cast<unsigned char>(uid >> 8), static_cast<unsigned char>(uid), 1, 4 });
+    std::vector<unsigned char> le(4);
+    std::memcpy(le.data(), &value, 4);
+    chunk("D_setup", le);
+    std::vector<unsigned char> record(16, 0);
+    const std::uint32_t recordSize = static_cast<std::uint32_t>(16 + data.size());
+    const std::uint32_t dataSize = recordSize - 8;
+    std::memcpy(record.data() + 4, &recordSize, 4);
+    std::memcpy(record.data() + 8, &dataSize, 4);
+    record[12] = 1;
+    record.insert(record.end(), data.begin(), data.end());
+    return record;
+}
+
+} // namespace
+
+// The memory image is put back byte for byte, including items that no record list names and items
+// that the recall post-process derives from others.
+TEST_F(Document, FailedLoadRestoresTheImageByteForByteFromDerivedStates)
+{
+    buildRichDocument(api, 1);
+    std::vector<unsigned char> file = save();
+    const size_t tag = findBytes(file, "D_scene");
+    ASSERT_NE(tag, std::string::npos);
+    file[tag + 6] = 'X'; // the current scene breaks after the setup record was applied
+    std::vector<unsigned char> alarm(file.begin(), file.begin() + static_cast<long>(kHeader));
+    const std::vector<unsigned char> setup = setupRecordOf(189, 7);
+    alarm.insert(alarm.end(), setup.begin(), setup.end());
+    alarm.insert(alarm.end(), file.begin() + static_cast<long>(next(file, kHeader)), file.end());
+
+    const int kOutLevel = 28;
+    const int kOutLevelForRecall = 29;
+    const int kSpeakerSet = 119;
+    const int kAlarm = 189;
+    struct Start
+    {
+        int address;
+        int value;
+    };
+    const std::vector<std::vector<Start>> starts = {
+        { { kAlarm, 3 } },
+        { { kOutLevel, -200 }, { kOutLevelForRecall, -500 } },
+        { { kSpeakerSet, 1 } },
+        { { kSpeakerSet, 2 }, { kOutLevelForRecall, 100 } },
+        { { kSpeakerSet, 3 }, { kAlarm, 1 } },
+        { { kSpeakerSet, 4 }, { kOutLevel, 0 } },
+    };
+    for (size_t i = 0; i < starts.size(); ++i) {
+        ASSERT_TRUE(api.init());
+        for (const Start& s : starts[i])
+            setRaw(api, s.address, 0, s.value);
+        const std::vector<unsigned char> before = image();
+        for (const auto& bad : { alarm, file }) {
+            EXPECT_FALSE(load(bad)) << i;
+            EXPECT_TRUE(image() == before) << i;
+            for (const Start& s : starts[i])
+                EXPECT_EQ(raw(api, s.address), s.value) << i << " address " << s.address;
+        }
+    }
+}
+
 TEST_F(Document, LibraryRecordsTolerance)
 {
     buildRichDocument(api, 1);

@@ -7,6 +7,13 @@
 
 namespace {
 
+// Waiting for the other side: spins a while before giving up the core, so
+// that on a loaded machine each hand-over does not cost a whole time slice.
+void idle(uint32_t& misses)
+{
+    if (++misses % 64 == 0) std::this_thread::yield();
+}
+
 // One producer and one consumer pass a million numbered elements through a
 // small ring in uneven batches; every element must arrive once and in order.
 template <typename Element>
@@ -21,6 +28,7 @@ void passMillion(uint16_t width, uint32_t capacity)
         Element batch[13];
         uint32_t next = 0;
         uint32_t size = 1;
+        uint32_t misses = 0;
         while (next < kTotal) {
             const uint32_t count = std::min<uint32_t>(size, kTotal - next);
             for (uint32_t i = 0; i < count; ++i) batch[i] = static_cast<Element>(next + i);
@@ -28,13 +36,14 @@ void passMillion(uint16_t width, uint32_t capacity)
             const int32_t status = klib_ringBufSetData(count, batch, &written, &ring);
             ASSERT_TRUE(status == KLIB_OK || status == KLIB_E_NO_ROOM) << status;
             next += written;
-            if (written == 0) std::this_thread::yield();
+            if (written == 0) idle(misses);
             size = size % 13 + 1;
         }
     });
 
     uint32_t expected = 0;
     uint32_t size = 7;
+    uint32_t misses = 0;
     Element batch[11];
     while (expected < kTotal) {
         uint32_t read = 0;
@@ -44,7 +53,7 @@ void passMillion(uint16_t width, uint32_t capacity)
             ASSERT_EQ(static_cast<Element>(expected), batch[i]) << "element " << expected;
             ++expected;
         }
-        if (read == 0) std::this_thread::yield();
+        if (read == 0) idle(misses);
         size = size % 11 + 1;
     }
     producer.join();

@@ -99,10 +99,33 @@ TEST(KlibSjisTest, GeneratedTableMatchesItsDataFile)
     }
 }
 
+// Encodes one code point with glibc's CP932 converter; 0 when it has none.
+uint32_t cp932Encode(uint32_t point)
+{
+    const iconv_t cd = iconv_open("CP932", "UTF-32LE");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return 0;
+    }
+    uint32_t in = point;
+    unsigned char out[4] = {0, 0, 0, 0};
+    char* inPtr = reinterpret_cast<char*>(&in);
+    size_t inLeft = sizeof in;
+    char* outPtr = reinterpret_cast<char*>(out);
+    size_t outLeft = sizeof out;
+    const size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (done == static_cast<size_t>(-1)) {
+        return 0;
+    }
+    const size_t n = sizeof out - outLeft;
+    return n == 2 ? (uint32_t(out[0]) << 8) | out[1] : n == 1 ? out[0] : 0;
+}
+
 TEST(KlibSjisTest, ReverseTableIsTheForwardTableInverted)
 {
-    // Collect every code of each character; the reverse table must pick the
-    // preferred one: the lowest, except that 0xED40..0xEEFC never wins.
+    // Every character of the forward table is encoded as glibc's CP932
+    // encoder does, which also decides between the codes a character has.
+    ASSERT_NE(0u, cp932Encode(0x3042)) << "glibc has no CP932 encoder";
     std::map<uint32_t, std::set<uint32_t>> codes;
     for (uint32_t code = 0x8100; code <= 0xFCFF; ++code) {
         if (isLead(code >> 8) && isTrail(code & 0xFF)) {
@@ -113,14 +136,7 @@ TEST(KlibSjisTest, ReverseTableIsTheForwardTableInverted)
     }
     int duplicates = 0;
     for (const auto& [point, set] : codes) {
-        uint32_t preferred = *set.begin();
-        for (uint32_t code : set) {
-            if (code < 0xED40 || code > 0xEEFC) {
-                preferred = code;
-                break;
-            }
-        }
-        ASSERT_EQ(preferred, klib_unicode2sjis(point)) << std::hex << point;
+        ASSERT_EQ(cp932Encode(point), klib_unicode2sjis(point)) << std::hex << point;
         duplicates += int(set.size()) - 1;
     }
     EXPECT_EQ(398, duplicates);

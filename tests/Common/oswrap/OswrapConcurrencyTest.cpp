@@ -235,7 +235,7 @@ TEST(OswrapConcurrencyExitTest, ExitEndsTasksThatStillRun) {
 }
 
 
-TEST(OswrapConcurrencyExitTest, ExitDoesNotHangOnATaskThatIgnoresTermination) {
+TEST(OswrapConcurrencyExitTest, ExitDoesNotHangOnATaskThatIgnoresTerminationNorFreesItsObjects) {
     static std::atomic<bool> release{false};
     static std::atomic<OSW_ER> lastWait{0};
     static std::atomic<bool> ended{false};
@@ -257,13 +257,15 @@ TEST(OswrapConcurrencyExitTest, ExitDoesNotHangOnATaskThatIgnoresTermination) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    EXPECT_EQ(OSW_E_OK, oswrap_exit());
+    // The stop gives up in bounded time and leaves the layer up under the task.
+    EXPECT_EQ(OSW_E_TMOUT, oswrap_exit());
     exited = true;
     clock.join();
-    // The thread outlived the layer; it is told to end when it asks.
+    // The task is told to end when it asks, and then the layer stops.
     release = true;
     ASSERT_TRUE(waitUntil([] { return ended.load(); }));
     EXPECT_EQ(OSW_E_TERMINATE, lastWait.load());
+    EXPECT_EQ(OSW_E_OK, oswrap_exit());
     FakeMsClock::uninstall();
 }
 

@@ -3,6 +3,7 @@
 #include "OswrapTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -273,13 +274,11 @@ TEST_F(OswrapTaskTest, TerminationTimesOutAfter5000ClockMilliseconds) {
     FakeMsClock::uninstall();
 }
 
-TEST_F(OswrapTaskTest, DeletingARunningTaskTellsItToEnd) {
-    static std::atomic<bool> release{false};
+TEST_F(OswrapTaskTest, DeletingARunningTaskTellsItToEndAndWaitsForIt) {
     static std::atomic<OSW_ER> waitResult{0};
     static std::atomic<OSW_ER> checkResult{0};
     static std::atomic<bool> ended{false};
     auto entry = [](intptr_t) -> int {
-        while (!release.load()) oswrap_WaiTsk(1);
         uint32_t bits;
         waitResult = oswrap_VtwaiTfl(&bits, 0xE0000, -1);
         checkResult = oswrap_CheckReqTerminate();
@@ -288,9 +287,8 @@ TEST_F(OswrapTaskTest, DeletingARunningTaskTellsItToEnd) {
     };
     uint16_t id = startTask(entry, "ORPHAN", 0);
     ASSERT_EQ(OSW_E_OK, oswrap_DelTsk(id));
+    EXPECT_TRUE(ended.load()) << "the task ended before the deletion returned";
     EXPECT_EQ(OSW_E_NOEXS, oswrap_TerTsk(id));
-    release = true;
-    ASSERT_TRUE(waitUntil([] { return ended.load(); }));
     EXPECT_EQ(OSW_E_TERMINATE, waitResult.load());
     EXPECT_EQ(OSW_E_OK, checkResult.load());
     // The slot is free again and a new task there is not disturbed by the old thread.
@@ -299,6 +297,93 @@ TEST_F(OswrapTaskTest, DeletingARunningTaskTellsItToEnd) {
     EXPECT_EQ(id, again);
     ASSERT_TRUE(waitUntil([&] { return wakes.load() >= 2; }));
     stopTask(again);
+}
+
+// A task that ends only 6000 clock milliseconds after being told, and uses a
+// semaphore on its way out: neither a deletion nor the stop of the layer may
+// return (and free what it uses) before it has ended.
+TEST_F(OswrapTaskTest, DeletionAndStopWaitForATaskThatEndsLate) {
+    static std::atomic<bool> told{false};
+    static std::atomic<bool> ended{false};
+    static std::atomic<OSW_ER> signalResult{0};
+    static std::atomic<uint16_t> semId{0};
+    auto slow = [](intptr_t) -> int {
+        uint32_t bits;
+        while (oswrap_VtwaiTfl(&bits, 0xE0000, 1) != OSW_E_TERMINATE) {
+        }
+        T_OSW_TIMER timer = {};
+        oswrap_svcStartOneshotTimerMs(&timer, 6000);
+        told = true;
+        while (oswrap_svcCheckOneshotTimerMs(&timer) != OSW_R_EXPIRED) oswrap_WaiTsk(1);
+        const OSW_ER taken = oswrap_WaiSem(semId.load());
+        signalResult = taken != OSW_E_OK ? taken : oswrap_SigSem(semId.load());
+        ended = true;
+        return oswrap_ExtTsk();
+    };
+    // Advances the clock in steps while stop() runs, until it has returned.
+    auto drive = [](const std::function<OSW_ER()>& stop) {
+        told = false;
+        ended = false;
+        signalResult = 0;
+        std::atomic<bool> returned{false};
+        std::atomic<bool> endedAtReturn{false};
+        std::atomic<OSW_ER> result{0};
+        std::thread owner([&] {
+            result = stop();
+            endedAtReturn = ended.load();
+            returned = true;
+        });
+        EXPECT_TRUE(waitUntil([] { return told.load(); }));
+        for (int step = 0; step < 400 && !returned.load(); ++step) {
+            FakeMsClock::advance(50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        owner.join();
+        EXPECT_TRUE(endedAtReturn.load()) << "returned while the task still ran";
+        EXPECT_EQ(OSW_E_OK, signalResult.load());
+        return result.load();
+    };
+    FakeMsClock::install();
+    const T_OSW_SEM_DEF semDef = {0, 0, 1, "LATE"};
+    uint16_t sem = 0;
+    ASSERT_EQ(OSW_E_OK, oswrap_AcreSem(&sem, &semDef));
+    semId = sem;
+
+    uint16_t id = startTask(slow, "SLOW", 0);
+    // The owner gives up after one termination that timed out, and deletes.
+    EXPECT_EQ(OSW_E_OK, drive([id] {
+        EXPECT_EQ(OSW_E_TMOUT, oswrap_TerTsk(id));
+        return oswrap_DelTsk(id);
+    }));
+    EXPECT_EQ(OSW_E_NOEXS, oswrap_TerTsk(id));
+
+    startTask(slow, "SLOW", 0);
+    EXPECT_EQ(OSW_E_OK, drive([] { return oswrap_exit(); }));
+    FakeMsClock::uninstall();
+    ASSERT_EQ(OSW_E_OK, oswrap_init()); // for the fixture's stop
+}
+
+// A task that does not end even while its deletion waits is not deleted.
+TEST_F(OswrapTaskTest, DeletingATaskThatDoesNotEndIsRefused) {
+    static std::atomic<bool> release{false};
+    auto stubborn = [](intptr_t) -> int {
+        while (!release.load()) oswrap_WaiTsk(1);
+        return oswrap_ExtTsk();
+    };
+    FakeMsClock::install();
+    uint16_t id = startTask(stubborn, "STUBBORN", 0);
+    std::atomic<OSW_ER> result{0};
+    std::thread owner([&] { result = oswrap_DelTsk(id); });
+    for (int step = 0; step < 400 && result.load() == 0; ++step) {
+        FakeMsClock::advance(50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    owner.join();
+    EXPECT_EQ(OSW_E_TMOUT, result.load());
+    EXPECT_EQ(OSW_TTS_RUN, taskState(id)) << "still created and running";
+    release = true;
+    stopTask(id);
+    FakeMsClock::uninstall();
 }
 
 } // namespace

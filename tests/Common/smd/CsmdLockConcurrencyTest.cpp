@@ -47,6 +47,37 @@ TEST(CsmdLockConcurrency, ReadWaitsWhileAnotherThreadHoldsTheLock)
     EXPECT_TRUE(done.load());
 }
 
+// The size of a record reads the values as the record itself does, so it waits for the lock too.
+TEST(CsmdLockConcurrency, RecordSizeWaitsWhileAnotherThreadHoldsTheLock)
+{
+    auto api = makeEngine();
+    ASSERT_EQ(api->MemoryAccessLock(), 0);
+    std::atomic<bool> done { false };
+    std::thread sizer([&] {
+        unsigned size = 0;
+        api->GetCnvFileDataSize(&size, CsmdApi::VERSION, smd_model_GetAllData(), SMD_ALL_CHANNELS);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done.load());
+    api->MemoryAccessUnlock();
+    sizer.join();
+    EXPECT_TRUE(done.load());
+
+    // Sizes taken while writers run (ThreadSanitizer reports any unguarded read).
+    std::atomic<bool> stop { false };
+    std::thread writer([&] {
+        for (int i = 0; !stop; ++i)
+            write(*api, 113, (i % 2) ? -1 : 1, static_cast<unsigned>(i % 8), 0, 2);
+    });
+    for (int i = 0; i < 200; ++i) {
+        unsigned size = 0;
+        EXPECT_EQ(api->GetCnvFileDataSize(&size, CsmdApi::VERSION, smd_FileItemSnapshot, SMD_ALL_CHANNELS), 0);
+    }
+    stop = true;
+    writer.join();
+}
+
 TEST(CsmdLockConcurrency, WritersReadersAndRecallsInterleaveSafely)
 {
     auto api = makeEngine();

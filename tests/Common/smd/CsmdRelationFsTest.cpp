@@ -204,6 +204,30 @@ TEST_F(FsTest, LoweringTheRateOrWritingTheSameRateChangesNothingElse)
     EXPECT_FALSE(RelFsOverride.active);
 }
 
+TEST_F(FsTest, ForcedWriteOfTheSameQuadRateFitsTheFormatsAsWellAsResetting)
+{
+    for (unsigned fs : { 4u, 5u }) {
+        Poke(177, 0);
+        ASSERT_GE(Set(5, 20), 0);
+        ASSERT_GE(Set(3, 10, 0), 0);
+        ASSERT_GE(Set(3, 10, 1), 0);
+        Poke(177, static_cast<int>(fs));
+        unsigned value = fs;
+        ASSERT_GE(m_api->SetItemData(SMD_CHECK_CLIP | SMD_CHECK_FORCE, SMD_MODE_SELF, 0, &value, &itemDevFsInfo, 0),
+            0);
+        EXPECT_EQ(Get(5), 2) << fs;
+        EXPECT_EQ(Column(3, 0, 2), (std::vector<int> { 10, 0 })) << fs;
+        // The same state reached by a real rate change.
+        const auto forced = Image();
+        Poke(177, 0);
+        ASSERT_GE(Set(5, 20), 0);
+        ASSERT_GE(Set(3, 10, 0), 0);
+        ASSERT_GE(Set(3, 10, 1), 0);
+        ASSERT_GE(Set(177, static_cast<int>(fs)), 0);
+        EXPECT_TRUE(Image() == forced) << fs;
+    }
+}
+
 TEST_F(FsTest, AFailingRateChangeStopsButLeavesNoOverrideBehind)
 {
     ASSERT_GE(Set(3, 8, 0), 0);

@@ -75,6 +75,31 @@ TEST_F(SpeakerTest, SetThatDoesNotFitOwnsNothingWhileLaterSetsStayAllocated)
     EXPECT_EQ(Column(146, 0, 32), expect);
 }
 
+// A set that fitted and is pushed out of the 32 outputs by an earlier set's growth is reset, as the
+// processor allocates: it owns no output and its outputs' settings are not carried anywhere.
+TEST_F(SpeakerTest, SetPushedOutOfTheBudgetByAnotherSetsGrowthIsReset)
+{
+    ASSERT_GE(Set(123, 16, 0), 0);
+    ASSERT_GE(Set(123, 16, 1), 0); // outputs 16..31
+    TagAll();
+    Poke(168, 181 + 20, 3); // Dante out 4 carries set 1's output 20
+    Poke(138, -50, 20);
+    ASSERT_GE(Set(123, 20, 0), 0);
+    std::vector<int> owners(32, 0);
+    for (unsigned j = 0; j < 20; ++j) {
+        owners[j] = 1;
+    }
+    EXPECT_EQ(Column(146, 0, 32), owners);
+    std::vector<int> tags(32, 0);
+    for (unsigned j = 0; j < 16; ++j) {
+        tags[j] = 'a' + static_cast<int>(j);
+    }
+    EXPECT_EQ(MatrixTags(), tags);
+    EXPECT_EQ(Get(138, 20), 0);
+    EXPECT_EQ(Get(168, 3), 0);
+    EXPECT_EQ(Get(123, 1), 16) << "the set keeps its format";
+}
+
 // Shifting by the formats of the written set alone goes wrong when a set that did not fit grows or shrinks,
 // or an earlier set's change makes a later one fit: the outputs of sets the write did not touch would move
 // onto other sets. Every set's outputs keep their settings.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "klib_devicelog.h"
+
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -91,3 +93,41 @@ TEST(VsockHostRing, ThreeFullSizeDatagramsFillTheRing)
         EXPECT_EQ(vsock_ring_put(empty.get(), &src, huge.data(), length), VSOCK_ERR_RESOURCE) << length;
     EXPECT_EQ(vsock_ring_free(empty.get()), VSOCK_RING_WORDS - 1);
 }
+
+// The two reasons a datagram is dropped are told apart (and logged), though
+// both are reported as VSOCK_ERR_RESOURCE.
+TEST(VsockHostRing, FullRingAndTooLargeDatagramAreToldApart)
+{
+    auto empty = std::make_unique<vsock_sock_elem>();
+    std::memset(static_cast<void*>(empty.get()), 0, sizeof(vsock_sock_elem));
+    auto full = std::make_unique<vsock_sock_elem>();
+    std::memset(static_cast<void*>(full.get()), 0, sizeof(vsock_sock_elem));
+    std::vector<uint8_t> data(8200, 0x5A);
+    netc_endpoint src{};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(vsock_ring_put(full.get(), &src, data.data(), 2048), VSOCK_OK);
+    const int32_t largest = (VSOCK_RING_WORDS - 1 - 8) * 4; // header of 8 words
+    const struct {
+        vsock_sock_elem* ring;
+        int32_t length;
+        vsock_ring_refusal expected;
+    } cases[] = {
+        {empty.get(), largest, vsock_ring_refusal::none},
+        {empty.get(), largest + 1, vsock_ring_refusal::too_large},
+        {empty.get(), 8200, vsock_ring_refusal::too_large},
+        {empty.get(), -1, vsock_ring_refusal::too_large},
+        {empty.get(), INT32_MAX, vsock_ring_refusal::too_large},
+        {full.get(), 2048, vsock_ring_refusal::full},
+        {full.get(), largest, vsock_ring_refusal::full},
+        {full.get(), largest + 1, vsock_ring_refusal::too_large},
+        {full.get(), 0, vsock_ring_refusal::none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vsock_ring_check(c.ring, c.length), c.expected) << c.length;
+        if (c.expected != vsock_ring_refusal::none) {
+            EXPECT_EQ(vsock_ring_put(c.ring, &src, data.data(), c.length), VSOCK_ERR_RESOURCE) << c.length;
+            EXPECT_STREQ(klib_cfg_devicelog_source(), "vsock_sockUdp.cpp");
+        }
+    }
+}
+

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "RemoteHarness.h"
 #include "oswrap.h"
@@ -490,6 +493,81 @@ TEST_F(VsockRemoteClientTest, RestartKeepsNumberingRequests)
     ASSERT_EQ(seqs.size(), 3u);
     EXPECT_EQ(seqs[1], seqs[0] + 1);
     EXPECT_EQ(seqs[2], seqs[1] + 1);
+}
+
+// Every answer handler of the category table refuses an answer one byte
+// short of what it reads: the last fixed-size parameter it needs is cut by
+// one byte. Handlers that read no parameter have no check and are listed.
+TEST(VsockRemoteAnswerChecks, EveryHandlerRefusesAnAnswerOneByteShort)
+{
+    const VSOCK_CATEGORY* table = nullptr;
+    uint16_t count = 0;
+    ASSERT_EQ(vsock_remoteClientGetCatTable(0, &table, &count), VSOCK_OK);
+    ASSERT_EQ(count, 1);
+    const Bytes ok = be32(0);
+    const Bytes id = be32(101);
+    const Bytes endpoint(sizeof(VSOCK_ENDPOINT), 0);
+    const Bytes data{1, 2, 3};
+    const auto cut = [](Bytes b) {
+        b.pop_back();
+        return b;
+    };
+    struct Case {
+        uint8_t command;
+        uint8_t kind;
+        std::vector<Bytes> full; // what the handler reads on success
+        std::vector<Bytes> shortOne;
+    };
+    const std::vector<Case> cases = {
+        {0, 1, {ok}, {cut(ok)}},
+        {1, 1, {ok}, {cut(ok)}},
+        {2, 1, {ok}, {cut(ok)}},
+        {3, 1, {ok, id}, {ok, cut(id)}},                                 // create
+        {4, 1, {ok}, {cut(ok)}},                                         // delete
+        {5, 1, {ok}, {cut(ok)}},                                         // set option
+        {5, 2, {ok}, {cut(ok)}},                                         // get option
+        {6, 2, {ok}, {cut(ok)}},                                         // status
+        {7, 1, {ok, id, endpoint}, {ok, id, cut(endpoint)}},             // accept
+        {8, 1, {ok, id}, {ok, cut(id)}},                                 // connect
+        {9, 1, {ok}, {cut(ok)}},                                         // shutdown
+        {11, 1, {ok, id}, {ok, cut(id)}},                                // send TCP
+        {11, 2, {ok, id, data}, {ok, cut(id), data}},                    // receive TCP
+        {12, 1, {ok, id}, {ok, cut(id)}},                                // send UDP
+        {12, 2, {ok}, {cut(ok)}},                                        // UDP get
+    };
+    const std::set<std::pair<int, int>> readNothing = {{10, 1}, {14, 1}, {14, 2}, {15, 1}, {15, 2},
+                                                       {16, 1}, {16, 2}, {17, 1}, {18, 1}, {19, 1}};
+    const auto views = [](const std::vector<Bytes>& params) {
+        std::vector<VSOCK_PARAM_VIEW> v;
+        for (const Bytes& b : params)
+            v.push_back(VSOCK_PARAM_VIEW{static_cast<uint16_t>(b.size()), 0, b.data()});
+        return v;
+    };
+    int checked = 0;
+    const VSOCK_CATEGORY& cat = table[0];
+    for (uint8_t command = 0; command < cat.count; ++command) {
+        for (uint8_t kind : {1, 2}) {
+            const VSOCK_CMD_ENTRY& e = cat.entries[command];
+            const VSOCK_CMD_HANDLER* h = kind == 1 ? e.kind1 : e.kind2;
+            if (h == nullptr || h->answer == nullptr)
+                continue;
+            SCOPED_TRACE(testing::Message() << "command " << int(command) << " kind " << int(kind));
+            if (readNothing.count({command, kind}) != 0) {
+                EXPECT_EQ(h->check, nullptr);
+                continue;
+            }
+            const auto it = std::find_if(cases.begin(), cases.end(),
+                                         [&](const Case& c) { return c.command == command && c.kind == kind; });
+            ASSERT_NE(it, cases.end()) << "no case for this handler";
+            ASSERT_NE(h->check, nullptr);
+            const auto full = views(it->full);
+            const auto shortOne = views(it->shortOne);
+            EXPECT_EQ(h->check(full.data(), static_cast<uint32_t>(full.size())), VSOCK_OK);
+            EXPECT_NE(h->check(shortOne.data(), static_cast<uint32_t>(shortOne.size())), VSOCK_OK);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, static_cast<int>(cases.size()));
 }
 
 } // namespace

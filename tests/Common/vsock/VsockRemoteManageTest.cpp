@@ -351,6 +351,48 @@ TEST_F(VsockRemoteManageTest, ServerRequestIsAcknowledgedAndAnsweredWhenBuffersA
     EXPECT_EQ(queueLength(&g_m.freeSend), VSOCK_REMOTE_BUFFERS);
 }
 
+// Server requests arriving faster than their acknowledgements and answers
+// are written must not take the buffers client calls need.
+TEST_F(VsockRemoteManageTest, ServerTrafficLeavesClientCallsTheirShareOfTheSendBuffers)
+{
+    g_writeLimit = 0; // the link takes nothing: acknowledgements and answers stay queued
+    g_written.clear();
+    const int requests = 2 * static_cast<int>(VSOCK_REMOTE_BUFFERS);
+    for (int i = 0; i < requests; ++i) {
+        Packet req;
+        req.seq = 2000 + static_cast<uint32_t>(i);
+        req.kind = 4;
+        req.command = 12;
+        req.params = {be32(1)};
+        feed(frame(buildPacket(req)));
+    }
+    const int before = g_requests;
+    for (int pass = 0; pass < 10; ++pass) {
+        rx();
+        tx();
+    }
+    std::vector<Requester> calls(VSOCK_REMOTE_CLIENT_RESERVE);
+    for (Requester& r : calls) {
+        r.buffer = vsock_getTxCmdData(&g_m, 10, &r.done, &r.result);
+        EXPECT_NE(r.buffer, nullptr) << "client call starved by server traffic";
+    }
+    for (Requester& r : calls) {
+        if (r.buffer != nullptr)
+            vsock_remoteManageReleaseTxCmdData(&g_m, r.buffer);
+    }
+
+    // Once the link takes bytes again every request is acknowledged and answered.
+    g_writeLimit = UINT32_MAX;
+    for (int pass = 0; pass < 200 && g_requests - before < requests; ++pass) {
+        rx();
+        tx();
+    }
+    tx();
+    EXPECT_EQ(g_requests - before, requests);
+    EXPECT_EQ(queueLength(&g_m.freeSend), VSOCK_REMOTE_BUFFERS);
+    g_written.clear();
+}
+
 TEST_F(VsockRemoteManageTest, SocketDeletionDropsItsReceiveRequestsAndWithdrawnRequestersStayUntouched)
 {
     Requester sent3, queued3, other, shutdown3;

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <thread>
+#include <vector>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -152,6 +154,48 @@ TEST_F(VsockUnifyTest, RemoteSocketGetsEventsThatArriveWhileItIsCreated)
     EXPECT_EQ(vsock_unifyRecvUdp(0, buf, sizeof buf, &src), 6);
     EXPECT_EQ(vsock_unifyDeleteSock(0), 0);
     EXPECT_EQ(m_server->countRequests(1, 4), 1);
+}
+
+// Two sockets whose creations are answered together, each followed at once
+// by many datagrams: the events of each are held for it alone, so neither
+// crowds out the other, and all of them are delivered.
+TEST_F(VsockUnifyTest, EventsHeldForOneCreationDoNotCrowdOutAnothers)
+{
+    startAll();
+    constexpr int kEach = 250;
+    Behaviour burst;
+    burst.reply = Reply::Late;
+    burst.delayMs = 300;
+    burst.follow = [](const Packet& create) {
+        std::vector<Packet> v;
+        for (int i = 0; i < kEach; ++i)
+            v.push_back(datagramFor(100 + readBe32(create.params.at(0)), Bytes{'x'}, 1000 + static_cast<uint32_t>(i)));
+        return v;
+    };
+    m_server->setBehaviour(1, 3, burst);
+    const uint32_t droppedBefore = vsock_unifyHeldEventsDropped();
+    int32_t ids[2] = {-1, -1};
+    std::vector<std::thread> creators;
+    for (int t = 0; t < 2; ++t) {
+        creators.emplace_back([&ids, t] {
+            netc_sock_create req = udpRequest();
+            req.local.family = NETC_FAMILY_IPV6; // remote back end
+            const netc_sock_opt opt = callbackOption();
+            ids[t] = vsock_unifyCreateSock(&req, &opt);
+        });
+    }
+    for (auto& c : creators)
+        c.join();
+    ASSERT_GE(ids[0], 0);
+    ASSERT_GE(ids[1], 0);
+    for (int32_t id : ids) {
+        for (int waited = 0; waited < 5000 && EventLog::instance().count(id, NETC_EVENT_UDP_RECV) < kEach; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(EventLog::instance().count(id, NETC_EVENT_UDP_RECV), kEach) << id;
+    }
+    EXPECT_EQ(vsock_unifyHeldEventsDropped(), droppedBefore);
+    EXPECT_EQ(vsock_unifyDeleteSock(ids[0]), 0);
+    EXPECT_EQ(vsock_unifyDeleteSock(ids[1]), 0);
 }
 
 TEST_F(VsockUnifyTest, InterfaceCallsFollowTheInterfaceTable)

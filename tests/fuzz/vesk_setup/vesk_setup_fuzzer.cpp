@@ -1,6 +1,6 @@
 // Setup files and synchronisation records from outside: the first byte chooses the reader, the rest is
 // the record. Whatever a reader accepts must save again, and a saved file must load and save to the same
-// bytes.
+// bytes; a setup file that is refused must leave the memory image and the library as they were.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "VeskMemAPI.h"
 #include "VeskSerialize.h"
 #include "VeskStream.h"
+#include "smd_mixer.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ std::vector<unsigned char> saved(VeskSerialize& serialize)
     if (!stream.getData(data, size))
         std::abort();
     return std::vector<unsigned char>(data.get(), data.get() + size);
+}
+
+std::vector<unsigned char> image()
+{
+    const unsigned char* p = smd_GetMixerAdr();
+    return std::vector<unsigned char>(p, p + smd_GetMixerSize());
 }
 
 } // namespace
@@ -38,7 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const unsigned selector = data[0] % 64;
     bool accepted = false;
     if (selector == 0) {
+        const std::vector<unsigned char> imageBefore = image();
+        const std::vector<unsigned char> fileBefore = saved(serialize);
         accepted = serialize.load(stream);
+        if (!accepted && (image() != imageBefore || saved(serialize) != fileBefore))
+            std::abort();
     } else if (selector <= 21) {
         accepted = serialize.setSceneData(static_cast<int>(selector) - 1, stream);
     } else if (selector <= 42) {
