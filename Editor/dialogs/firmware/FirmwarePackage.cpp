@@ -145,22 +145,26 @@ bool FirmwarePackage::readEntries(void* handle)
 FirmwarePackage::ReadResult FirmwarePackage::readEntry(void* handle, std::size_t limit, std::vector<char>& content)
 {
     unzFile archive = static_cast<unzFile>(handle);
+    std::vector<char> chunk(m_chunkSize);
     for (;;) {
-        const std::size_t used = content.size();
-        content.resize(used + m_chunkSize);
-        const int n = unzReadCurrentFile(archive, content.data() + used, static_cast<unsigned>(m_chunkSize));
+        const int n = unzReadCurrentFile(archive, chunk.data(), static_cast<unsigned>(chunk.size()));
         if (n < 0) {
-            content.resize(used);
             return ReadResult::Failed;
         }
-        content.resize(used + static_cast<std::size_t>(n));
         if (n == 0) {
             return ReadResult::Ok;
         }
-        if (content.size() > limit) {
-            content.resize(limit);
+        const std::size_t used = content.size();
+        const std::size_t count = static_cast<std::size_t>(n);
+        if (count > limit - used) {
+            content.insert(content.end(), chunk.data(), chunk.data() + (limit - used));
             return ReadResult::OverLimit;
         }
+        // Doubling, but never past the cap: a package near the cap then peaks at about 1.5 times its size.
+        if (content.capacity() < used + count) {
+            content.reserve(std::min(std::max(2 * content.capacity(), used + count), limit));
+        }
+        content.insert(content.end(), chunk.data(), chunk.data() + count);
     }
 }
 
