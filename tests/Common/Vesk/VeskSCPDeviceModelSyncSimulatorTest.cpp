@@ -10,6 +10,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -127,6 +128,16 @@ private:
 std::size_t liveServers()
 {
     return TFTPServer::g_serverList.size();
+}
+
+// Servers retired on a TFTP task are deleted by the next idle pass of the connection (or with it).
+bool serversClosed()
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (liveServers() != 0 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return liveServers() == 0;
 }
 
 class SyncOnSimulator : public ::testing::Test {
@@ -261,9 +272,16 @@ struct ErrorCase {
     bool sendFirst;    // an editor-to-processor synchronisation runs first, so the processor holds real records
     int direction;     // of the synchronisation that fails
     std::string passcode;
-    bool advanceClock;
+    // After this simulator event the test clock moves on by advanceMs (none when empty).
+    std::string event;
+    uint32_t advanceMs;
     int code;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SyncErrors : public SyncOnSimulator, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -280,31 +298,34 @@ TEST_P(SyncErrors, EndsWithTheCodeAndClosesTheConnection)
     } else {
         model->synchronizeDeviceToEditor(Model::NodeEditor, c.passcode, true);
     }
-    if (c.advanceClock) {
-        ASSERT_EQ(0u, sim.command("wait-event ^authorize unanswered 10000").rfind("ok ", 0));
-        s_clockOffset.fetch_add(Model::kSynchronizeStepMs + 100);
+    if (!c.event.empty()) {
+        ASSERT_EQ(0u, sim.command("wait-event " + c.event + " 10000").rfind("ok ", 0)) << c.name;
+        s_clockOffset.fetch_add(c.advanceMs);
     }
     ASSERT_TRUE(reports.waitFor([&] { return reports.error > errorsBefore; })) << c.name;
     ASSERT_TRUE(dialog.waitForDisconnect()) << c.name;
     EXPECT_EQ(c.code, api.getSynchronizeError()) << c.name;
     EXPECT_EQ(errorsBefore + 1, reports.error) << c.name;
     // The server is gone once the connection is.
-    ASSERT_TRUE(reports.waitFor([] { return liveServers() == 0; }, 5));
+    EXPECT_TRUE(serversClosed());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, SyncErrors,
     ::testing::Values(
         // 1: the processor asks for a file the editor does not serve.
-        ErrorCase{"unknown file", {"--sync-extra", "bogus"}, false, Model::EditorToDevice, "", false, 1},
+        ErrorCase{"unknown file", {"--sync-extra", "bogus"}, false, Model::EditorToDevice, "", "", 0, 1},
         // 2: a record missing from the upload.
-        ErrorCase{"missing upload", {"--sync-missing", "scene_20"}, true, Model::DeviceToEditor, "", false, 2},
+        ErrorCase{"missing upload", {"--sync-missing", "scene_20"}, true, Model::DeviceToEditor, "", "", 0, 2},
         // 3: no answer to the authorisation within the step time.
-        ErrorCase{"time-out", {"--auth", "none"}, false, Model::EditorToDevice, "", true, 3},
-        // 4: the connection ends in the middle of the transfer.
-        ErrorCase{"connection lost", {"--sync-close-after", "3"}, false, Model::EditorToDevice, "", false, 4},
-        ErrorCase{"too many clients", {"--auth", "full"}, false, Model::EditorToDevice, "", false, 5},
-        ErrorCase{"wrong passcode", {"--passcode", "1234"}, false, Model::EditorToDevice, "4321", false, 6}),
+        ErrorCase{"time-out", {"--auth", "none"}, false, Model::EditorToDevice, "", "^authorize unanswered",
+                  Model::kSynchronizeStepMs + 100, 3},
+        // 4: the processor closes the connection in the middle of the transfer; the connection notices by its
+        // command time-out.
+        ErrorCase{"connection lost", {"--sync-close-after", "3"}, false, Model::EditorToDevice, "",
+                  "^sync transfer closed", SCPDevice::kCommandTimeoutMs + 100, 4},
+        ErrorCase{"too many clients", {"--auth", "full"}, false, Model::EditorToDevice, "", "", 0, 5},
+        ErrorCase{"wrong passcode", {"--passcode", "1234"}, false, Model::EditorToDevice, "4321", "", 0, 6}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return "Code" + std::to_string(info.param.code); });
 
 TEST_F(SyncOnSimulator, TheRightPasscodeIsAccepted)
@@ -385,7 +406,7 @@ TEST_F(SyncOnSimulator, AMissingFirmwareFileFailsTheUpdateButNotTheConnection)
     ASSERT_TRUE(reports.waitFor([this] { return reports.fwComplete + reports.fwError > 0; }));
     EXPECT_EQ(1, reports.fwError);
     EXPECT_EQ(1, api.getFirmwareUpdateError());
-    ASSERT_TRUE(reports.waitFor([] { return liveServers() == 0; }, 5));
+    EXPECT_TRUE(serversClosed());
     EXPECT_TRUE(device->isConnected());
     EXPECT_EQ(0, dialog.disconnects());
     // A new update may start at once.
