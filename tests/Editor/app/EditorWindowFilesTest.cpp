@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <memory>
 #include <sys/stat.h>
 
@@ -241,6 +242,34 @@ TEST_F(EditorWindowFilesTest, FailedSaveKeepsTheOldFileTheNameAndTheChanges)
     EXPECT_FALSE(w.fileSaveAs());
     EXPECT_EQ(w.filePath(), path("mix.Vesk"));
     EXPECT_TRUE(m_memAPI->isDirty());
+}
+
+TEST_F(EditorWindowFilesTest, BackupProposesTheCurrentFileAndMarkupInANameStaysText)
+{
+    EditorWindow& w = *m_window;
+    const QString marked = path("<b>bold.Vesk");
+    ASSERT_TRUE(QFile::copy(path("mix.Vesk"), marked));
+    ASSERT_TRUE(fileOpened(marked));
+    for (const char* label : { "m_pFileNameLabel", "m_pTitleLabel" }) {
+        QTextDocument tip;
+        tip.setHtml(w.findChild<QWidget*>(label)->toolTip());
+        EXPECT_EQ(tip.toPlainText(), marked) << label;
+    }
+
+    QString proposed;
+    ModalResponder responder;
+    responder.respond([&proposed, this](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        ASSERT_NE(dialog, nullptr);
+        proposed = dialog->selectedFiles().value(0);
+        dialog->selectFile(path("backup.Vesk"));
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    });
+    EXPECT_TRUE(w.fileBackup());
+    EXPECT_EQ(proposed, marked);
+    EXPECT_TRUE(QFileInfo(path("backup.Vesk")).isFile());
+    EXPECT_EQ(w.filePath(), path("backup.Vesk"));
+    EXPECT_EQ(w.findChild<QWidget*>("m_pTitleLabel")->toolTip(), path("backup.Vesk"));
 }
 
 TEST_F(EditorWindowFilesTest, OpeningANamedFileNeedsAnAdministratorOutsideTheStartUpDialog)
