@@ -329,6 +329,27 @@ TEST_F(EditorWindowFilesTest, NewSetupWithAndWithoutTheWizard)
     // Nothing one by one: one synchronisation of the finished memory.
     EXPECT_EQ(callNames(), (std::vector<std::string> { "suspendReceive", "updateAll" }));
 
+    // A synchronisation that begins while the wizard is open: the memory is not replaced under it.
+    const std::vector<unsigned char> before = image();
+    m_model.clearCalls();
+    responder.answerMessageBox(QMessageBox::Yes);
+    responder.respond([&w](QWidget* widget) {
+        w.synchronizeEnter();
+        auto* wizard = qobject_cast<SetupWizard*>(widget);
+        ASSERT_NE(wizard, nullptr);
+        wizard->m_speakerFormat = SetupWizard::Stereo;
+        wizard->accept();
+    });
+    responder.answerMessageBox(QMessageBox::Ok);
+    EXPECT_TRUE(w.fileNew());
+    EXPECT_EQ(responder.seen().back().text,
+        QStringLiteral("This process could not be executed because the devices are in sync."));
+    EXPECT_TRUE(image() == before);
+    for (const char* call : { "suspendReceive", "updateAll", "setValue", "setString" }) {
+        EXPECT_TRUE(m_model.calls(call).empty()) << call;
+    }
+    w.synchronizeComplete();
+
     // A Basic User makes no new setup.
     w.setUserType(EditorWindow::BasicUser);
     EXPECT_FALSE(w.fileNew());
