@@ -537,6 +537,15 @@ void VeskMemAPI::updateDeviceAll()
     }
 }
 
+void VeskMemAPI::updateDeviceCancel()
+{
+    AccessLock lock(m_engine.get());
+    m_forwarding = true;
+    if (m_model != nullptr) {
+        m_model->resumeReceive();
+    }
+}
+
 // ---- item lists (document-modified bookkeeping) ----
 
 bool VeskMemAPI::isDocumentParameter(int uid)

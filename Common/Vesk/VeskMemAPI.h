@@ -113,6 +113,9 @@ public:
     // Forwarding brackets of file loads: edits are not forwarded while cleared.
     void updateDeviceTerminate();
     void updateDeviceAll();
+    // Ends the bracket when nothing was replaced (a file that failed to load): forwarding and the processor's
+    // values resume, and nothing is pushed to the processor.
+    void updateDeviceCancel();
 
     // Observers of the connected model's status, progress and meters; each is handed to every model connected
     // later. Null removes.

@@ -58,6 +58,10 @@ EditorWindow::EditorWindow(VeskMemAPI* memAPI, SCPDeviceManager* deviceManager)
     m_pUi->m_pEmergencyModeLabel->hide();
     m_pUi->m_pTitleBarMask->hide();
     m_pUi->m_pViewMask->hide();
+    // The overlay shows the processor's texts: never as markup.
+    m_pUi->m_pMessageLabel->setTextFormat(Qt::PlainText);
+    m_pUi->m_pProgressBar->setRange(0, 100);
+    m_pUi->m_pSubProgressBar->setRange(0, 100);
 
     m_pEmergencyModeTimer = new QTimer(this);
     m_pEmergencyModeTimer->setInterval(500);

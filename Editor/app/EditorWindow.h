@@ -127,8 +127,18 @@ public:
 
     // Setup files (EditorWindowFiles.cpp).
     bool fileOpen(const QString& path);
+    // Saves under a name chosen in a dialog that proposes the current file; before a firmware update.
+    bool fileBackup();
+    // true: go on (saved, or nothing to save, or not asked); false: cancelled or the save failed.
     bool confirmSave();
     void showBusyConfirmMessage();
+    // The selections that point into the memory, after the memory was replaced.
+    void resetSnapshotAndSceneList(int recentSceneNumber);
+
+    // Online state (EditorWindowOnline.cpp). setOnline(false) reports a lost connection; offline() is the
+    // silent form for a user disconnect.
+    void setOnline(bool online);
+    void offline();
 
     MainView* mainView() const { return m_pMainView; }
     SubView* subView() const { return m_pSubView; }
@@ -186,11 +196,15 @@ public slots:
     void updateAlarm();
 
     void openFileMenu();
-    void fileNew();
-    void fileOpen();
-    void fileSave();
-    void fileSaveAs();
+    bool fileNew();
+    bool fileOpen();
+    bool fileSave();
+    bool fileSaveAs();
     void wizardNew(SetupWizard* wizard);
+    void initUserAsignable(SetupWizard* wizard);
+    void setSpeakerOutputLabel(SetupWizard* wizard);
+    void setBassManagement(SetupWizard* wizard);
+    void setLFEProcessSetting(SetupWizard* wizard, int input);
 
 signals:
     void userTypeChanged();
@@ -225,7 +239,21 @@ private:
     void createActions();
     void connectSignals();
     void selectViewByIndex(int index);
-    void updateMasks();
+    // Online state: the button, the client-type and alarm items, the signal (EditorWindowOnline.cpp).
+    void changeOnline(bool online);
+    // The busy overlay.
+    void enterBusyOverlay(bool progress, bool subProgress, const QString& message);
+    void leaveOverlayAfterSynchronize();
+    void leaveOverlayAfterFirmwareUpdate();
+    void hideBusyOverlay();
+    QString syncingMessage() const;
+    void showBox(int icon, const QString& text);
+    const QPixmap* alarmPixmap(int kind) const;
+    // Setup files (EditorWindowFiles.cpp).
+    bool loadFile(const QString& path);
+    bool saveAs(bool backup);
+    QString startDirectory() const;
+    void setFilePath(const QString& path);
     bool filterTitleBar(QObject* watched, QEvent* event);
     void paintAlarmIcon();
     void restoreSceneMenuText();

@@ -21,12 +21,18 @@ void EditorWindow::createActions()
         auto* action = new QAction(this);
         action->setShortcut(keys);
         addAction(action);
-        connect(action, &QAction::triggered, this, slot);
+        if (slot != nullptr) {
+            connect(action, &QAction::triggered, this, slot);
+        }
         return action;
     };
-    m_pNewAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_N), &EditorWindow::fileNew);
-    m_pOpenAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_O), qOverload<>(&EditorWindow::fileOpen));
-    m_pSaveAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_S), &EditorWindow::fileSave);
+    // The file commands report a result; their actions drop it.
+    m_pNewAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_N), nullptr);
+    connect(m_pNewAction, &QAction::triggered, this, [this] { fileNew(); });
+    m_pOpenAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_O), nullptr);
+    connect(m_pOpenAction, &QAction::triggered, this, [this] { fileOpen(); });
+    m_pSaveAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
+    connect(m_pSaveAction, &QAction::triggered, this, [this] { fileSave(); });
     void (EditorWindow::*const viewSlots[kViewCount])()
         = { &EditorWindow::selectMainView, &EditorWindow::selectSubView,
               &EditorWindow::selectMonitorMatrixView, &EditorWindow::selectSpeakerMatrixView,
@@ -294,11 +300,4 @@ void EditorWindow::focusWindowChange(QWindow* window)
     }
     cancelPushButton(this);
     emit interrupted();
-}
-
-void EditorWindow::updateMasks()
-{
-    const bool busy = isBusy();
-    m_pUi->m_pTitleBarMask->setVisible(busy);
-    m_pUi->m_pViewMask->setVisible(busy);
 }

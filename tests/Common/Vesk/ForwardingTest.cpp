@@ -97,6 +97,18 @@ TEST_F(Forwarding, OffWhileTerminatedButStillNotifies)
     EXPECT_EQ(sent().size(), 3u);
 }
 
+TEST_F(Forwarding, CancelledBracketResumesWithoutPushing)
+{
+    api.updateDeviceTerminate();
+    ASSERT_TRUE(api.setValue(113, 1, 0, 10));
+    api.updateDeviceCancel();
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(model.calls("updateAll").empty());
+    EXPECT_EQ(model.calls("resumeReceive").size(), 1u);
+    ASSERT_TRUE(api.setValue(113, 1, 0, 11));
+    EXPECT_EQ(sent().size(), 1u);
+}
+
 TEST_F(Forwarding, FlagSurvivesReconnection)
 {
     api.disconnectDeviceModel();

@@ -189,6 +189,44 @@ TEST_F(Document, FailedLoadLeavesMemoryCurrentSceneAndLibraryAsTheyWere)
     }
 }
 
+// check reads as load reads and applies nothing; it passes a file whose fault shows only when applied.
+TEST_F(Document, CheckAgreesWithLoadAndChangesNothing)
+{
+    buildRichDocument(api, 2);
+    const std::vector<unsigned char> file = save();
+    ASSERT_TRUE(api.getSceneIF()->recall(7));
+    ASSERT_TRUE(api.getSceneIF()->remove(2));
+    const std::vector<unsigned char> before = image();
+    const std::vector<std::string> view = libraryView(api);
+
+    std::vector<unsigned char> noDataChunk = file;
+    noDataChunk[findBytes(noDataChunk, "D_scene") + 6] = 'X';
+    std::vector<unsigned char> badHeader = file;
+    badHeader[0] = 'v';
+    const struct
+    {
+        std::vector<unsigned char> bytes;
+        bool checks;
+    } cases[] = {
+        { file, true },
+        { noDataChunk, true },
+        { badHeader, false },
+        { {}, false },
+        { std::vector<unsigned char>(file.begin(), file.begin() + static_cast<long>(next(file, kHeader) + 100)),
+            false },
+        { std::vector<unsigned char>(kHeader, 'x'), false },
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        VeskStream stream;
+        ASSERT_TRUE(stream.setData(cases[i].bytes.data(), static_cast<unsigned>(cases[i].bytes.size())));
+        EXPECT_EQ(serialize.check(stream), cases[i].checks) << i;
+        EXPECT_TRUE(image() == before) << i;
+        EXPECT_EQ(libraryView(api), view) << i;
+    }
+    EXPECT_FALSE(load(noDataChunk));
+    EXPECT_TRUE(image() == before);
+}
+
 namespace {
 
 // A setup record whose converted data holds one 4-byte unsigned value of the item uid.

@@ -21,6 +21,9 @@
 #include "EditorWindow.h"
 #include "PasscodeStore.h"
 #include "SelectUserTypeDialog.h"
+#include "ISceneManager.h"
+#include "SetupFileService.h"
+#include "VeskMemAPI.h"
 
 namespace {
 
@@ -132,6 +135,35 @@ TEST_F(EditorMainTest, FileOpenEventWhileChoosingForcesAdministrator)
     });
     EXPECT_EQ(chosen, int(EditorWindow::Administrator));
     EXPECT_TRUE(locked);
+}
+
+// A desktop file-open event while the start-up dialog is up: the setup is loaded, the recent scene and the
+// file name follow it, and no box appears.
+TEST_F(EditorMainTest, FileOpenEventLoadsTheSetup)
+{
+    const QString file = m_home.filePath(QStringLiteral("event.Vesk"));
+    {
+        VeskMemAPI memAPI;
+        ASSERT_TRUE(memAPI.getSceneIF()->store(4));
+        ASSERT_TRUE(memAPI.getSceneIF()->rename(4, "Event"));
+        ASSERT_EQ(SetupFileService(&memAPI).save(file), SetupFileService::Ok);
+    }
+    QString opened;
+    int recent = -2;
+    bool boxShown = true;
+    run({}, [&] {
+        EditorWindow* window = EditorApplication::g_pEditorWindow;
+        QFileOpenEvent event(file);
+        QCoreApplication::sendEvent(qApp, &event);
+        boxShown = QApplication::activeModalWidget() != nullptr
+            && QApplication::activeModalWidget() != EditorApplication::g_pSelectUserTypeDialog;
+        opened = window->filePath();
+        recent = window->recentSceneNumber();
+        QCoreApplication::exit(0);
+    });
+    EXPECT_EQ(opened, file);
+    EXPECT_EQ(recent, 4);
+    EXPECT_FALSE(boxShown);
 }
 
 TEST_F(EditorMainTest, FileThatCannotBeOpenedEndsWithExitCodeZeroAndNoEventLoop)

@@ -93,6 +93,7 @@ public:
     void suspendSend() override;
     void resumeSend() override;
     void suspendReceive() override;
+    void resumeReceive() override;
     void updateAll() override;
     void startPaste() override;
     void endPaste() override;
