@@ -38,6 +38,5 @@ QString EditorWindowInformationHost::deviceVersion() const
 
 bool EditorWindowInformationHost::fileBackup()
 {
-    // The window cannot write setup files yet, so no backup can be made and no update may start.
-    return false;
+    return m_pWindow->fileBackup();
 }

@@ -57,8 +57,11 @@ TEST_F(InformationViewWindowTest, EighthViewFollowsTheWindow)
     auto* mode = view->findChild<TextLabelController*>(QStringLiteral("m_pNetworkMode"));
     EXPECT_EQ(mode->string(), QStringLiteral("DHCP"));
 
-    // Offline the window cannot back the setup up yet, so the update flow never starts a package read.
+    // The backup before an update is the window's own: while the window is busy it makes none (and shows no
+    // file dialog), so the update flow stops there.
     EditorWindowInformationHost host(window.get(), nullptr);
+    window->synchronizeEnter();
+    ASSERT_TRUE(window->isBusy());
     EXPECT_FALSE(host.fileBackup());
     EXPECT_FALSE(host.isOnline());
 }
