@@ -48,7 +48,8 @@ bool VeskSerialize::save(VeskStream& stream)
     }
 }
 
-bool VeskSerialize::readFile(VeskStream& stream, std::vector<unsigned char>& setup, SceneManager::Staged& staged)
+bool VeskSerialize::readFile(VeskStream& stream, std::vector<unsigned char>& setup,
+                             SceneManager::Staged& staged)
 {
     try {
         if (stream.size() > MAX_FILE_SIZE)
@@ -119,8 +120,8 @@ bool VeskSerialize::getSetupData(VeskStream& stream)
         stream << VeskStream::RESERVE;
         stream << VeskStream::RESERVE2;
         std::vector<unsigned char> data;
-        const bool converted
-            = VeskRecord::convert(m_memAPI->getCsmdApi(), smd_FileItemSetup, RECORD_NAME, data);
+        const bool converted =
+            VeskRecord::convert(m_memAPI->getCsmdApi(), smd_FileItemSetup, RECORD_NAME, data);
         if (converted) {
             stream.writeBytes(data.data(), data.size());
             stream.padding();

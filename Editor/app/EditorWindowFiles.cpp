@@ -38,12 +38,12 @@ WizardAnswers answersOf(const SetupWizard& wizard)
     a.bassManagement = wizard.m_bassManagement != 0;
     for (size_t i = 0; i < a.sources.size(); ++i) {
         const SetupWizard::MonitorSource& s = wizard.m_monitorSources[i];
-        a.sources[i] = { s.format, SetupWizard::getFormatChNum(s.format), s.firstMenuId, s.label };
+        a.sources[i] = {s.format, SetupWizard::getFormatChNum(s.format), s.firstMenuId, s.label};
     }
     a.speakerSets = wizard.m_speakerSets;
     for (size_t i = 0; i < a.cues.size(); ++i) {
         const SetupWizard::CueMix& c = wizard.m_cueMixes[i];
-        a.cues[i] = { c.format, c.sourceMenuId, c.outputMenuId };
+        a.cues[i] = {c.format, c.sourceMenuId, c.outputMenuId};
     }
     a.talkbackMenuId = wizard.m_talkbackMenuId;
     return a;
@@ -63,9 +63,10 @@ QString toolTipOf(const QString& path)
 void EditorWindow::showBusyConfirmMessage()
 {
     QMessageBox box(QMessageBox::Warning, QString(),
-        m_synchronizing ? tr("This process could not be executed because the devices are in sync.")
+                    m_synchronizing
+                        ? tr("This process could not be executed because the devices are in sync.")
                         : tr("We could not perform this process because the device is busy."),
-        QMessageBox::Ok, this);
+                    QMessageBox::Ok, this);
     box.exec();
 }
 
@@ -77,7 +78,7 @@ bool EditorWindow::confirmSave()
         return true;
     }
     QMessageBox box(QMessageBox::Question, windowTitle(), tr("Do you want to save?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Cancel);
     const int answer = box.exec();
     if (answer == QMessageBox::Yes) {
@@ -122,7 +123,8 @@ void EditorWindow::openFileMenu()
 {
     QPointer<QMenu> menu = new QMenu(this);
     const bool admin = m_userType == Administrator;
-    auto add = [&menu, admin, this](const QString& text, const QKeySequence& keys, bool (EditorWindow::*slot)()) {
+    auto add = [&menu, admin, this](const QString& text, const QKeySequence& keys,
+                                    bool (EditorWindow::*slot)()) {
         QAction* action = menu->addAction(text);
         action->setShortcut(keys);
         action->setEnabled(admin);
@@ -145,7 +147,7 @@ bool EditorWindow::fileNew()
         return false;
     }
     QMessageBox box(QMessageBox::Question, QString(), tr("Do you want to use the Setup Wizard?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Cancel);
     const int answer = box.exec();
     if (answer != QMessageBox::Yes && answer != QMessageBox::No) {

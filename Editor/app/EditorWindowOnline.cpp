@@ -32,12 +32,12 @@ struct AlarmKind
     const char* text;
 };
 const AlarmKind kAlarmKinds[] = {
-    { 0x002, QT_TRANSLATE_NOOP("EditorWindow", "Cooling fan is not working.") },
-    { 0x080, QT_TRANSLATE_NOOP("EditorWindow", "Battery is low.") },
-    { 0x004, QT_TRANSLATE_NOOP("EditorWindow", "The memory on the unit does not work properly.") },
-    { 0x001, QT_TRANSLATE_NOOP("EditorWindow", "Dante error has occurred.") },
-    { 0x100, QT_TRANSLATE_NOOP("EditorWindow", "AC power supply is not supplied.") },
-    { 0x200, QT_TRANSLATE_NOOP("EditorWindow", "DC power supply is not supplied.") },
+    {0x002, QT_TRANSLATE_NOOP("EditorWindow", "Cooling fan is not working.")},
+    {0x080, QT_TRANSLATE_NOOP("EditorWindow", "Battery is low.")},
+    {0x004, QT_TRANSLATE_NOOP("EditorWindow", "The memory on the unit does not work properly.")},
+    {0x001, QT_TRANSLATE_NOOP("EditorWindow", "Dante error has occurred.")},
+    {0x100, QT_TRANSLATE_NOOP("EditorWindow", "AC power supply is not supplied.")},
+    {0x200, QT_TRANSLATE_NOOP("EditorWindow", "DC power supply is not supplied.")},
 };
 constexpr int kAlarmKindCount = int(sizeof(kAlarmKinds) / sizeof(kAlarmKinds[0]));
 
@@ -49,24 +49,24 @@ struct ErrorText
     const char* text;
 };
 const ErrorText kSynchronizeErrors[] = {
-    { QMessageBox::NoIcon, nullptr },
-    { QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Transfer error") },
-    { QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Data error") },
-    { QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Timed out") },
-    { QMessageBox::Information, kConnectionLost },
-    { QMessageBox::Critical,
-        QT_TRANSLATE_NOOP("EditorWindow",
-            "Connection Refused\nThe selected Vesk has already reached the maximum number of connected devices.") },
-    { QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Invalid passcode") },
-    { QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Error") },
+    {QMessageBox::NoIcon, nullptr},
+    {QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Transfer error")},
+    {QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Data error")},
+    {QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Timed out")},
+    {QMessageBox::Information, kConnectionLost},
+    {QMessageBox::Critical,
+     QT_TRANSLATE_NOOP("EditorWindow", "Connection Refused\nThe selected Vesk has already reached the "
+                                       "maximum number of connected devices.")},
+    {QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Invalid passcode")},
+    {QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Error")},
 };
 const ErrorText kFirmwareUpdateErrors[] = {
-    { QMessageBox::NoIcon, nullptr },
-    { QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Update failed.\nTransfer error") },
-    { QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Update failed.\nData error") },
-    { QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Update failed.\nTimed out") },
-    { QMessageBox::Information, kConnectionLost },
-    { QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Update failed.") },
+    {QMessageBox::NoIcon, nullptr},
+    {QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Update failed.\nTransfer error")},
+    {QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Update failed.\nData error")},
+    {QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Update failed.\nTimed out")},
+    {QMessageBox::Information, kConnectionLost},
+    {QMessageBox::Critical, QT_TRANSLATE_NOOP("EditorWindow", "Update failed.")},
 };
 constexpr int kInvalidPasscode = 6;
 
@@ -178,8 +178,9 @@ void EditorWindow::offline()
 void EditorWindow::changeOnline(bool online)
 {
     m_online = online;
-    m_pUi->m_pSelectDeviceButton->setPixmaps(QPixmap(
-        online ? QStringLiteral(":/Editor/Images/btn_online.png") : QStringLiteral(":/Editor/Images/btn_offline.png")));
+    m_pUi->m_pSelectDeviceButton->setPixmaps(
+        QPixmap(online ? QStringLiteral(":/Editor/Images/btn_online.png")
+                       : QStringLiteral(":/Editor/Images/btn_offline.png")));
     if (!online && m_pMemAPI != nullptr) {
         for (int x = 0; x < kClientTypeCount; ++x) {
             m_pMemAPI->setValue(kDevClientType, x, 0, 0);
@@ -307,8 +308,8 @@ void EditorWindow::synchronizeComplete()
     }
     const unsigned char* mac = m_pMemAPI != nullptr ? m_pMemAPI->getDeviceMACAddress() : nullptr;
     const QString macText = mac == nullptr ? QString()
-                                           : QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", mac[0], mac[1],
-                                               mac[2], mac[3], mac[4], mac[5]);
+                                           : QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", mac[0],
+                                                               mac[1], mac[2], mac[3], mac[4], mac[5]);
     const std::string version = m_pMemAPI != nullptr ? m_pMemAPI->getDeviceVersion() : std::string();
     setDeviceInformation(macText, QString::fromLocal8Bit(version.c_str()));
     m_synchronizing = false;
@@ -355,8 +356,9 @@ void EditorWindow::compatibleCodeMismatch(bool editorOutdated)
         return;
     }
     showBox(QMessageBox::Warning,
-        editorOutdated ? tr("Version mismatch. Vesk Editor needs to be updated to the latest version.")
-                       : tr("Version mismatch. Vesk firmware needs to be updated to the latest version."));
+            editorOutdated
+                ? tr("Version mismatch. Vesk Editor needs to be updated to the latest version.")
+                : tr("Version mismatch. Vesk firmware needs to be updated to the latest version."));
 }
 
 // ---- firmware update ----
@@ -434,8 +436,9 @@ void EditorWindow::blinkAlarm()
 
 const QPixmap* EditorWindow::alarmPixmap(int kind) const
 {
-    const QPixmap* const pixmaps[kAlarmKindCount] = { &m_fanStopPixmap, &m_lowBatteryPixmap, &m_systemErrorPixmap,
-        &m_danteErrorPixmap, &m_powerErrorPixmap, &m_powerErrorPixmap };
+    const QPixmap* const pixmaps[kAlarmKindCount] = {&m_fanStopPixmap,     &m_lowBatteryPixmap,
+                                                     &m_systemErrorPixmap, &m_danteErrorPixmap,
+                                                     &m_powerErrorPixmap,  &m_powerErrorPixmap};
     return kind >= 0 && kind < kAlarmKindCount ? pixmaps[kind] : nullptr;
 }
 

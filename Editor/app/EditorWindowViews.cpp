@@ -33,11 +33,14 @@ void EditorWindow::createActions()
     connect(m_pOpenAction, &QAction::triggered, this, [this] { fileOpen(); });
     m_pSaveAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
     connect(m_pSaveAction, &QAction::triggered, this, [this] { fileSave(); });
-    void (EditorWindow::*const viewSlots[kViewCount])()
-        = { &EditorWindow::selectMainView, &EditorWindow::selectSubView,
-              &EditorWindow::selectMonitorMatrixView, &EditorWindow::selectSpeakerMatrixView,
-              &EditorWindow::selectSpeakerManagementView, &EditorWindow::selectPatchView,
-              &EditorWindow::selectSettingsView, &EditorWindow::selectInformationView };
+    void (EditorWindow::*const viewSlots[kViewCount])() = {&EditorWindow::selectMainView,
+                                                           &EditorWindow::selectSubView,
+                                                           &EditorWindow::selectMonitorMatrixView,
+                                                           &EditorWindow::selectSpeakerMatrixView,
+                                                           &EditorWindow::selectSpeakerManagementView,
+                                                           &EditorWindow::selectPatchView,
+                                                           &EditorWindow::selectSettingsView,
+                                                           &EditorWindow::selectInformationView};
     for (int i = 0; i < kViewCount; ++i) {
         makeAction(QKeySequence(Qt::CTRL | (Qt::Key_1 + i)), viewSlots[i]);
     }
@@ -95,9 +98,14 @@ void EditorWindow::updateView()
 
 void EditorWindow::selectViewByIndex(int index)
 {
-    QAbstractButton* const buttons[kViewCount] = { m_pUi->m_pMainButton, m_pUi->m_pSubButton,
-        m_pUi->m_pMonitorMatrixButton, m_pUi->m_pSpeakerMatrixButton, m_pUi->m_pSpeakerManagementButton,
-        m_pUi->m_pPatchButton, m_pUi->m_pSettingsButton, m_pUi->m_pInformationButton };
+    QAbstractButton* const buttons[kViewCount] = {m_pUi->m_pMainButton,
+                                                  m_pUi->m_pSubButton,
+                                                  m_pUi->m_pMonitorMatrixButton,
+                                                  m_pUi->m_pSpeakerMatrixButton,
+                                                  m_pUi->m_pSpeakerManagementButton,
+                                                  m_pUi->m_pPatchButton,
+                                                  m_pUi->m_pSettingsButton,
+                                                  m_pUi->m_pInformationButton};
     if (!buttons[index]->isEnabled() || isBusy()) {
         return;
     }
@@ -266,7 +274,7 @@ void EditorWindow::paintAlarmIcon()
         painter.setOpacity(0.2);
     }
     painter.drawPixmap((area->width() - m_pAlarmPixmap->width()) / 2,
-        (area->height() - m_pAlarmPixmap->height()) / 2, *m_pAlarmPixmap);
+                       (area->height() - m_pAlarmPixmap->height()) / 2, *m_pAlarmPixmap);
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event)

@@ -126,7 +126,7 @@ SetupFileService::Status SetupFileService::save(const QString& path)
         return SaveFailed;
     }
     if (file.write(reinterpret_cast<const char*>(data.get()), size) != static_cast<qint64>(size)) {
-        file.cancelWriting();  // the temporary file goes with the object; the target stays as it was
+        file.cancelWriting(); // the temporary file goes with the object; the target stays as it was
         return SaveFailed;
     }
     if (!file.commit()) {

@@ -17,9 +17,9 @@ class SetupFileService
 public:
     enum Status {
         Ok,
-        CannotOpen,  // missing, not a regular file, or unreadable
-        CannotRead,  // empty, larger than the bound, or a read error
-        Invalid,     // not a setup file, or one that does not load
+        CannotOpen, // missing, not a regular file, or unreadable
+        CannotRead, // empty, larger than the bound, or a read error
+        Invalid, // not a setup file, or one that does not load
         SaveFailed,
         StatusCount
     };

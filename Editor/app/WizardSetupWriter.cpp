@@ -60,13 +60,15 @@ constexpr int kTypeMain = 1;
 const std::vector<std::vector<int>> kPositions51 = {
     {0, 1, 2, 3, 4, 5}, {0, 2, 1, 5, 3, 4}, {0, 1, 4, 5, 2, 3}};
 const std::vector<std::vector<int>> kPositions71 = {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 2, 1, 7, 5, 6, 3, 4}};
-const std::vector<std::vector<int>> kPositions712 = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 1, 2, 3, 6, 7, 4, 5, 8, 9}};
+const std::vector<std::vector<int>> kPositions712 = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                                     {0, 1, 2, 3, 6, 7, 4, 5, 8, 9}};
 
 // Channel labels by speaker format and channel order; the first list of a format is its base order.
 const std::vector<std::vector<std::vector<const char*>>> kLabels = {
     {{"L", "R"}},
-    {{"L", "R", "C", "LFE", "Ls", "Rs"}, {"L", "C", "R", "Ls", "Rs", "LFE"}, {"L", "R", "Ls", "Rs", "C", "LFE"}},
+    {{"L", "R", "C", "LFE", "Ls", "Rs"},
+     {"L", "C", "R", "Ls", "Rs", "LFE"},
+     {"L", "R", "Ls", "Rs", "C", "LFE"}},
     {{"L", "R", "C", "LFE", "Lrs", "Rrs", "Lss", "Rss"}, {"L", "C", "R", "Lss", "Rss", "Lrs", "Rrs", "LFE"}},
     {{"L", "R", "C", "LFE", "Lrs", "Rrs", "Lss", "Rss", "Lts", "Rts"},
      {"L", "R", "C", "LFE", "Lss", "Rss", "Lrs", "Rrs", "Lts", "Rts"}},
@@ -80,7 +82,8 @@ constexpr int kSource71 = 4;
 
 int tablePosition(const std::vector<std::vector<int>>& table, int order, int k)
 {
-    if (order < 0 || order >= static_cast<int>(table.size()) || k < 0 || k >= static_cast<int>(table[order].size())) {
+    if (order < 0 || order >= static_cast<int>(table.size()) || k < 0 ||
+        k >= static_cast<int>(table[order].size())) {
         return k;
     }
     return table[order][k];
@@ -89,8 +92,7 @@ int tablePosition(const std::vector<std::vector<int>>& table, int order, int k)
 // A run of consecutive ports from s: channel 0 whenever s is in its block, then on while channels remain
 // and the previous port was not the block's last. A run that reaches the end of its block leaves its last
 // channels unrouted.
-template <typename F>
-void walkRun(int s, int count, int end, F channel)
+template <typename F> void walkRun(int s, int count, int end, F channel)
 {
     if (count < 1 || s > end) {
         return;
@@ -306,8 +308,8 @@ void WizardSetupWriter::setSpeakerOutputLabel(const WizardAnswers& a)
     }
     const auto& lists = kLabels[a.speakerFormat];
     const auto& base = lists[0];
-    const auto& ordered
-        = a.channelOrder >= 0 && a.channelOrder < static_cast<int>(lists.size()) ? lists[a.channelOrder] : base;
+    const auto& ordered =
+        a.channelOrder >= 0 && a.channelOrder < static_cast<int>(lists.size()) ? lists[a.channelOrder] : base;
     const int n = a.outputChannels;
     for (int k = 0; k < n && k < static_cast<int>(base.size()); ++k) {
         m_pMemAPI->setString(MonMtrxOutLabel, k, 0, base[k]);
@@ -335,8 +337,8 @@ void WizardSetupWriter::setBassManagement(const WizardAnswers& a)
     const int n = a.outputChannels;
     const bool lfe = hasLfe(a);
     const auto type = [lfe](int k) { return lfe && k == kLfeChannel ? kTypeLfe : kTypeMain; };
-    const bool bass = a.bassManagement
-        && (a.speakerFormat == WizardAnswers::Surround51 || a.speakerFormat == WizardAnswers::Surround71);
+    const bool bass = a.bassManagement && (a.speakerFormat == WizardAnswers::Surround51 ||
+                                           a.speakerFormat == WizardAnswers::Surround71);
     if (!bass) {
         for (int k = 0; k < n; ++k) {
             m_pMemAPI->setValue(SpProcMtrxInInPatch, k, 0, kMonitorOut1 + k);

@@ -25,11 +25,8 @@ const struct
     int x;
     const char* line;
 } kClientLines[] = {
-    {0, "Editor : %1"},
-    {1, "Controller : %1"},
-    {2, "VORLE MASTER : %1"},
-    {3, "VORLE FADER : %1"},
-    {5, "Control Device : %1"},
+    {0, "Editor : %1"},      {1, "Controller : %1"},     {2, "VORLE MASTER : %1"},
+    {3, "VORLE FADER : %1"}, {5, "Control Device : %1"},
 };
 
 // Alarm kinds 0..5: the bit of SMD_ITEM_UID_DevSystemAlarm that sets each, and its text.
@@ -48,15 +45,27 @@ const struct
 
 const char* const kNicknameTypingPattern = "^[-A-Za-z0-9]{0,26}$";
 
-}  // namespace
+} // namespace
 
 const InformationView::Registration InformationView::kRegistrations[19] = {
-    {kDevIpAddressNextBoot, 0},      {kDevIpAddressNextBoot, 1},      {kDevIpAddressNextBoot, 2},
-    {kDevIpAddressNextBoot, 3},      {kDevSubnetMaskNextBoot, 0},     {kDevSubnetMaskNextBoot, 1},
-    {kDevSubnetMaskNextBoot, 2},     {kDevSubnetMaskNextBoot, 3},     {kDevDefaultGatewayNextBoot, 0},
-    {kDevDefaultGatewayNextBoot, 1}, {kDevDefaultGatewayNextBoot, 2}, {kDevDefaultGatewayNextBoot, 3},
-    {kDevNickName, 0},               {kDevClientType, 0},             {kDevClientType, 1},
-    {kDevClientType, 2},             {kDevClientType, 3},             {kDevClientType, 5},
+    {kDevIpAddressNextBoot, 0},
+    {kDevIpAddressNextBoot, 1},
+    {kDevIpAddressNextBoot, 2},
+    {kDevIpAddressNextBoot, 3},
+    {kDevSubnetMaskNextBoot, 0},
+    {kDevSubnetMaskNextBoot, 1},
+    {kDevSubnetMaskNextBoot, 2},
+    {kDevSubnetMaskNextBoot, 3},
+    {kDevDefaultGatewayNextBoot, 0},
+    {kDevDefaultGatewayNextBoot, 1},
+    {kDevDefaultGatewayNextBoot, 2},
+    {kDevDefaultGatewayNextBoot, 3},
+    {kDevNickName, 0},
+    {kDevClientType, 0},
+    {kDevClientType, 1},
+    {kDevClientType, 2},
+    {kDevClientType, 3},
+    {kDevClientType, 5},
     {kDevSystemAlarm, 0},
 };
 
@@ -83,8 +92,8 @@ void InformationView::build()
     m_pUi->setupUi(this);
     m_pUi->m_pEditorVersionLabel->setText(QString::fromUtf8(kEditorVersion));
     m_pUi->m_pCopyrightLabel->setText(QString::fromUtf8(kCopyright));
-    m_pUi->m_pInformationNickname->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kNicknameTypingPattern)), this));
+    m_pUi->m_pInformationNickname->lineEdit()->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QString::fromLatin1(kNicknameTypingPattern)), this));
     m_pUi->m_pInformationConnectInformation->viewport()->setCursor(Qt::ArrowCursor);
     m_pUi->m_pInformationErrorInformation->viewport()->setCursor(Qt::ArrowCursor);
 
@@ -106,7 +115,8 @@ void InformationView::build()
             &InformationView::changeStaticIPGateway);
     connect(m_pUi->m_pInformationNickname, &TextEditController::valueUpdated, this,
             &InformationView::changeNickname);
-    connect(m_pUi->m_pChangePasscodeButton, &QPushButton::clicked, this, &InformationView::openChangePasscodeDialog);
+    connect(m_pUi->m_pChangePasscodeButton, &QPushButton::clicked, this,
+            &InformationView::openChangePasscodeDialog);
     connect(m_pUi->m_pUpdateButton, &QPushButton::clicked, this, &InformationView::firmwareUpdate);
     connect(this, &InformationView::_updateValue, this, &InformationView::updateValue, Qt::QueuedConnection);
 }
@@ -153,11 +163,9 @@ void InformationView::updateUserType()
 {
     const int type = m_pHost->userType();
     const bool editing = type != InformationViewHost::BasicUser;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pUi->m_pStaticIPLine1, m_pUi->m_pStaticIPLine2,
-                       m_pUi->m_pStaticIPLine3,
-                       m_pUi->m_pStaticIPAddress,
-                       m_pUi->m_pStaticIPSubnetMask,
-                       m_pUi->m_pStaticIPGateway}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_pUi->m_pStaticIPLine1, m_pUi->m_pStaticIPLine2, m_pUi->m_pStaticIPLine3,
+             m_pUi->m_pStaticIPAddress, m_pUi->m_pStaticIPSubnetMask, m_pUi->m_pStaticIPGateway}) {
         w->setEnabled(editing);
     }
     updateNicknameEnabled();
@@ -180,15 +188,11 @@ void InformationView::updateOnline()
         updateConnectInformation();
         updateErrorInformation();
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_pUi->m_pStaticIPAddress,
-                       m_pUi->m_pStaticIPSubnetMask,
-                       m_pUi->m_pStaticIPGateway,
-                       m_pUi->m_pNetworkMode,
-                       m_pUi->m_pNetworkMACAddress,
-                       m_pUi->m_pInformationNickname,
-                       m_pUi->m_pInformationVersion,
-                       m_pUi->m_pInformationConnectInformation,
-                       m_pUi->m_pInformationErrorInformation}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_pUi->m_pStaticIPAddress, m_pUi->m_pStaticIPSubnetMask, m_pUi->m_pStaticIPGateway,
+             m_pUi->m_pNetworkMode, m_pUi->m_pNetworkMACAddress, m_pUi->m_pInformationNickname,
+             m_pUi->m_pInformationVersion, m_pUi->m_pInformationConnectInformation,
+             m_pUi->m_pInformationErrorInformation}) {
         w->setVisible(online);
     }
     updateErrorInformation();

@@ -2,8 +2,8 @@
 // firmware version, connected clients, active alarms), the next-boot static IP settings and the nickname it
 // edits, the editor's version and copyright lines, and the Legal, Change Passcode and Update buttons.
 //
-// Sources: InformationView.cpp (form, enabling, client and alarm texts), InformationViewNetwork.cpp (static IP
-// fields and nickname), InformationViewFirmware.cpp (firmware package and update start).
+// Sources: InformationView.cpp (form, enabling, client and alarm texts), InformationViewNetwork.cpp (static
+// IP fields and nickname), InformationViewFirmware.cpp (firmware package and update start).
 //
 // Threads: everything on the GUI thread; updateValue called on a device task only emits _updateValue.
 #pragma once

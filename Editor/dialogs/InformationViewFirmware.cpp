@@ -1,5 +1,6 @@
-// The Update button: back up the setup, pick and read a firmware package, confirm the versions, hand the files
-// to the processor. Runs on the GUI thread between modal dialogs; the package is released when the slot ends.
+// The Update button: back up the setup, pick and read a firmware package, confirm the versions, hand the
+// files to the processor. Runs on the GUI thread between modal dialogs; the package is released when the slot
+// ends.
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -12,10 +13,11 @@
 void InformationView::firmwareUpdate()
 {
     const QString title = windowTitle();
-    if (QMessageBox::question(this, title,
-                              QStringLiteral("To continue updating, you should save the current settings as a "
-                                             "file.\nDo you want to continue?"),
-                              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+    if (QMessageBox::question(
+            this, title,
+            QStringLiteral("To continue updating, you should save the current settings as a "
+                           "file.\nDo you want to continue?"),
+            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
         return;
     }
     if (!m_pHost->fileBackup()) {
@@ -39,9 +41,10 @@ void InformationView::firmwareUpdate()
         QMessageBox::critical(this, title, QStringLiteral("Invalid File"), QMessageBox::Ok);
         return;
     }
-    const QString question =
-        QStringLiteral("V%1 %2 V%3 Update?").arg(m_pHost->deviceVersion(), QStringLiteral("\u2192"), package.version());
-    if (QMessageBox::question(this, title, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    const QString question = QStringLiteral("V%1 %2 V%3 Update?")
+                                 .arg(m_pHost->deviceVersion(), QStringLiteral("\u2192"), package.version());
+    if (QMessageBox::question(this, title, question, QMessageBox::Yes | QMessageBox::No) !=
+        QMessageBox::Yes) {
         return;
     }
     // A package whose contents expand past the cap was never kept; it cannot be handed over.

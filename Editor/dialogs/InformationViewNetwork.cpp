@@ -1,5 +1,6 @@
 // The static IP fields and the nickname of the device information view: filled from the parameters, checked
-// and written when the user commits an edit; a refused text is replaced by the stored value without a message.
+// and written when the user commits an edit; a refused text is replaced by the stored value without a
+// message.
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStringList>
@@ -44,7 +45,7 @@ const QStringList& subnetMasks()
     return masks;
 }
 
-}  // namespace
+} // namespace
 
 void InformationView::fillAddress(TextEditController* field, int address)
 {

@@ -6,8 +6,8 @@
 
 #include "EditorWindow.h"
 
-SelectDeviceDialog::SelectDeviceDialog(
-    EditorWindow* window, VeskMemAPI* memAPI, SCPDeviceManager* deviceManager)
+SelectDeviceDialog::SelectDeviceDialog(EditorWindow* window, VeskMemAPI* memAPI,
+                                       SCPDeviceManager* deviceManager)
     : QDialog(window)
     , m_pWindow(window)
     , m_pMemAPI(memAPI)

@@ -20,7 +20,7 @@ SelectUserTypeDialog::SelectUserTypeDialog(EditorWindow* window, bool lockAdmini
     setWindowTitle(window->windowTitle());
     auto* layout = new QVBoxLayout(this);
     m_pUserTypeGroup = new QButtonGroup(this);
-    const QString names[] = { tr("Administrator"), tr("Advanced User"), tr("Basic User") };
+    const QString names[] = {tr("Administrator"), tr("Advanced User"), tr("Basic User")};
     for (int type = EditorWindow::Administrator; type <= EditorWindow::BasicUser; ++type) {
         auto* button = new QRadioButton(names[type], this);
         m_pUserTypeGroup->addButton(button, type);
@@ -68,9 +68,10 @@ void SelectUserTypeDialog::confirm(bool online)
 {
     const auto type = EditorWindow::UserType(chosenUserType());
     const QString password = m_pPasswordEdit->text();
-    const bool passed = type == EditorWindow::BasicUser
-        || (type == EditorWindow::Administrator && m_pWindow->checkAdministratorPassword(password))
-        || (type == EditorWindow::AdvancedUser && m_pWindow->checkAdvancedUserPassword(password));
+    const bool passed =
+        type == EditorWindow::BasicUser ||
+        (type == EditorWindow::Administrator && m_pWindow->checkAdministratorPassword(password)) ||
+        (type == EditorWindow::AdvancedUser && m_pWindow->checkAdvancedUserPassword(password));
     if (!passed) {
         QMessageBox::critical(this, windowTitle(), tr("The password is incorrect."));
         m_pPasswordEdit->clear();

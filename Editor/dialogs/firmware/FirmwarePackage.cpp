@@ -23,7 +23,7 @@ bool isShiftJisLeadByte(unsigned char byte)
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-}  // namespace
+} // namespace
 
 FirmwarePackage::FirmwarePackage(std::size_t chunkSize)
     : m_chunkSize(std::max<std::size_t>(chunkSize, 1))
@@ -39,8 +39,9 @@ bool FirmwarePackage::isDirectoryName(const std::string& name)
 
 bool FirmwarePackage::isManifestName(const std::string& name)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("updater_contents.*\\.xml")),
-                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("updater_contents.*\\.xml")),
+        QRegularExpression::DotMatchesEverythingOption);
     return pattern.match(QString::fromLatin1(name.data(), static_cast<int>(name.size()))).hasMatch();
 }
 
@@ -92,7 +93,8 @@ bool FirmwarePackage::readEntries(void* handle)
         unz_file_info64 info;
         // One byte more than minizip may fill, so a 512-byte name is terminated too.
         char nameBuffer[kMaxNameLength + 1] = {};
-        if (unzGetCurrentFileInfo64(archive, &info, nameBuffer, kMaxNameLength, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        if (unzGetCurrentFileInfo64(archive, &info, nameBuffer, kMaxNameLength, nullptr, 0, nullptr, 0) !=
+            UNZ_OK) {
             return false;
         }
         std::string name(nameBuffer, strnlen(nameBuffer, kMaxNameLength));
@@ -142,7 +144,8 @@ bool FirmwarePackage::readEntries(void* handle)
     }
 }
 
-FirmwarePackage::ReadResult FirmwarePackage::readEntry(void* handle, std::size_t limit, std::vector<char>& content)
+FirmwarePackage::ReadResult FirmwarePackage::readEntry(void* handle, std::size_t limit,
+                                                       std::vector<char>& content)
 {
     unzFile archive = static_cast<unzFile>(handle);
     std::vector<char> chunk(m_chunkSize);

@@ -21,9 +21,9 @@ public:
     using FileList = std::vector<std::pair<const std::string, const std::vector<char>>>;
 
     enum class Status {
-        Valid,         // the whole package is in files()
-        Invalid,       // "Invalid File"
-        ExceedsLimit,  // a valid manifest, but the contents expand past the cap: "Update failed."
+        Valid, // the whole package is in files()
+        Invalid, // "Invalid File"
+        ExceedsLimit, // a valid manifest, but the contents expand past the cap: "Update failed."
     };
 
     static constexpr long long kMaxFileSize = 67108864;

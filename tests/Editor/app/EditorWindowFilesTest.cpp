@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kSetupItem = 33;  // a setup item, 0..2
-constexpr int kFader = 113;     // a snapshot item
+constexpr int kSetupItem = 33; // a setup item, 0..2
+constexpr int kFader = 113; // a snapshot item
 
 std::vector<unsigned char> image()
 {
@@ -65,7 +65,10 @@ protected:
     }
 
     QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-    void makeDirty() { ASSERT_TRUE(m_memAPI->setValue(kFader, 1, 0, m_memAPI->getValue(kFader, 1, 0, nullptr) + 7)); }
+    void makeDirty()
+    {
+        ASSERT_TRUE(m_memAPI->setValue(kFader, 1, 0, m_memAPI->getValue(kFader, 1, 0, nullptr) + 7));
+    }
     std::vector<std::string> callNames() const
     {
         std::vector<std::string> names;
@@ -114,7 +117,7 @@ TEST_F(EditorWindowFilesTest, OpenByDialogAsksToSaveThenReplacesTheMemoryAndTheS
     responder.answerMessageBox(QMessageBox::No);
     chooseFile(responder, path("mix.Vesk"));
     EXPECT_TRUE(w.fileOpen());
-    EXPECT_EQ(texts(responder), (QStringList { "Do you want to save?", "QFileDialog" }));
+    EXPECT_EQ(texts(responder), (QStringList{"Do you want to save?", "QFileDialog"}));
     EXPECT_EQ(responder.seen().front().defaultButton, QStringLiteral("Cancel"));
     EXPECT_EQ(responder.seen().front().buttons.size(), 3);
 
@@ -127,7 +130,7 @@ TEST_F(EditorWindowFilesTest, OpenByDialogAsksToSaveThenReplacesTheMemoryAndTheS
     EXPECT_EQ(m_memAPI->getValue(kSetupItem, 0, 0, nullptr), 2);
     EXPECT_FALSE(m_memAPI->isDirty());
     // The new memory reaches the processor as one synchronisation.
-    EXPECT_EQ(callNames(), (std::vector<std::string> { "suspendReceive", "updateAll" }));
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"suspendReceive", "updateAll"}));
     EXPECT_EQ(responder.unexpectedCount(), 0);
 }
 
@@ -150,12 +153,12 @@ TEST_F(EditorWindowFilesTest, FilesThatFailToOpenChangeNothingAndSayWhy)
         ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.Vesk"));
     }
     const std::vector<std::pair<QString, QString>> cases = {
-        { path("empty.Vesk"), "File cannot be read." },
-        { path("big.Vesk"), "File cannot be read." },
-        { path("garbage.Vesk"), "Invalid file." },
-        { path("folder.Vesk"), "File cannot be opened." },
-        { QStringLiteral("/dev/full"), "File cannot be opened." },
-        { path("missing.Vesk"), "File cannot be opened." },
+        {path("empty.Vesk"), "File cannot be read."},
+        {path("big.Vesk"), "File cannot be read."},
+        {path("garbage.Vesk"), "Invalid file."},
+        {path("folder.Vesk"), "File cannot be opened."},
+        {QStringLiteral("/dev/full"), "File cannot be opened."},
+        {path("missing.Vesk"), "File cannot be opened."},
     };
     const std::vector<unsigned char> before = image();
     m_model.clearCalls();
@@ -164,7 +167,7 @@ TEST_F(EditorWindowFilesTest, FilesThatFailToOpenChangeNothingAndSayWhy)
         responder.answerMessageBox(QMessageBox::No);
         responder.answerMessageBox(QMessageBox::Ok);
         EXPECT_FALSE(w.fileOpen(c.first));
-        EXPECT_EQ(texts(responder), (QStringList { "Do you want to save?", c.second })) << c.first.toStdString();
+        EXPECT_EQ(texts(responder), (QStringList{"Do you want to save?", c.second})) << c.first.toStdString();
         EXPECT_EQ(w.filePath(), path("mix.Vesk"));
         EXPECT_TRUE(m_memAPI->isDirty());
         EXPECT_TRUE(image() == before) << c.first.toStdString();
@@ -187,8 +190,8 @@ TEST_F(EditorWindowFilesTest, YesToTheSaveQuestionSavesOrSaysItCouldNot)
         responder.answerMessageBox(QMessageBox::Ok);
         EXPECT_FALSE(w.confirmSave());
         EXPECT_EQ(texts(responder),
-            (QStringList {
-                "Do you want to save?", "This process could not be executed because the devices are in sync." }));
+                  (QStringList{"Do you want to save?",
+                               "This process could not be executed because the devices are in sync."}));
     }
     EXPECT_TRUE(m_memAPI->isDirty());
     w.synchronizeComplete();
@@ -197,9 +200,10 @@ TEST_F(EditorWindowFilesTest, YesToTheSaveQuestionSavesOrSaysItCouldNot)
     ModalResponder second;
     second.answerMessageBox(QMessageBox::Yes);
     chooseFile(second, path("saved.Vesk"));
-    second.answerMessageBox(QMessageBox::Cancel);  // the wizard question
+    second.answerMessageBox(QMessageBox::Cancel); // the wizard question
     EXPECT_TRUE(w.fileNew());
-    EXPECT_EQ(texts(second), (QStringList { "Do you want to save?", "QFileDialog", "Do you want to use the Setup Wizard?" }));
+    EXPECT_EQ(texts(second),
+              (QStringList{"Do you want to save?", "QFileDialog", "Do you want to use the Setup Wizard?"}));
     EXPECT_TRUE(QFileInfo(path("saved.Vesk")).isFile());
     EXPECT_EQ(w.filePath(), path("saved.Vesk"));
     EXPECT_FALSE(m_memAPI->isDirty());
@@ -214,17 +218,21 @@ TEST_F(EditorWindowFilesTest, FailedSaveKeepsTheOldFileTheNameAndTheChanges)
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     const QByteArray bytes = original.readAll();
     makeDirty();
-    struct stat full {};
+    struct stat full
+    {
+    };
     ASSERT_EQ(stat("/dev/full", &full), 0);
 
     ModalResponder responder;
     chooseFile(responder, QStringLiteral("/dev/full"));
     responder.answerMessageBox(QMessageBox::Ok);
     EXPECT_FALSE(w.fileSaveAs());
-    EXPECT_EQ(texts(responder), (QStringList { "QFileDialog", "Failed to save file." }));
+    EXPECT_EQ(texts(responder), (QStringList{"QFileDialog", "Failed to save file."}));
     EXPECT_EQ(w.filePath(), path("mix.Vesk"));
     EXPECT_TRUE(m_memAPI->isDirty());
-    struct stat after {};
+    struct stat after
+    {
+    };
     ASSERT_EQ(stat("/dev/full", &after), 0);
     EXPECT_TRUE(S_ISCHR(after.st_mode));
     QFile again(path("mix.Vesk"));
@@ -250,7 +258,7 @@ TEST_F(EditorWindowFilesTest, BackupProposesTheCurrentFileAndMarkupInANameStaysT
     const QString marked = path("<b>bold.Vesk");
     ASSERT_TRUE(QFile::copy(path("mix.Vesk"), marked));
     ASSERT_TRUE(fileOpened(marked));
-    for (const char* label : { "m_pFileNameLabel", "m_pTitleLabel" }) {
+    for (const char* label : {"m_pFileNameLabel", "m_pTitleLabel"}) {
         QTextDocument tip;
         tip.setHtml(w.findChild<QWidget*>(label)->toolTip());
         EXPECT_EQ(tip.toPlainText(), marked) << label;
@@ -279,7 +287,7 @@ TEST_F(EditorWindowFilesTest, OpeningANamedFileNeedsAnAdministratorOutsideTheSta
     ModalResponder responder;
     responder.answerMessageBox(QMessageBox::Ok);
     EXPECT_FALSE(w.fileOpen(path("mix.Vesk")));
-    EXPECT_EQ(texts(responder), (QStringList { "You don't have permission to open this file." }));
+    EXPECT_EQ(texts(responder), (QStringList{"You don't have permission to open this file."}));
     EXPECT_TRUE(w.filePath().isEmpty());
     w.setSelectingUserType(true);
     EXPECT_TRUE(fileOpened(path("mix.Vesk")));
@@ -298,13 +306,14 @@ TEST_F(EditorWindowFilesTest, NewSetupWithAndWithoutTheWizard)
     EXPECT_TRUE(w.fileNew());
     EXPECT_TRUE(w.filePath().isEmpty());
     EXPECT_FALSE(m_memAPI->isDirty());
-    EXPECT_EQ(m_memAPI->getValue(kSetupItem, 0, 0, nullptr), m_memAPI->getDefaultValue(kSetupItem, 0, 0, nullptr));
+    EXPECT_EQ(m_memAPI->getValue(kSetupItem, 0, 0, nullptr),
+              m_memAPI->getDefaultValue(kSetupItem, 0, 0, nullptr));
     std::string name;
     int fs = 0;
     bool lock = false;
     EXPECT_FALSE(m_memAPI->getSceneIF()->getScene(3, name, fs, lock));
     EXPECT_EQ(w.recentSceneNumber(), -1);
-    EXPECT_EQ(callNames(), (std::vector<std::string> { "suspendReceive", "updateAll" }));
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"suspendReceive", "updateAll"}));
 
     // The wizard's answers, through the window, into the real memory.
     m_model.clearCalls();
@@ -314,7 +323,7 @@ TEST_F(EditorWindowFilesTest, NewSetupWithAndWithoutTheWizard)
         ASSERT_NE(wizard, nullptr);
         wizard->m_speakerFormat = SetupWizard::Surround51;
         wizard->m_lfeTrim10dB = 1;
-        wizard->m_speakerSets = { 1, 0, 0, 0 };
+        wizard->m_speakerSets = {1, 0, 0, 0};
         wizard->m_monitorSources[0].format = 3;
         wizard->m_monitorSources[0].firstMenuId = 25;
         wizard->m_monitorSources[0].label = QStringLiteral("Mix");
@@ -327,7 +336,7 @@ TEST_F(EditorWindowFilesTest, NewSetupWithAndWithoutTheWizard)
     EXPECT_EQ(m_memAPI->getString(172, 0, 0, nullptr), "LFE Trim");
     EXPECT_FALSE(m_memAPI->isDirty());
     // Nothing one by one: one synchronisation of the finished memory.
-    EXPECT_EQ(callNames(), (std::vector<std::string> { "suspendReceive", "updateAll" }));
+    EXPECT_EQ(callNames(), (std::vector<std::string>{"suspendReceive", "updateAll"}));
 
     // A synchronisation that begins while the wizard is open: the memory is not replaced under it.
     const std::vector<unsigned char> before = image();
@@ -343,9 +352,9 @@ TEST_F(EditorWindowFilesTest, NewSetupWithAndWithoutTheWizard)
     responder.answerMessageBox(QMessageBox::Ok);
     EXPECT_TRUE(w.fileNew());
     EXPECT_EQ(responder.seen().back().text,
-        QStringLiteral("This process could not be executed because the devices are in sync."));
+              QStringLiteral("This process could not be executed because the devices are in sync."));
     EXPECT_TRUE(image() == before);
-    for (const char* call : { "suspendReceive", "updateAll", "setValue", "setString" }) {
+    for (const char* call : {"suspendReceive", "updateAll", "setValue", "setString"}) {
         EXPECT_TRUE(m_model.calls(call).empty()) << call;
     }
     w.synchronizeComplete();
@@ -359,7 +368,7 @@ TEST_F(EditorWindowFilesTest, NewSetupWithAndWithoutTheWizard)
 TEST_F(EditorWindowFilesTest, FileMenuOffersItsCommandsToAnAdministratorOnly)
 {
     EditorWindow& w = *m_window;
-    for (auto type : { EditorWindow::Administrator, EditorWindow::AdvancedUser }) {
+    for (auto type : {EditorWindow::Administrator, EditorWindow::AdvancedUser}) {
         w.setUserType(type);
         QStringList enabled;
         ModalResponder responder;
@@ -367,18 +376,17 @@ TEST_F(EditorWindowFilesTest, FileMenuOffersItsCommandsToAnAdministratorOnly)
             auto* menu = qobject_cast<QMenu*>(widget);
             ASSERT_NE(menu, nullptr);
             for (QAction* action : menu->actions()) {
-                enabled << QStringLiteral("%1%2%3")
-                               .arg(action->text(), action->isEnabled() ? "+" : "-",
-                                   action->shortcut().toString(QKeySequence::PortableText));
+                enabled << QStringLiteral("%1%2%3").arg(
+                    action->text(), action->isEnabled() ? "+" : "-",
+                    action->shortcut().toString(QKeySequence::PortableText));
             }
             menu->close();
         });
         w.openFileMenu();
         const bool admin = type == EditorWindow::Administrator;
         const QString on = admin ? "+" : "-";
-        EXPECT_EQ(enabled,
-            (QStringList { "New" + on + "Ctrl+N", "Open" + on + "Ctrl+O", "Save" + on + "Ctrl+S", "Save As" + on,
-                "Exit+Ctrl+Q" }));
+        EXPECT_EQ(enabled, (QStringList{"New" + on + "Ctrl+N", "Open" + on + "Ctrl+O", "Save" + on + "Ctrl+S",
+                                        "Save As" + on, "Exit+Ctrl+Q"}));
     }
 }
 

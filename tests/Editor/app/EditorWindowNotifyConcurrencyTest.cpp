@@ -59,7 +59,7 @@ TEST_F(EditorWindowNotifyConcurrencyTest, ReportsFromATaskReachTheWindow)
             }
         });
     }
-    std::atomic<bool> done { false };
+    std::atomic<bool> done{false};
     std::thread task([&] {
         w.synchronizeEnter();
         for (int p = 0; p <= 100; p += 20) {
@@ -74,7 +74,7 @@ TEST_F(EditorWindowNotifyConcurrencyTest, ReportsFromATaskReachTheWindow)
     processEvents();
     // A box runs its own event loop, so the alarm may come up over the first box: the order is open.
     texts.sort();
-    EXPECT_EQ(texts, (QStringList { "The memory on the unit does not work properly.", "Timed out" }));
+    EXPECT_EQ(texts, (QStringList{"The memory on the unit does not work properly.", "Timed out"}));
     EXPECT_FALSE(w.isSynchronizing());
     EXPECT_FALSE(w.isBusy());
     EXPECT_EQ(responder.unexpectedCount(), 0);

@@ -71,7 +71,7 @@ protected:
         responder.respond([this](QWidget* widget) {
             auto* box = qobject_cast<QMessageBox*>(widget);
             ASSERT_NE(box, nullptr);
-            m_boxes.push_back({ box->icon(), box->text() });
+            m_boxes.push_back({box->icon(), box->text()});
             box->button(QMessageBox::Ok)->click();
         });
     }
@@ -84,8 +84,8 @@ protected:
     }
     bool buttonShows(const char* image) const
     {
-        return child<PushButtonController>("m_pSelectDeviceButton")->pixmaps().toImage()
-            == QPixmap(QString::fromLatin1(image)).toImage();
+        return child<PushButtonController>("m_pSelectDeviceButton")->pixmaps().toImage() ==
+               QPixmap(QString::fromLatin1(image)).toImage();
     }
 
     std::unique_ptr<VeskMemAPI> m_memAPI;
@@ -133,14 +133,13 @@ TEST_F(EditorWindowOnlineTest, SynchronisationTakesTheWindowOnlineAndALostConnec
     w.setOnline(false);
     EXPECT_FALSE(w.isOnline());
     EXPECT_EQ(online.count(), 2);
-    EXPECT_EQ(m_boxes, (std::vector<Box> { { QMessageBox::Information, "Connection to Vesk has been lost." } }));
+    EXPECT_EQ(m_boxes, (std::vector<Box>{{QMessageBox::Information, "Connection to Vesk has been lost."}}));
     std::vector<std::vector<int>> written;
     for (const auto& call : m_model.calls("setValue")) {
         written.push_back(call.ints);
     }
-    EXPECT_EQ(written,
-        (std::vector<std::vector<int>> { { 187, 0, 0, 0 }, { 187, 1, 0, 0 }, { 187, 2, 0, 0 }, { 187, 3, 0, 0 },
-            { 189, 0, 0, 0 } }));
+    EXPECT_EQ(written, (std::vector<std::vector<int>>{
+                           {187, 0, 0, 0}, {187, 1, 0, 0}, {187, 2, 0, 0}, {187, 3, 0, 0}, {189, 0, 0, 0}}));
     EXPECT_TRUE(buttonShows(":/Editor/Images/btn_offline.png"));
 
     // Already offline: nothing, unless the first synchronisation is still running.
@@ -166,16 +165,17 @@ TEST_F(EditorWindowOnlineTest, SynchronisationTakesTheWindowOnlineAndALostConnec
 TEST_F(EditorWindowOnlineTest, EverySynchronisationErrorCodeHasItsMessage)
 {
     const std::vector<std::pair<int, Box>> cases = {
-        { 1, { QMessageBox::Critical, "Transfer error" } },
-        { 2, { QMessageBox::Critical, "Data error" } },
-        { 3, { QMessageBox::Critical, "Timed out" } },
-        { 4, { QMessageBox::Information, "Connection to Vesk has been lost." } },
-        { 5, { QMessageBox::Critical,
-                 "Connection Refused\nThe selected Vesk has already reached the maximum number of connected "
-                 "devices." } },
-        { 7, { QMessageBox::Critical, "Error" } },
-        { -1, { QMessageBox::Critical, "Error" } },
-        { 1000, { QMessageBox::Critical, "Error" } },
+        {1, {QMessageBox::Critical, "Transfer error"}},
+        {2, {QMessageBox::Critical, "Data error"}},
+        {3, {QMessageBox::Critical, "Timed out"}},
+        {4, {QMessageBox::Information, "Connection to Vesk has been lost."}},
+        {5,
+         {QMessageBox::Critical,
+          "Connection Refused\nThe selected Vesk has already reached the maximum number of connected "
+          "devices."}},
+        {7, {QMessageBox::Critical, "Error"}},
+        {-1, {QMessageBox::Critical, "Error"}},
+        {1000, {QMessageBox::Critical, "Error"}},
     };
     EditorWindow& w = *m_window;
     ModalResponder responder;
@@ -188,7 +188,7 @@ TEST_F(EditorWindowOnlineTest, EverySynchronisationErrorCodeHasItsMessage)
         answer([&c](RecordingDeviceModel::Answers& a) { a.synchronizeError = c.first; });
         expectBox(responder);
         fromTask([&w] { w.synchronizeError(); });
-        EXPECT_EQ(m_boxes, (std::vector<Box> { c.second })) << c.first;
+        EXPECT_EQ(m_boxes, (std::vector<Box>{c.second})) << c.first;
         EXPECT_FALSE(w.isOnline());
         EXPECT_FALSE(w.isSynchronizing());
         EXPECT_FALSE(masked());
@@ -199,7 +199,7 @@ TEST_F(EditorWindowOnlineTest, EverySynchronisationErrorCodeHasItsMessage)
     m_memAPI->disconnectDeviceModel();
     expectBox(responder);
     w.synchronizeError();
-    EXPECT_EQ(m_boxes, (std::vector<Box> { { QMessageBox::Information, "Connection to Vesk has been lost." } }));
+    EXPECT_EQ(m_boxes, (std::vector<Box>{{QMessageBox::Information, "Connection to Vesk has been lost."}}));
     EXPECT_EQ(responder.unexpectedCount(), 0);
 }
 
@@ -210,7 +210,7 @@ TEST_F(EditorWindowOnlineTest, InvalidPasscodeAsksForAnotherAndKeepsTheStoredOne
     answer([](RecordingDeviceModel::Answers& a) { a.synchronizeError = 6; });
     ModalResponder responder;
     QStringList dialogs;
-    for (bool accept : { true, false }) {
+    for (bool accept : {true, false}) {
         expectBox(responder);
         responder.respond([&dialogs, accept](QWidget* widget) {
             dialogs << QString::fromLatin1(widget->metaObject()->className());
@@ -222,9 +222,9 @@ TEST_F(EditorWindowOnlineTest, InvalidPasscodeAsksForAnotherAndKeepsTheStoredOne
         });
         fromTask([&w] { w.synchronizeError(); });
     }
-    EXPECT_EQ(m_boxes,
-        (std::vector<Box> { { QMessageBox::Critical, "Invalid passcode" }, { QMessageBox::Critical, "Invalid passcode" } }));
-    EXPECT_EQ(dialogs, (QStringList { "PasscodeDialog", "PasscodeDialog" }));
+    EXPECT_EQ(m_boxes, (std::vector<Box>{{QMessageBox::Critical, "Invalid passcode"},
+                                         {QMessageBox::Critical, "Invalid passcode"}}));
+    EXPECT_EQ(dialogs, (QStringList{"PasscodeDialog", "PasscodeDialog"}));
     // No processor took the new passcode (the device dialog refused the retry): the stored one stays.
     EXPECT_EQ(w.passcode(), QStringLiteral("1234"));
     EXPECT_EQ(responder.unexpectedCount(), 0);
@@ -254,7 +254,7 @@ TEST_F(EditorWindowOnlineTest, FirmwareUpdateMessagesAndTheOverlayItSharesWithAS
 
     expectBox(responder);
     fromTask([&w] { w.firmwareUpdateComplete(); });
-    EXPECT_EQ(m_boxes, (std::vector<Box> { { QMessageBox::Information, "Update has been completed." } }));
+    EXPECT_EQ(m_boxes, (std::vector<Box>{{QMessageBox::Information, "Update has been completed."}}));
     EXPECT_TRUE(masked()); // the synchronisation still runs
     EXPECT_EQ(message(), QStringLiteral("Syncing With Vesk-A"));
     EXPECT_TRUE(child("m_pProgressBar")->isHidden());
@@ -262,12 +262,12 @@ TEST_F(EditorWindowOnlineTest, FirmwareUpdateMessagesAndTheOverlayItSharesWithAS
     EXPECT_FALSE(masked());
 
     const std::vector<std::pair<int, Box>> cases = {
-        { 1, { QMessageBox::Critical, "Update failed.\nTransfer error" } },
-        { 2, { QMessageBox::Critical, "Update failed.\nData error" } },
-        { 3, { QMessageBox::Critical, "Update failed.\nTimed out" } },
-        { 4, { QMessageBox::Information, "Connection to Vesk has been lost." } },
-        { 5, { QMessageBox::Critical, "Update failed." } },
-        { -3, { QMessageBox::Critical, "Update failed." } },
+        {1, {QMessageBox::Critical, "Update failed.\nTransfer error"}},
+        {2, {QMessageBox::Critical, "Update failed.\nData error"}},
+        {3, {QMessageBox::Critical, "Update failed.\nTimed out"}},
+        {4, {QMessageBox::Information, "Connection to Vesk has been lost."}},
+        {5, {QMessageBox::Critical, "Update failed."}},
+        {-3, {QMessageBox::Critical, "Update failed."}},
     };
     for (const auto& c : cases) {
         m_boxes.clear();
@@ -275,7 +275,7 @@ TEST_F(EditorWindowOnlineTest, FirmwareUpdateMessagesAndTheOverlayItSharesWithAS
         answer([&c](RecordingDeviceModel::Answers& a) { a.firmwareUpdateError = c.first; });
         expectBox(responder);
         fromTask([&w] { w.firmwareUpdateError(); });
-        EXPECT_EQ(m_boxes, (std::vector<Box> { c.second })) << c.first;
+        EXPECT_EQ(m_boxes, (std::vector<Box>{c.second})) << c.first;
         EXPECT_FALSE(masked());
         EXPECT_FALSE(w.isFirmwareUpdating());
     }
@@ -340,10 +340,11 @@ TEST_F(EditorWindowOnlineTest, EmergencyBannerDanteLockAndVersionWarnings)
     expectBox(responder);
     fromTask([&w] { w.compatibleCodeMismatch(true); });
     w.compatibleCodeMismatch(false);
-    EXPECT_EQ(m_boxes,
-        (std::vector<Box> {
-            { QMessageBox::Warning, "Version mismatch. Vesk Editor needs to be updated to the latest version." },
-            { QMessageBox::Warning, "Version mismatch. Vesk firmware needs to be updated to the latest version." } }));
+    EXPECT_EQ(m_boxes, (std::vector<Box>{
+                           {QMessageBox::Warning,
+                            "Version mismatch. Vesk Editor needs to be updated to the latest version."},
+                           {QMessageBox::Warning,
+                            "Version mismatch. Vesk firmware needs to be updated to the latest version."}}));
 }
 
 TEST_F(EditorWindowOnlineTest, AlarmsAreAnnouncedOneBoxEachLastKindFirst)
@@ -356,9 +357,8 @@ TEST_F(EditorWindowOnlineTest, AlarmsAreAnnouncedOneBoxEachLastKindFirst)
     // Fan (kind 0) and low battery (kind 1) in one change; the processor reports it on its task.
     fromTask([this] { m_model.feedValue(189, 0, 0, 0x002 | 0x080); });
     EXPECT_TRUE(waitFor([this] { return m_boxes.size() == 2; }));
-    EXPECT_EQ(m_boxes,
-        (std::vector<Box> { { QMessageBox::Critical, "Battery is low." },
-            { QMessageBox::Critical, "Cooling fan is not working." } }));
+    EXPECT_EQ(m_boxes, (std::vector<Box>{{QMessageBox::Critical, "Battery is low."},
+                                         {QMessageBox::Critical, "Cooling fan is not working."}}));
     EXPECT_FALSE(icon->isHidden());
 
     // A bit that stays set is not announced again; a new one is, alone.
@@ -366,7 +366,7 @@ TEST_F(EditorWindowOnlineTest, AlarmsAreAnnouncedOneBoxEachLastKindFirst)
     expectBox(responder);
     ASSERT_TRUE(m_memAPI->setValue(189, 0, 0, 0x002 | 0x080 | 0x200));
     processEvents();
-    EXPECT_EQ(m_boxes, (std::vector<Box> { { QMessageBox::Critical, "DC power supply is not supplied." } }));
+    EXPECT_EQ(m_boxes, (std::vector<Box>{{QMessageBox::Critical, "DC power supply is not supplied."}}));
     // Other bits are ignored.
     ASSERT_TRUE(m_memAPI->setValue(189, 0, 0, 0x002 | 0x080 | 0x200 | 0x008));
     processEvents();
@@ -385,7 +385,7 @@ TEST_F(EditorWindowOnlineTest, AlarmsAreAnnouncedOneBoxEachLastKindFirst)
     expectBox(responder);
     ASSERT_TRUE(m_memAPI->setValue(189, 0, 0, 0x001));
     processEvents();
-    EXPECT_EQ(m_boxes, (std::vector<Box> { { QMessageBox::Critical, "Dante error has occurred." } }));
+    EXPECT_EQ(m_boxes, (std::vector<Box>{{QMessageBox::Critical, "Dante error has occurred."}}));
     EXPECT_EQ(responder.unexpectedCount(), 0);
 }
 

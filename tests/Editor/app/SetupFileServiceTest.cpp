@@ -84,7 +84,7 @@ protected:
     QTemporaryDir dir;
     VeskMemAPI api;
     RecordingDeviceModel model;
-    SetupFileService files {&api};
+    SetupFileService files{&api};
     QByteArray m_default;
 };
 
@@ -122,7 +122,7 @@ TEST_F(SetupFileServiceTest, RichSetupRoundTripsAndReachesTheProcessorAsOneSynch
     for (const auto& call : model.calls()) {
         names.push_back(call.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string> {"suspendReceive", "updateAll"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"suspendReceive", "updateAll"}));
 
     ASSERT_EQ(files.save(path("again.Vesk")), SetupFileService::Ok);
     EXPECT_EQ(fileBytes(path("again.Vesk")), first);
@@ -175,7 +175,7 @@ TEST_F(SetupFileServiceTest, FailedOpensChangeNothingAndSendNothing)
     } cases[] = {
         {path("missing.Vesk"), SetupFileService::CannotOpen},
         {path("folder.Vesk"), SetupFileService::CannotOpen},
-        {path("fifo.Vesk"), SetupFileService::CannotOpen},  // never waits for a writer
+        {path("fifo.Vesk"), SetupFileService::CannotOpen}, // never waits for a writer
         {path("fifolink.Vesk"), SetupFileService::CannotOpen},
         {QStringLiteral("/dev/full"), SetupFileService::CannotOpen},
         {QStringLiteral("/dev/zero"), SetupFileService::CannotOpen},
@@ -212,7 +212,7 @@ TEST_F(SetupFileServiceTest, FileFailingWhileAppliedIsUndoneWithoutSynchronisati
     for (const auto& call : model.calls()) {
         names.push_back(call.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string> {"suspendReceive", "resumeReceive"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"suspendReceive", "resumeReceive"}));
     ASSERT_TRUE(api.setValue(kSnapshotItem, 2, 0, 150));
     EXPECT_EQ(model.calls("setValue").size(), 1u);
 }
@@ -221,16 +221,20 @@ TEST_F(SetupFileServiceTest, SaveOntoDevicesFifosAndFoldersFailsAndLeavesThemAlo
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.Vesk"));
     ASSERT_EQ(mkfifo(path("fifo.Vesk").toLocal8Bit().constData(), 0600), 0);
-    struct stat full {};
+    struct stat full
+    {
+    };
     ASSERT_EQ(stat("/dev/full", &full), 0);
     ASSERT_TRUE(S_ISCHR(full.st_mode));
 
-    for (const QString& target : {QStringLiteral("/dev/full"), path("fifo.Vesk"), path("folder.Vesk"), QString(),
-                                  path("no-such-folder/a.Vesk")}) {
+    for (const QString& target : {QStringLiteral("/dev/full"), path("fifo.Vesk"), path("folder.Vesk"),
+                                  QString(), path("no-such-folder/a.Vesk")}) {
         EXPECT_EQ(files.save(target), SetupFileService::SaveFailed) << target.toStdString();
         EXPECT_TRUE(api.isDirty()) << target.toStdString();
     }
-    struct stat after {};
+    struct stat after
+    {
+    };
     ASSERT_EQ(stat("/dev/full", &after), 0);
     EXPECT_TRUE(S_ISCHR(after.st_mode));
     EXPECT_EQ(after.st_rdev, full.st_rdev);
@@ -246,7 +250,9 @@ TEST_F(SetupFileServiceTest, WriteFailingPartWayLeavesTheOldFileIntact)
 {
     const QByteArray old("an older setup file");
     ASSERT_TRUE(writeBytes(path("keep.Vesk"), old));
-    struct rlimit saved {};
+    struct rlimit saved
+    {
+    };
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = saved;
@@ -258,7 +264,7 @@ TEST_F(SetupFileServiceTest, WriteFailingPartWayLeavesTheOldFileIntact)
     EXPECT_EQ(status, SetupFileService::SaveFailed);
     EXPECT_EQ(fileBytes(path("keep.Vesk")), old);
     EXPECT_TRUE(api.isDirty());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList {"keep.Vesk"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"keep.Vesk"});
 }
 
 TEST_F(SetupFileServiceTest, NewSetupBuildsInsideTheBracketAndEndsClean)
@@ -271,7 +277,7 @@ TEST_F(SetupFileServiceTest, NewSetupBuildsInsideTheBracketAndEndsClean)
         // Writes of the builder are not sent one by one.
         EXPECT_TRUE(api.setValue(kSnapshotItem, 1, 0, 120));
     });
-    EXPECT_EQ(during, (std::vector<std::string> {"suspendReceive"}));
+    EXPECT_EQ(during, (std::vector<std::string>{"suspendReceive"}));
     EXPECT_EQ(libraryView(api), std::vector<std::string>(20, "-"));
     EXPECT_EQ(api.getValue(kSnapshotItem, 1, 0, nullptr), 120);
     EXPECT_FALSE(api.isDirty());

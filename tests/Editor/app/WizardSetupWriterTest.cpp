@@ -124,48 +124,85 @@ void addSource(WizardAnswers& a, int i, int format, int menuId, const char* labe
 TEST(WizardSetupWriter, StereoSetupWritesExactlyThisSequence)
 {
     WizardAnswers a = answers(WizardAnswers::Stereo, 0);
-    a.lfeFilter = true;        // no LFE on Stereo
-    a.bassManagement = true;   // nor bass management
+    a.lfeFilter = true; // no LFE on Stereo
+    a.bassManagement = true; // nor bass management
     addSource(a, 0, 2, 1, "DAW");
-    addSource(a, 1, 1, 0, "Mic");  // unassigned: no patch, but counts for the cue crosspoints
+    addSource(a, 1, 1, 0, "Mic"); // unassigned: no patch, but counts for the cue crosspoints
     a.speakerSets = {9, 0, 3, 0};
     a.cues[0] = {2, 25, 5};
-    a.cues[1] = {1, 0, 6};  // no source: left out
+    a.cues[1] = {1, 0, 6}; // no source: left out
     a.talkbackMenuId = 7;
 
     RecordingMemory memory;
     WizardSetupWriter(&memory).apply(a);
     const std::vector<std::string> expected = {
-        "177,0,0=1", "5,0,0=2", "47,0,0=1",
+        "177,0,0=1",
+        "5,0,0=2",
+        "47,0,0=1",
         "3,0,0=2",
-        "123,0,0=2", "124,0,0=1", "123,2,0=2", "124,2,0=0",
-        "8,0,0=2", "10,0,0=2",
+        "123,0,0=2",
+        "124,0,0=1",
+        "123,2,0=2",
+        "124,2,0=0",
+        "8,0,0=2",
+        "10,0,0=2",
         // speaker output labels
-        "S12,0,0=L", "S137,0,0=SPK Out A - L", "S12,1,0=R", "S137,1,0=SPK Out A - R",
+        "S12,0,0=L",
+        "S137,0,0=SPK Out A - L",
+        "S12,1,0=R",
+        "S137,1,0=SPK Out A - R",
         // speaker matrix of set A: one input per channel, no channel type
-        "157,0,0=144", "136,0,0=1", "157,1,0=145", "136,1,1=1",
+        "157,0,0=144",
+        "136,0,0=1",
+        "157,1,0=145",
+        "136,1,1=1",
         // sources into the monitor matrix
-        "155,0,0=1", "155,1,0=2", "S2,0,0=DAW",
+        "155,0,0=1",
+        "155,1,0=2",
+        "S2,0,0=DAW",
         // set A on AES/EBU out 1..2, set C on analog out 3..4 fed by monitor outputs 1 and 2
-        "165,0,0=181", "165,1,0=182",
-        "162,2,0=213", "150,0,0=144", "162,3,0=214", "150,1,0=145",
+        "165,0,0=181",
+        "165,1,0=182",
+        "162,2,0=213",
+        "150,0,0=144",
+        "162,3,0=214",
+        "150,1,0=145",
         // cue 1: inputs after the sources, crosspoints after the three source channels, talkback
-        "155,2,0=25", "155,3,0=26", "18,3,2=1", "18,4,3=1",
-        "69,0,0=0", "70,0,0=0", "71,0,0=1", "72,0,0=1",
+        "155,2,0=25",
+        "155,3,0=26",
+        "18,3,2=1",
+        "18,4,3=1",
+        "69,0,0=0",
+        "70,0,0=0",
+        "71,0,0=1",
+        "72,0,0=1",
         // cue outputs after the main monitor outputs
-        "162,4,0=146", "162,5,0=147",
+        "162,4,0=146",
+        "162,5,0=147",
         "148,0,0=7",
         // keys: talkback destination 1, speaker sets A and C
-        "171,10,0=458752", "S172,10,0=Talkback Dest 1", "173,10,0=1", "173,10,1=255", "173,10,2=112",
-        "171,20,0=393216", "S172,20,0=SPK Set\nA", "173,20,0=0", "173,20,1=116", "173,20,2=217",
-        "171,22,0=393218", "S172,22,0=SPK Set\nC", "173,22,0=0", "173,22,1=116", "173,22,2=217",
+        "171,10,0=458752",
+        "S172,10,0=Talkback Dest 1",
+        "173,10,0=1",
+        "173,10,1=255",
+        "173,10,2=112",
+        "171,20,0=393216",
+        "S172,20,0=SPK Set\nA",
+        "173,20,0=0",
+        "173,20,1=116",
+        "173,20,2=217",
+        "171,22,0=393218",
+        "S172,22,0=SPK Set\nC",
+        "173,22,0=0",
+        "173,22,1=116",
+        "173,22,2=217",
     };
     EXPECT_EQ(memory.log, expected);
 }
 
 TEST(WizardSetupWriter, SurroundOrderReachesSourcesLabelsAndCrosspoints)
 {
-    WizardAnswers a = answers(WizardAnswers::Surround51, 1);  // L/C/R/Ls/Rs/LFE
+    WizardAnswers a = answers(WizardAnswers::Surround51, 1); // L/C/R/Ls/Rs/LFE
     a.lfeFilter = true;
     a.lfeTrim = true;
     addSource(a, 0, 3, 25, "Mix");
@@ -175,29 +212,30 @@ TEST(WizardSetupWriter, SurroundOrderReachesSourcesLabelsAndCrosspoints)
 
     const std::vector<std::string>& log = memory.log;
     const std::vector<std::string> head(log.begin(), log.begin() + 6);
-    EXPECT_EQ(head, (std::vector<std::string> {"177,0,0=1", "5,0,0=6", "47,0,0=3", "120,0,0=1", "121,0,0=1",
-                                               "S122,0,0=10.0"}));
-    EXPECT_EQ(memory.of(155), (std::vector<std::string> {"155,0,0=25", "155,1,0=27", "155,2,0=26", "155,3,0=30",
-                                                         "155,4,0=28", "155,5,0=29"}));
-    EXPECT_EQ(memory.of(12, true), (std::vector<std::string> {"S12,0,0=L", "S12,1,0=R", "S12,2,0=C",
-                                                              "S12,3,0=LFE", "S12,4,0=Ls", "S12,5,0=Rs"}));
+    EXPECT_EQ(head, (std::vector<std::string>{"177,0,0=1", "5,0,0=6", "47,0,0=3", "120,0,0=1", "121,0,0=1",
+                                              "S122,0,0=10.0"}));
+    EXPECT_EQ(memory.of(155), (std::vector<std::string>{"155,0,0=25", "155,1,0=27", "155,2,0=26",
+                                                        "155,3,0=30", "155,4,0=28", "155,5,0=29"}));
+    EXPECT_EQ(memory.of(12, true), (std::vector<std::string>{"S12,0,0=L", "S12,1,0=R", "S12,2,0=C",
+                                                             "S12,3,0=LFE", "S12,4,0=Ls", "S12,5,0=Rs"}));
     EXPECT_EQ(memory.of(137, true),
-              (std::vector<std::string> {"S137,0,0=SPK Out A - L", "S137,1,0=SPK Out A - C", "S137,2,0=SPK Out A - R",
-                                         "S137,3,0=SPK Out A - Ls", "S137,4,0=SPK Out A - Rs",
-                                         "S137,5,0=SPK Out A - LFE"}));
-    EXPECT_EQ(memory.of(126), (std::vector<std::string> {"126,0,0=1", "126,1,0=1", "126,2,0=1", "126,3,0=2",
-                                                         "126,4,0=1", "126,5,0=1"}));
-    EXPECT_EQ(memory.of(136), (std::vector<std::string> {"136,0,0=1", "136,1,2=1", "136,2,1=1", "136,3,5=1",
-                                                         "136,4,3=1", "136,5,4=1"}));
+              (std::vector<std::string>{"S137,0,0=SPK Out A - L", "S137,1,0=SPK Out A - C",
+                                        "S137,2,0=SPK Out A - R", "S137,3,0=SPK Out A - Ls",
+                                        "S137,4,0=SPK Out A - Rs", "S137,5,0=SPK Out A - LFE"}));
+    EXPECT_EQ(memory.of(126), (std::vector<std::string>{"126,0,0=1", "126,1,0=1", "126,2,0=1", "126,3,0=2",
+                                                        "126,4,0=1", "126,5,0=1"}));
+    EXPECT_EQ(memory.of(136), (std::vector<std::string>{"136,0,0=1", "136,1,2=1", "136,2,1=1", "136,3,5=1",
+                                                        "136,4,3=1", "136,5,4=1"}));
     // The LFE filter only on the LFE input.
-    EXPECT_EQ(memory.of(131), (std::vector<std::string> {"131,3,0=0"}));
-    EXPECT_EQ(memory.of(133), (std::vector<std::string> {"133,3,0=1"}));
+    EXPECT_EQ(memory.of(131), (std::vector<std::string>{"131,3,0=0"}));
+    EXPECT_EQ(memory.of(133), (std::vector<std::string>{"133,3,0=1"}));
     // Set A on analog out 1..6.
-    EXPECT_EQ(memory.of(162), (std::vector<std::string> {"162,0,0=181", "162,1,0=182", "162,2,0=183",
-                                                         "162,3,0=184", "162,4,0=185", "162,5,0=186"}));
-    EXPECT_EQ(memory.of(171), (std::vector<std::string> {"171,0,0=1114112", "171,1,0=1048576", "171,20,0=393216"}));
-    EXPECT_EQ(memory.of(172, true), (std::vector<std::string> {"S172,0,0=LFE Trim", "S172,1,0=LFE Filter",
-                                                               "S172,20,0=SPK Set\nA"}));
+    EXPECT_EQ(memory.of(162), (std::vector<std::string>{"162,0,0=181", "162,1,0=182", "162,2,0=183",
+                                                        "162,3,0=184", "162,4,0=185", "162,5,0=186"}));
+    EXPECT_EQ(memory.of(171),
+              (std::vector<std::string>{"171,0,0=1114112", "171,1,0=1048576", "171,20,0=393216"}));
+    EXPECT_EQ(memory.of(172, true),
+              (std::vector<std::string>{"S172,0,0=LFE Trim", "S172,1,0=LFE Filter", "S172,20,0=SPK Set\nA"}));
 }
 
 TEST(WizardSetupWriter, BassManagementUsesTwoInputsPerMainChannelOnFiveAndSevenOneOnly)
@@ -207,19 +245,20 @@ TEST(WizardSetupWriter, BassManagementUsesTwoInputsPerMainChannelOnFiveAndSevenO
     a.speakerSets = {25, 0, 0, 0};
     RecordingMemory memory;
     WizardSetupWriter(&memory).setBassManagement(a);
-    EXPECT_EQ(memory.of(136),
-              (std::vector<std::string> {"136,0,0=1", "136,1,3=1", "136,2,1=1", "136,3,3=1", "136,4,2=1", "136,5,3=1",
-                                         "136,6,3=1", "136,7,4=1", "136,8,3=1", "136,9,5=1", "136,10,3=1",
-                                         "136,11,6=1", "136,12,3=1", "136,13,7=1", "136,14,3=1"}));
+    EXPECT_EQ(memory.of(136), (std::vector<std::string>{"136,0,0=1", "136,1,3=1", "136,2,1=1", "136,3,3=1",
+                                                        "136,4,2=1", "136,5,3=1", "136,6,3=1", "136,7,4=1",
+                                                        "136,8,3=1", "136,9,5=1", "136,10,3=1", "136,11,6=1",
+                                                        "136,12,3=1", "136,13,7=1", "136,14,3=1"}));
     EXPECT_EQ(memory.of(157).size(), 15u);
     EXPECT_EQ(memory.of(157).back(), "157,14,0=151");
-    EXPECT_EQ(memory.of(126)[6], "126,6,0=2");  // the LFE input
-    EXPECT_TRUE(memory.of(131).empty());        // LFE filter off
+    EXPECT_EQ(memory.of(126)[6], "126,6,0=2"); // the LFE input
+    EXPECT_TRUE(memory.of(131).empty()); // LFE filter off
     // The bass part of the first main channel, in order.
     const std::vector<std::string> first(memory.log.begin(), memory.log.begin() + 14);
-    EXPECT_EQ(first, (std::vector<std::string> {"126,0,0=1", "157,0,0=144", "129,0,0=0", "130,0,0=0", "134,0,0=0",
-                                                "157,1,0=144", "126,1,0=1", "129,1,0=0", "130,1,1=1", "133,1,0=0",
-                                                "135,1,0=0", "136,0,0=1", "136,1,3=1", "126,2,0=1"}));
+    EXPECT_EQ(first,
+              (std::vector<std::string>{"126,0,0=1", "157,0,0=144", "129,0,0=0", "130,0,0=0", "134,0,0=0",
+                                        "157,1,0=144", "126,1,0=1", "129,1,0=0", "130,1,1=1", "133,1,0=0",
+                                        "135,1,0=0", "136,0,0=1", "136,1,3=1", "126,2,0=1"}));
 
     // 7.1.2 and 9.1.2 ignore the answer: one input per channel.
     for (int format : {WizardAnswers::Surround712, WizardAnswers::Surround912}) {
@@ -253,24 +292,26 @@ TEST(WizardSetupWriter, SevenOneTwoOrderOneLabelsSpeakerOutputsInTheChosenOrder)
     for (const std::string& w : memory.of(12, true)) {
         monitor.push_back(w.substr(w.find('=') + 1));
     }
-    EXPECT_EQ(speaker, (std::vector<std::string> {"L", "R", "C", "LFE", "Lss", "Rss", "Lrs", "Rrs", "Lts", "Rts"}));
-    EXPECT_EQ(monitor, (std::vector<std::string> {"L", "R", "C", "LFE", "Lrs", "Rrs", "Lss", "Rss", "Lts", "Rts"}));
+    EXPECT_EQ(speaker,
+              (std::vector<std::string>{"L", "R", "C", "LFE", "Lss", "Rss", "Lrs", "Rrs", "Lts", "Rts"}));
+    EXPECT_EQ(monitor,
+              (std::vector<std::string>{"L", "R", "C", "LFE", "Lrs", "Rrs", "Lss", "Rss", "Lts", "Rts"}));
 }
 
 TEST(WizardSetupWriter, RunsStopAtTheEndOfTheirBlock)
 {
     WizardAnswers a = answers(WizardAnswers::Stereo, 0);
-    addSource(a, 0, 3, 5, "Cut");  // 5.1 from analog in 5: only ports 5..8 exist
+    addSource(a, 0, 3, 5, "Cut"); // 5.1 from analog in 5: only ports 5..8 exist
     addSource(a, 1, 1, 9, "Next");
-    a.speakerSets = {7, 0, 0, 0};  // Stereo on analog out 7..8
-    a.cues[0] = {2, 8, 8};         // source and output both at the last analog port
+    a.speakerSets = {7, 0, 0, 0}; // Stereo on analog out 7..8
+    a.cues[0] = {2, 8, 8}; // source and output both at the last analog port
     RecordingMemory memory;
     WizardSetupWriter(&memory).apply(a);
-    EXPECT_EQ(memory.of(155), (std::vector<std::string> {"155,0,0=5", "155,1,0=6", "155,2,0=7", "155,3,0=8",
-                                                         "155,6,0=9", "155,7,0=8"}));
-    EXPECT_EQ(memory.of(162), (std::vector<std::string> {"162,6,0=181", "162,7,0=182", "162,7,0=146"}));
+    EXPECT_EQ(memory.of(155), (std::vector<std::string>{"155,0,0=5", "155,1,0=6", "155,2,0=7", "155,3,0=8",
+                                                        "155,6,0=9", "155,7,0=8"}));
+    EXPECT_EQ(memory.of(162), (std::vector<std::string>{"162,6,0=181", "162,7,0=182", "162,7,0=146"}));
     // The cue still takes two matrix inputs and two crosspoints after all seven source channels.
-    EXPECT_EQ(memory.of(18), (std::vector<std::string> {"18,7,2=1", "18,8,3=1"}));
+    EXPECT_EQ(memory.of(18), (std::vector<std::string>{"18,7,2=1", "18,8,3=1"}));
 }
 
 TEST(WizardSetupWriter, NoStereoLfeAndNoKeysForIncompleteCues)
@@ -278,8 +319,8 @@ TEST(WizardSetupWriter, NoStereoLfeAndNoKeysForIncompleteCues)
     WizardAnswers a = answers(WizardAnswers::Stereo, 0);
     a.lfeTrim = true;
     a.lfeFilter = true;
-    a.cues[0] = {2, 25, 0};  // no output
-    a.cues[1] = {0, 25, 5};  // no format
+    a.cues[0] = {2, 25, 0}; // no output
+    a.cues[1] = {0, 25, 5}; // no format
     RecordingMemory memory;
     WizardSetupWriter(&memory).apply(a);
     for (int address : {120, 121, 8, 10, 18, 69, 71, 72, 171}) {
@@ -314,8 +355,8 @@ TEST(WizardSetupWriter, RealMemoryTakesEveryWrite)
     EXPECT_EQ(api.getString(2, 1, 0, nullptr), "Ref");
     EXPECT_EQ(api.getString(137, 5, 0, nullptr), "SPK Out A - LFE");
     EXPECT_EQ(api.getString(172, 11, 0, nullptr), "Talkback Dest 2");
-    EXPECT_EQ(api.getValue(136, 1, 5, nullptr), 1);  // bass part of L to the LFE, output 5 in this order
-    EXPECT_EQ(api.getValue(136, 2, 2, nullptr), 1);  // R to its loudspeaker
+    EXPECT_EQ(api.getValue(136, 1, 5, nullptr), 1); // bass part of L to the LFE, output 5 in this order
+    EXPECT_EQ(api.getValue(136, 2, 2, nullptr), 1); // R to its loudspeaker
 }
 
 } // namespace

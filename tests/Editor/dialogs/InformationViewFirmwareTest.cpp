@@ -53,7 +53,8 @@ protected:
     {
         const QString path = m_dir.filePath(QString::fromLatin1(kind) + QStringLiteral(".zip"));
         QProcess python;
-        python.start(QStringLiteral(VESK_PYTHON), {QStringLiteral(VESK_MAKE_PACKAGE), QString::fromLatin1(kind), path});
+        python.start(QStringLiteral(VESK_PYTHON),
+                     {QStringLiteral(VESK_MAKE_PACKAGE), QString::fromLatin1(kind), path});
         EXPECT_TRUE(python.waitForFinished(120000));
         EXPECT_EQ(python.exitCode(), 0);
         return path;
@@ -88,8 +89,8 @@ protected:
     std::vector<std::string> handedNames;
 };
 
-const QString kBackup =
-    QStringLiteral("To continue updating, you should save the current settings as a file.\nDo you want to continue?");
+const QString kBackup = QStringLiteral(
+    "To continue updating, you should save the current settings as a file.\nDo you want to continue?");
 const QString kSelect = QStringLiteral("Would you select the firmware file?");
 const QString kConfirm = QStringLiteral("V1.0.0 \u2192 V1.2.0 Update?");
 
@@ -118,7 +119,7 @@ TEST_F(InformationViewFirmwareTest, StoppedWithoutMessage)
     // No at the confirmation: each ends the flow with no further box and no hand-over.
     const struct
     {
-        int steps;          // boxes answered before the one that stops
+        int steps; // boxes answered before the one that stops
         bool backupResult;
         QStringList seen;
     } cases[] = {
@@ -213,4 +214,4 @@ TEST_F(InformationViewFirmwareTest, WithoutAProcessorTheRealHandOverFails)
     EXPECT_EQ(texts().last(), QStringLiteral("Update failed."));
 }
 
-}  // namespace
+} // namespace

@@ -39,15 +39,20 @@ public:
         m_api.connectDeviceModel(model);
         notify([this] { connected = true; });
     }
-    void failedDevice(SCPDevice*) override {}
+    void failedDevice(SCPDevice*) override { }
     void disconnectDevice(SCPDevice*) override { m_api.disconnectDeviceModel(); }
-    void firmwareUpdateEnter() override {}
-    void firmwareUpdateComplete() override { notify([this] { ++complete; }); }
-    void firmwareUpdateProgress(int, int, int, int) override {}
-    void firmwareUpdateError() override { notify([this] { ++error; }); }
+    void firmwareUpdateEnter() override { }
+    void firmwareUpdateComplete() override
+    {
+        notify([this] { ++complete; });
+    }
+    void firmwareUpdateProgress(int, int, int, int) override { }
+    void firmwareUpdateError() override
+    {
+        notify([this] { ++error; });
+    }
 
-    template <typename Cond>
-    bool waitFor(Cond cond)
+    template <typename Cond> bool waitFor(Cond cond)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::seconds(30), cond);
@@ -58,8 +63,7 @@ public:
     int error = 0;
 
 private:
-    template <typename F>
-    void notify(F change)
+    template <typename F> void notify(F change)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         change();
@@ -114,7 +118,8 @@ TEST_F(InformationViewSimulatorTest, SimulatorFetchesEveryPackageFile)
     // What unzip lists, folders left out, with the names as the processor will ask for them.
     QStringList stored;
     QStringList names;
-    for (const QByteArray& line : run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), package}).split('\n')) {
+    for (const QByteArray& line :
+         run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), package}).split('\n')) {
         QByteArray name = line;
         name.replace('\\', '/');
         if (!line.isEmpty() && !FirmwarePackage::isDirectoryName(name.toStdString())) {
@@ -141,7 +146,8 @@ TEST_F(InformationViewSimulatorTest, SimulatorFetchesEveryPackageFile)
     local.family = 4;
     local.addr[0] = 127;
     local.addr[3] = 1;
-    device = std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "", &connection);
+    device =
+        std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "", &connection);
     ASSERT_TRUE(device->connect());
     ASSERT_TRUE(connection.waitFor([this] { return connection.connected; }));
 
@@ -169,8 +175,9 @@ TEST_F(InformationViewSimulatorTest, SimulatorFetchesEveryPackageFile)
         SCOPED_TRACE(names[i].toStdString());
         QString pattern = stored[i];
         pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        const QByteArray md5 = run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("unzip -p \"$1\" \"$2\" | md5sum"),
-                                                          QStringLiteral("sh"), package, pattern})
+        const QByteArray md5 = run(QStringLiteral("sh"),
+                                   {QStringLiteral("-c"), QStringLiteral("unzip -p \"$1\" \"$2\" | md5sum"),
+                                    QStringLiteral("sh"), package, pattern})
                                    .left(32);
         ASSERT_EQ(md5.size(), 32);
         const std::string answer = sim.command("fw-file " + names[i].toStdString());
@@ -179,4 +186,4 @@ TEST_F(InformationViewSimulatorTest, SimulatorFetchesEveryPackageFile)
     }
 }
 
-}  // namespace
+} // namespace

@@ -29,8 +29,7 @@ struct CountingObserver : IMemAPIValueObserver
 class InformationViewTest : public GuiTest
 {
 protected:
-    template <typename T = QWidget>
-    T* child(const char* name)
+    template <typename T = QWidget> T* child(const char* name)
     {
         T* w = view->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
@@ -79,9 +78,14 @@ TEST_F(InformationViewTest, FixedTextsAndBinding)
 
 TEST_F(InformationViewTest, VisibilityAndEnablingOverOnlineUserTypeAndDanteLock)
 {
-    const char* values[] = {"m_pStaticIPAddress",  "m_pStaticIPSubnetMask",  "m_pStaticIPGateway",
-                            "m_pNetworkMode",      "m_pNetworkMACAddress",   "m_pInformationNickname",
-                            "m_pInformationVersion", "m_pInformationConnectInformation",
+    const char* values[] = {"m_pStaticIPAddress",
+                            "m_pStaticIPSubnetMask",
+                            "m_pStaticIPGateway",
+                            "m_pNetworkMode",
+                            "m_pNetworkMACAddress",
+                            "m_pInformationNickname",
+                            "m_pInformationVersion",
+                            "m_pInformationConnectInformation",
                             "m_pInformationErrorInformation"};
     const char* staticEditors[] = {"m_pStaticIPAddress", "m_pStaticIPSubnetMask", "m_pStaticIPGateway"};
     for (bool online : {false, true}) {
@@ -89,8 +93,8 @@ TEST_F(InformationViewTest, VisibilityAndEnablingOverOnlineUserTypeAndDanteLock)
             for (bool lock : {false, true}) {
                 // Each order of the two events: the nickname rule must not depend on which came last.
                 for (bool lockFirst : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << "online " << online << " type " << type << " lock " << lock
-                                                    << " lockFirst " << lockFirst);
+                    SCOPED_TRACE(testing::Message() << "online " << online << " type " << type << " lock "
+                                                    << lock << " lockFirst " << lockFirst);
                     host.setOnline(!online);
                     host.setOnline(online);
                     if (lockFirst) {
@@ -146,8 +150,9 @@ TEST_F(InformationViewTest, ClientLines)
     } cases[] = {
         {{0, 0, 0, 0, 0, 0}, ""},
         {{1, 0, 0, 2, 0, 0}, "Editor : 1\nVORLE FADER : 2"},
-        {{0, 0, 0, 0, 3, 0}, ""},  // index 4 is never shown
-        {{2, 1, 3, 4, 5, 1}, "Editor : 2\nController : 1\nVORLE MASTER : 3\nVORLE FADER : 4\nControl Device : 1"},
+        {{0, 0, 0, 0, 3, 0}, ""}, // index 4 is never shown
+        {{2, 1, 3, 4, 5, 1},
+         "Editor : 2\nController : 1\nVORLE MASTER : 3\nVORLE FADER : 4\nControl Device : 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -186,7 +191,9 @@ TEST_F(InformationViewTest, NotificationFromADeviceTaskReachesTheViewQueued)
     std::thread device([this] { report(InformationView::kDevSystemAlarm, 0, 0x001); });
     device.join();
     EXPECT_EQ(box("m_pInformationErrorInformation"), QString());
-    EXPECT_TRUE(waitFor([&] { return box("m_pInformationErrorInformation") == QStringLiteral("Dante error has occurred."); }));
+    EXPECT_TRUE(waitFor([&] {
+        return box("m_pInformationErrorInformation") == QStringLiteral("Dante error has occurred.");
+    }));
 }
 
 TEST_F(InformationViewTest, AddressTextsWrittenOrRefused)
@@ -196,7 +203,7 @@ TEST_F(InformationViewTest, AddressTextsWrittenOrRefused)
     {
         int address;
         const char* text;
-        std::vector<int> bytes;  // empty: refused, the stored 10.1.2.3 is kept and shown
+        std::vector<int> bytes; // empty: refused, the stored 10.1.2.3 is kept and shown
         const char* shown;
     } cases[] = {
         {InformationView::kDevIpAddressNextBoot, "192.168.0.10", {192, 168, 0, 10}, "192.168.0.10"},
@@ -222,9 +229,9 @@ TEST_F(InformationViewTest, AddressTextsWrittenOrRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.address << " '" << c.text << "'");
         setBytes(c.address, 10, 1, 2, 3);
-        const char* name = c.address == InformationView::kDevIpAddressNextBoot  ? "m_pStaticIPAddress"
+        const char* name = c.address == InformationView::kDevIpAddressNextBoot    ? "m_pStaticIPAddress"
                            : c.address == InformationView::kDevSubnetMaskNextBoot ? "m_pStaticIPSubnetMask"
-                                                                                   : "m_pStaticIPGateway";
+                                                                                  : "m_pStaticIPGateway";
         auto* field = child<TextEditController>(name);
         ASSERT_EQ(field->string(), QStringLiteral("10.1.2.3"));
         field->setString(QString::fromLatin1(c.text));
@@ -271,8 +278,12 @@ TEST_F(InformationViewTest, NicknameWrittenOrRefused)
         const char* text;
         const char* stored;
     } cases[] = {
-        {"Studio-A", "Studio-A"}, {"Studio-", "Studio-A"}, {"-", "Studio-A"},
-        {"", "Studio-A"},         {"A1", "A1"},            {"Stu dio", "A1"},
+        {"Studio-A", "Studio-A"},
+        {"Studio-", "Studio-A"},
+        {"-", "Studio-A"},
+        {"", "Studio-A"},
+        {"A1", "A1"},
+        {"Stu dio", "A1"},
         {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxyz"},
     };
     for (const auto& c : cases) {
@@ -315,4 +326,4 @@ TEST_F(InformationViewTest, LegalOpensTheLicenceDialogAlsoOffline)
     EXPECT_EQ(responder.unexpectedCount(), 0);
 }
 
-}  // namespace
+} // namespace

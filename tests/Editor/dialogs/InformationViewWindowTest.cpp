@@ -66,4 +66,4 @@ TEST_F(InformationViewWindowTest, EighthViewFollowsTheWindow)
     EXPECT_FALSE(host.isOnline());
 }
 
-}  // namespace
+} // namespace

@@ -62,4 +62,4 @@ TEST_F(LegalDialogTest, FixedModalDialogWithOneOkButton)
     EXPECT_FALSE(dialog.isVisible());
 }
 
-}  // namespace
+} // namespace

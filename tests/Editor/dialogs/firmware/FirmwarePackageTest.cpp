@@ -39,7 +39,8 @@ protected:
     static std::vector<std::string> unzipNames(const QString& archive)
     {
         std::vector<std::string> names;
-        for (const QByteArray& line : run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}).split('\n')) {
+        for (const QByteArray& line :
+             run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}).split('\n')) {
             if (line.isEmpty()) {
                 continue;
             }
@@ -62,15 +63,17 @@ protected:
             }
             pattern += c;
         }
-        const QByteArray out = run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("unzip -p \"$1\" \"$2\" | md5sum"),
-                                                          QStringLiteral("sh"), archive, QString::fromLocal8Bit(pattern)});
+        const QByteArray out = run(QStringLiteral("sh"),
+                                   {QStringLiteral("-c"), QStringLiteral("unzip -p \"$1\" \"$2\" | md5sum"),
+                                    QStringLiteral("sh"), archive, QString::fromLocal8Bit(pattern)});
         return out.left(32).toStdString();
     }
 
     static std::string md5(const std::vector<char>& content)
     {
-        return QCryptographicHash::hash(QByteArray::fromRawData(content.data(), static_cast<int>(content.size())),
-                                        QCryptographicHash::Md5)
+        return QCryptographicHash::hash(
+                   QByteArray::fromRawData(content.data(), static_cast<int>(content.size())),
+                   QCryptographicHash::Md5)
             .toHex()
             .toStdString();
     }
@@ -81,7 +84,8 @@ protected:
         const std::vector<std::string> names = unzipNames(archive);
         ASSERT_EQ(files.size(), names.size());
         std::vector<QByteArray> stored;
-        for (const QByteArray& line : run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}).split('\n')) {
+        for (const QByteArray& line :
+             run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}).split('\n')) {
             QByteArray slashed = line;
             slashed.replace('\\', '/');
             if (!line.isEmpty() && !FirmwarePackage::isDirectoryName(slashed.toStdString())) {
@@ -116,8 +120,8 @@ TEST_F(FirmwarePackageTest, GoodPackageHandsOverWhatUnzipExtracts)
             names.push_back(file.first);
         }
         EXPECT_EQ(names, (std::vector<std::string>{"fw/main.bin", "updater_contents.xml", "fw/dsp/dsp.bin",
-                                                   "empty.bin", "updater_contents_v2.xml", "../outside/escape.bin",
-                                                   "/absolute.bin"}));
+                                                   "empty.bin", "updater_contents_v2.xml",
+                                                   "../outside/escape.bin", "/absolute.bin"}));
         EXPECT_TRUE(files[3].second.empty());
         EXPECT_FALSE(QDir(m_dir.path() + QStringLiteral("/../outside")).exists());
         EXPECT_TRUE(package.takeFiles().empty());
@@ -201,4 +205,4 @@ TEST_F(FirmwarePackageTest, ContentsAreCappedAt64MiBInTotal)
     }
 }
 
-}  // namespace
+} // namespace
