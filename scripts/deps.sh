@@ -7,10 +7,11 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libminizip-dev
-  qtbase5-dev qtbase5-dev-tools
+  qtbase5-dev qtbase5-dev-tools qtkeychain-qt5-dev
   fonts-mplus
   python3 python3-scipy zip unzip curl iproute2
   tftp-hpa atftp
+  xvfb
 )
 
 missing=()

@@ -50,7 +50,9 @@ SelectDeviceDialog::SelectDeviceDialog(IEditorWindow* window, VeskMemAPI* memAPI
         m_pUi->m_pInterfaceList->setCurrentRow(0);
         selectInterface();
     }
-    m_pDeviceManager->observer.store(this);
+    if (m_pDeviceManager != nullptr) {
+        m_pDeviceManager->observer.store(this);
+    }
 
     connect(m_pUi->m_pInterfaceList, &QListWidget::currentRowChanged, this, &SelectDeviceDialog::selectInterface);
     connect(m_pUi->m_pDeviceTable, &QTableWidget::currentCellChanged, this, &SelectDeviceDialog::selectDevice);
@@ -83,7 +85,9 @@ SelectDeviceDialog::SelectDeviceDialog(IEditorWindow* window, VeskMemAPI* memAPI
 
 SelectDeviceDialog::~SelectDeviceDialog()
 {
-    m_pDeviceManager->observer.store(nullptr);
+    if (m_pDeviceManager != nullptr) {
+        m_pDeviceManager->observer.store(nullptr);
+    }
     delete m_pSerialize;
     delete m_pUi;
 }
@@ -132,8 +136,9 @@ void SelectDeviceDialog::selectInterface()
     }
     const NetworkInterfaceRecord record = NetworkInterfaceRecord::from(networkInterface);
     unsigned char mac[NetworkInterfaceFilter::kMacSize];
-    if (!NetworkInterfaceFilter::isUsable(record) || !NetworkInterfaceFilter::parseHardwareAddress(record.hardwareAddress, mac)) {
-        return;
+    if (m_pDeviceManager == nullptr || !NetworkInterfaceFilter::isUsable(record)
+        || !NetworkInterfaceFilter::parseHardwareAddress(record.hardwareAddress, mac)) {
+        return; // without a device list (a window built without one) the dialog only lists
     }
     for (const NetworkInterfaceRecord::Ipv4Entry& entry : record.ipv4) {
         m_selectedInterface = networkInterface;

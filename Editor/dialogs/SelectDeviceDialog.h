@@ -48,6 +48,8 @@ public:
     QString passcode() const;
     // The interface discovery was last started on (invalid before the first one).
     QNetworkInterface selectedInterface() const { return m_selectedInterface; }
+    // Its hardware address text; empty when none was selected.
+    QString interfaceAddress() const { return m_selectedInterface.hardwareAddress(); }
 
     bool setInterfaceAddress(const QString& address);
     bool setDeviceAddress(const QString& address);

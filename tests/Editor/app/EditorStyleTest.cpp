@@ -16,13 +16,14 @@
 #include "EditorStyle.h"
 #include "GuiTest.h"
 
-// Stands in for the main window, which the style recognises by class name.
+namespace {
+
+// Stands in for the main window, which the style recognises by class name. Inside the unnamed namespace it
+// keeps the class name without clashing with the real EditorWindow of the same library.
 class EditorWindow : public QWidget
 {
     Q_OBJECT
 };
-
-namespace {
 
 class EditorStyleTest : public GuiTest
 {

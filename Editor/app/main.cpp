@@ -1,0 +1,6 @@
+#include "EditorMain.h"
+
+int main(int argc, char** argv)
+{
+    return editorMain(argc, argv);
+}

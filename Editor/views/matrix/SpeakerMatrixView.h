@@ -1,0 +1,12 @@
+// An empty view until its subsystem replaces it.
+#pragma once
+
+#include "EditorView.h"
+
+class SpeakerMatrixView : public EditorView
+{
+    Q_OBJECT
+
+public:
+    SpeakerMatrixView(EditorWindow* window, VeskMemAPI* memAPI);
+};

@@ -1,0 +1,429 @@
+// The main window offscreen over a real memory API and an isolated settings store: construction, preferences,
+// rights by user type, passwords, the busy states, closing, the passcode store and the stored window state.
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <memory>
+#include <thread>
+
+#include "EditorStyle.h"
+#include "EditorWindow.h"
+#include "GuiTest.h"
+#include "KnobController.h"
+#include "MainView.h"
+#include "MeterSection.h"
+#include "ModalResponder.h"
+#include "PasscodeStore.h"
+#include "SelectDeviceDialog.h"
+#include "SettingsView.h"
+#include "SubView.h"
+#include "TabButtonController.h"
+#include "VeskMemAPI.h"
+
+namespace {
+
+const char* const kViewButtons[EditorWindow::kViewCount]
+    = { "m_pMainButton", "m_pSubButton", "m_pMonitorMatrixButton", "m_pSpeakerMatrixButton",
+          "m_pSpeakerManagementButton", "m_pPatchButton", "m_pSettingsButton", "m_pInformationButton" };
+
+class EditorWindowTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        PasscodeStore::setSessionOnly(true);
+        m_memAPI = std::make_unique<VeskMemAPI>();
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        m_memAPI.reset();
+        GuiTest::TearDown();
+    }
+
+    EditorWindow& makeWindow()
+    {
+        m_window = std::make_unique<EditorWindow>(m_memAPI.get(), nullptr);
+        processEvents(); // the view group examines its buttons one turn after they are added
+        return *m_window;
+    }
+    static QSettings settings() { return QSettings(QStringLiteral("Norval"), QStringLiteral("Vesk Editor")); }
+    QAction* actionFor(const QKeySequence& keys) const
+    {
+        for (QAction* action : m_window->actions()) {
+            if (action->shortcut() == keys) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+    QWidget* button(int view) const { return m_window->findChild<QWidget*>(kViewButtons[view]); }
+    QWidget* child(const char* name) const { return m_window->findChild<QWidget*>(name); }
+    std::vector<int> visibleViews() const
+    {
+        std::vector<int> shown;
+        for (int i = 0; i < EditorWindow::kViewCount; ++i) {
+            if (!m_window->view(i)->isHidden()) {
+                shown.push_back(i);
+            }
+        }
+        return shown;
+    }
+    bool requestClose()
+    {
+        QCloseEvent event;
+        QCoreApplication::sendEvent(m_window.get(), &event);
+        return event.isAccepted();
+    }
+
+    std::unique_ptr<VeskMemAPI> m_memAPI;
+    std::unique_ptr<EditorWindow> m_window;
+};
+
+TEST_F(EditorWindowTest, ConstructsWithMainViewAndMeterSectionAndHiddenMasks)
+{
+    EditorWindow& w = makeWindow();
+    EXPECT_EQ(w.currentView(), 0);
+    EXPECT_EQ(visibleViews(), std::vector<int> { 0 });
+    EXPECT_FALSE(w.meterSection()->isHidden());
+    EXPECT_EQ(w.meterSection()->pos(), QPoint(0, 34));
+    EXPECT_EQ(w.size(), QSize(1360, 760));
+    EXPECT_EQ(w.minimumSize(), QSize(1360, 760));
+    EXPECT_EQ(w.maximumSize(), QSize(1360, 760));
+    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Vesk Editor"));
+    EXPECT_TRUE(child("m_pTitleBarMask")->isHidden());
+    EXPECT_TRUE(child("m_pViewMask")->isHidden());
+    EXPECT_TRUE(child("m_pEmergencyModeLabel")->isHidden());
+    EXPECT_TRUE(w.selectDeviceDialog()->isHidden());
+    // The view mask lies above the views and the meter section.
+    const QObjectList& children = w.children();
+    EXPECT_GT(children.indexOf(child("m_pViewMask")), children.indexOf(w.meterSection()));
+    for (int i = 0; i < EditorWindow::kViewCount; ++i) {
+        EXPECT_EQ(w.view(i)->geometry(), QRect(0, 34, 1360, 726)) << i;
+    }
+}
+
+TEST_F(EditorWindowTest, EmptyStoreGivesTheDefaults)
+{
+    EditorWindow& w = makeWindow();
+    EXPECT_EQ(w.knobOperationType(), KnobController::Linear);
+    EXPECT_TRUE(w.recallConfirmation());
+    EXPECT_TRUE(w.storeConfirmation());
+    EXPECT_EQ(w.mainView()->talkbackButtonBehavior(), EditorWindow::Latch);
+    EXPECT_FALSE(w.mainView()->lockSPLLevel());
+    for (int channel = 0; channel < 8; ++channel) {
+        EXPECT_FALSE(w.mainView()->showsVoiceOver(channel));
+    }
+    EXPECT_EQ(w.userType(), EditorWindow::Administrator);
+    EXPECT_TRUE(w.checkAdministratorPassword(QString()));
+    EXPECT_TRUE(w.checkAdvancedUserPassword(QString()));
+    EXPECT_EQ(w.passcode(), QStringLiteral("    "));
+    EXPECT_EQ(w.recentSceneNumber(), -1);
+    EXPECT_EQ(child("m_pFileLabel")->property("text").toString(), QStringLiteral("---"));
+}
+
+TEST_F(EditorWindowTest, StoredPreferencesReachTheWindowAndTheViews)
+{
+    {
+        QSettings s = settings();
+        s.setValue("KnobOperationType", 0);
+        s.setValue("RecallConfirmation", false);
+        s.setValue("StoreConfirmation", false);
+        s.setValue("TalkbackButtonBehavior", 1);
+        s.setValue("ShowVoiceOverChannel3", true);
+        s.setValue("LockSPLLevel", true);
+        s.setValue("AdministratorPassword", createPasswordHash("admin"));
+        s.setValue("UserType", 1);
+    }
+    EditorWindow& w = makeWindow();
+    EXPECT_EQ(w.knobOperationType(), KnobController::Rotary);
+    EXPECT_EQ(w.settingsView()->knobOperationType(), KnobController::Rotary);
+    EXPECT_FALSE(w.recallConfirmation());
+    EXPECT_FALSE(w.settingsView()->recallConfirmation());
+    EXPECT_FALSE(w.storeConfirmation());
+    EXPECT_FALSE(w.settingsView()->storeConfirmation());
+    EXPECT_EQ(w.mainView()->talkbackButtonBehavior(), EditorWindow::Momentary);
+    EXPECT_EQ(w.subView()->talkbackButtonBehavior(), EditorWindow::Momentary);
+    EXPECT_EQ(w.settingsView()->talkbackButtonBehavior(), EditorWindow::Momentary);
+    EXPECT_TRUE(w.mainView()->showsVoiceOver(2));
+    EXPECT_TRUE(w.settingsView()->showsVoiceOver(2));
+    EXPECT_FALSE(w.mainView()->showsVoiceOver(3));
+    EXPECT_TRUE(w.mainView()->lockSPLLevel());
+    EXPECT_TRUE(w.settingsView()->lockSPLLevel());
+    EXPECT_TRUE(w.checkAdministratorPassword("admin"));
+    EXPECT_FALSE(w.checkAdministratorPassword(QString()));
+    EXPECT_EQ(w.userType(), EditorWindow::AdvancedUser);
+    EXPECT_FALSE(button(6)->isEnabled());
+}
+
+TEST_F(EditorWindowTest, PreferenceSettersStoreAndPassOn)
+{
+    EditorWindow& w = makeWindow();
+    // A knob in a hidden view follows too.
+    auto* knob = new KnobController(w.view(4));
+    w.setKnobOperationType(KnobController::Rotary);
+    EXPECT_EQ(knob->operationType(), KnobController::Rotary);
+    w.setShowVoiceOver(7, true);
+    w.setLockSPLLevel(true);
+    w.setTalkbackButtonBehavior(EditorWindow::Momentary);
+    w.setRecallConfirmation(false);
+    QSettings s = settings();
+    EXPECT_EQ(s.value("KnobOperationType").toInt(), 0);
+    EXPECT_TRUE(s.value("ShowVoiceOverChannel8").toBool());
+    EXPECT_TRUE(s.value("LockSPLLevel").toBool());
+    EXPECT_EQ(s.value("TalkbackButtonBehavior").toInt(), 1);
+    EXPECT_FALSE(s.value("RecallConfirmation").toBool());
+    EXPECT_TRUE(w.mainView()->showsVoiceOver(7));
+    EXPECT_TRUE(w.mainView()->lockSPLLevel());
+    EXPECT_EQ(w.subView()->talkbackButtonBehavior(), EditorWindow::Momentary);
+    EXPECT_FALSE(w.recallConfirmation());
+}
+
+// Every view button and shortcut against the three user types.
+TEST_F(EditorWindowTest, RightsByUserTypeOverEveryButtonAndShortcut)
+{
+    EditorWindow& w = makeWindow();
+    struct Rights
+    {
+        EditorWindow::UserType type;
+        bool views[EditorWindow::kViewCount];
+        bool fileShortcuts;
+    };
+    const Rights table[] = {
+        { EditorWindow::Administrator, { true, true, true, true, true, true, true, true }, true },
+        { EditorWindow::AdvancedUser, { true, true, true, true, true, true, false, true }, false },
+        { EditorWindow::BasicUser, { true, false, false, false, false, false, false, true }, false },
+    };
+    QSignalSpy changed(&w, &EditorWindow::userTypeChanged);
+    for (const Rights& r : table) {
+        SCOPED_TRACE(int(r.type));
+        w.setUserType(r.type);
+        EXPECT_EQ(w.userType(), r.type);
+        EXPECT_EQ(settings().value("UserType").toInt(), int(r.type));
+        for (const int key : { Qt::Key_N, Qt::Key_O, Qt::Key_S }) {
+            EXPECT_EQ(actionFor(QKeySequence(Qt::CTRL | key)) != nullptr, r.fileShortcuts) << key;
+        }
+        for (const QKeySequence& keys :
+            { QKeySequence(Qt::CTRL | Qt::Key_M), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M),
+                QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_V) }) {
+            EXPECT_NE(actionFor(keys), nullptr) << keys.toString().toStdString();
+        }
+        for (int view = 0; view < EditorWindow::kViewCount; ++view) {
+            EXPECT_EQ(button(view)->isEnabled(), r.views[view]) << view;
+            w.selectMainView();
+            processEvents();
+            QAction* shortcut = actionFor(QKeySequence(Qt::CTRL | (Qt::Key_1 + view)));
+            ASSERT_NE(shortcut, nullptr);
+            shortcut->trigger();
+            processEvents();
+            EXPECT_EQ(w.currentView(), r.views[view] ? view : 0) << view;
+        }
+    }
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST_F(EditorWindowTest, UserTypeIsHeldByTheWindowNotReReadFromTheStore)
+{
+    EditorWindow& w = makeWindow();
+    w.setUserType(EditorWindow::BasicUser);
+    // Another instance (or thread) writing the store does not change this window's rights.
+    settings().setValue("UserType", 0);
+    EXPECT_EQ(w.userType(), EditorWindow::BasicUser);
+    EXPECT_FALSE(button(1)->isEnabled());
+}
+
+TEST_F(EditorWindowTest, PasswordsPassAndFail)
+{
+    EditorWindow& w = makeWindow();
+    w.setAdministratorPassword("secret");
+    w.setAdvancedUserPassword("mix");
+    EXPECT_TRUE(w.checkAdministratorPassword("secret"));
+    EXPECT_FALSE(w.checkAdministratorPassword("Secret"));
+    EXPECT_FALSE(w.checkAdministratorPassword(QString()));
+    EXPECT_FALSE(w.checkAdministratorPassword("mix"));
+    EXPECT_TRUE(w.checkAdvancedUserPassword("mix"));
+    EXPECT_FALSE(w.checkAdvancedUserPassword("secret"));
+    // Stored as hashes only.
+    QSettings s = settings();
+    EXPECT_EQ(s.value("AdministratorPassword").toString(), createPasswordHash("secret"));
+    EXPECT_FALSE(s.value("AdministratorPassword").toString().contains("secret"));
+    EXPECT_EQ(s.value("AdvancedUserPassword").toString(), createPasswordHash("mix"));
+    // Read back by the next window.
+    m_window.reset();
+    EditorWindow& next = makeWindow();
+    EXPECT_TRUE(next.checkAdministratorPassword("secret"));
+    EXPECT_FALSE(next.checkAdministratorPassword("wrong"));
+}
+
+TEST_F(EditorWindowTest, ViewSwitchingShowsOneViewAndTheMeterSectionWithMainAndSubOnly)
+{
+    EditorWindow& w = makeWindow();
+    QSignalSpy interrupted(&w, &EditorWindow::interrupted);
+    w.selectSubView();
+    processEvents();
+    EXPECT_EQ(visibleViews(), std::vector<int> { 1 });
+    EXPECT_FALSE(w.meterSection()->isHidden());
+    w.selectPatchView();
+    processEvents();
+    EXPECT_EQ(visibleViews(), std::vector<int> { 5 });
+    EXPECT_TRUE(w.meterSection()->isHidden());
+    EXPECT_EQ(interrupted.count(), 2);
+    // The view already shown: nothing happens.
+    w.selectPatchView();
+    processEvents();
+    EXPECT_EQ(interrupted.count(), 2);
+    w.selectMainView();
+    processEvents();
+    EXPECT_EQ(visibleViews(), std::vector<int> { 0 });
+    EXPECT_FALSE(w.meterSection()->isHidden());
+}
+
+TEST_F(EditorWindowTest, BusyStatesRefuseCloseAndViewSelectionAndShowTheMasks)
+{
+    EditorWindow& w = makeWindow();
+    w.show();
+    processEvents();
+    QSignalSpy interrupted(&w, &EditorWindow::interrupted);
+    w.synchronizeEnter();
+    EXPECT_TRUE(w.isBusy());
+    EXPECT_FALSE(child("m_pViewMask")->isHidden());
+    EXPECT_FALSE(child("m_pTitleBarMask")->isHidden());
+    EXPECT_EQ(interrupted.count(), 1);
+    EXPECT_FALSE(requestClose());
+    w.selectSubView();
+    processEvents();
+    EXPECT_EQ(w.currentView(), 0);
+    w.synchronizeComplete();
+    w.firmwareUpdateEnter();
+    EXPECT_FALSE(requestClose());
+    w.firmwareUpdateError();
+    EXPECT_FALSE(w.isBusy());
+    EXPECT_TRUE(child("m_pViewMask")->isHidden());
+    // Confirmed once, a repeated close is accepted without asking.
+    EXPECT_TRUE(requestClose());
+    EXPECT_TRUE(requestClose());
+}
+
+TEST_F(EditorWindowTest, ObserverCallsFromATaskThreadAreMovedToTheGuiThread)
+{
+    EditorWindow& w = makeWindow();
+    std::thread task([&w] { w.synchronizeEnter(); });
+    task.join();
+    EXPECT_FALSE(w.isSynchronizing()); // not yet: queued
+    EXPECT_TRUE(waitFor([&w] { return w.isSynchronizing(); }));
+}
+
+TEST_F(EditorWindowTest, ChannelCopyAndPasteActOnlyInTheMainView)
+{
+    EditorWindow& w = makeWindow();
+    QSignalSpy copied(w.mainView(), &MainView::channelCopied);
+    QSignalSpy pasted(w.mainView(), &MainView::channelPasted);
+    EXPECT_TRUE(w.channelCopy());
+    EXPECT_TRUE(w.channelPaste());
+    w.selectSubView();
+    processEvents();
+    EXPECT_TRUE(w.channelCopy());
+    EXPECT_TRUE(w.channelPaste());
+    EXPECT_EQ(copied.count(), 1);
+    EXPECT_EQ(pasted.count(), 1);
+}
+
+TEST_F(EditorWindowTest, SelectStripCallsTheMainViewOnlyForANewStrip)
+{
+    EditorWindow& w = makeWindow();
+    w.selectStrip(3);
+    EXPECT_EQ(w.mainView()->selectedStrip(), 3);
+    w.mainView()->selectStrip(5); // marks whether the window calls again
+    w.selectStrip(3);
+    EXPECT_EQ(w.mainView()->selectedStrip(), 5);
+}
+
+TEST_F(EditorWindowTest, DestructionStoresThePositionAndPositionIsKeptOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    settings().setValue("WindowPositionX", screen.right() - 100);
+    settings().setValue("WindowPositionY", screen.top() - 50);
+    EditorWindow& w = makeWindow();
+    EXPECT_EQ(w.pos(), QPoint(screen.right() - 1360 + 1, screen.top()));
+    w.move(40, 30);
+    m_window.reset();
+    EXPECT_EQ(settings().value("WindowPositionX").toInt(), 40);
+    EXPECT_EQ(settings().value("WindowPositionY").toInt(), 30);
+}
+
+TEST_F(EditorWindowTest, OnlyOneStoredCoordinateRestoresNothing)
+{
+    settings().setValue("WindowPositionX", 300);
+    EditorWindow& w = makeWindow();
+    const QPoint placed = w.pos();
+    m_window.reset();
+    settings().remove("WindowPositionY");
+    settings().setValue("WindowPositionX", 300);
+    EXPECT_EQ(makeWindow().pos(), placed);
+}
+
+TEST_F(EditorWindowTest, ClearTextPasscodeMovesOutOfTheSettingsFile)
+{
+    settings().setValue("Passcode", "1234");
+    EditorWindow& w = makeWindow();
+    EXPECT_EQ(w.passcode(), QStringLiteral("1234"));
+    EXPECT_FALSE(settings().contains("Passcode"));
+    w.storePasscode("9876");
+    EXPECT_EQ(w.passcode(), QStringLiteral("9876"));
+    EXPECT_FALSE(settings().contains("Passcode"));
+    EXPECT_EQ(w.selectDeviceDialog()->passcode(), QString());
+}
+
+TEST_F(EditorWindowTest, SelectDeviceHandsThePasscodeAndKeepsTheStoredDeviceAddress)
+{
+    settings().setValue("DeviceAddress", "00:11:22:33:44:55");
+    EditorWindow& w = makeWindow();
+    w.storePasscode("4321");
+    ModalResponder responder;
+    responder.respond([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    w.selectDevice();
+    EXPECT_EQ(w.selectDeviceDialog()->passcode(), QStringLiteral("4321"));
+    EXPECT_EQ(settings().value("DeviceAddress").toString(), QStringLiteral("00:11:22:33:44:55"));
+    EXPECT_EQ(responder.seen().size(), 1);
+    // Busy: the dialog is not run.
+    w.synchronizeEnter();
+    w.selectDevice();
+    EXPECT_EQ(responder.seen().size(), 1);
+    EXPECT_EQ(responder.unexpectedCount(), 0);
+}
+
+TEST_F(EditorWindowTest, EmergencyShiftOfflineSendsNothing)
+{
+    EditorWindow& w = makeWindow();
+    w.shiftEmergencyMode();
+    EXPECT_EQ(m_memAPI->getDeviceRunMode(), std::string());
+}
+
+TEST_F(EditorWindowTest, TitleBarDragMovesTheWindowWithTheLeftButtonOnly)
+{
+    EditorWindow& w = makeWindow();
+    w.move(100, 100);
+    QWidget* bar = child("m_pTitleBar");
+    auto send = [bar](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(5, 5), QPointF(global), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &event);
+    };
+    send(QEvent::MouseButtonPress, { 200, 200 }, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, { 260, 230 }, Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(w.pos(), QPoint(100, 100));
+    send(QEvent::MouseButtonRelease, { 260, 230 }, Qt::RightButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, { 200, 200 }, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, { 260, 230 }, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(w.pos(), QPoint(160, 130));
+    send(QEvent::MouseButtonRelease, { 260, 230 }, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseMove, { 300, 300 }, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(w.pos(), QPoint(160, 130));
+}
+
+} // namespace

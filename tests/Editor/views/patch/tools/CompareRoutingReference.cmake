@@ -1,0 +1,11 @@
+# Runs the reference generator into OUT and fails when a checked-in table under REF differs from its output.
+execute_process(COMMAND ${PYTHON} ${SCRIPT} ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${SCRIPT} failed (${rc})")
+endif()
+foreach(table routing_ids.tsv menu_trees.txt)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${table} ${REF}/${table} RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "${REF}/${table} is stale: run ${SCRIPT} ${REF}")
+  endif()
+endforeach()
