@@ -5,7 +5,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMutexLocker>
+
 #include <QThread>
 
 #include "IEditorWindow.h"
@@ -24,7 +24,6 @@ SelectDeviceDialog::SelectDeviceDialog(IEditorWindow* window, VeskMemAPI* memAPI
     , m_pMemAPI(memAPI)
     , m_pDeviceManager(deviceManager)
     , m_pSerialize(new VeskSerialize(memAPI))
-    , m_mutex(QMutex::Recursive)
 {
     qRegisterMetaType<SCPDevice*>("SCPDevice*");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -99,13 +98,13 @@ bool SelectDeviceDialog::onGuiThread() const
 
 void SelectDeviceDialog::setPasscode(const QString& passcode)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_passcode = passcode;
 }
 
 QString SelectDeviceDialog::passcode() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_passcode;
 }
 
@@ -123,7 +122,7 @@ void SelectDeviceDialog::selectInterface()
         return;
     }
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         // Row list and table shrink together, so selectDevice() always reads the row it is told about.
         while (!m_rows.isEmpty()) {
             m_rows.removeFirst();
@@ -150,7 +149,7 @@ void SelectDeviceDialog::selectInterface()
         // new run can report a device that might reuse an address.
         m_pDeviceManager->suspend();
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
             m_detected.clear();
             m_lost.clear();
         }
@@ -197,7 +196,7 @@ void SelectDeviceDialog::removeRow(SCPDevice* device)
 
 void SelectDeviceDialog::selectDevice()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     SCPDevice* device = m_rows.value(m_pUi->m_pDeviceTable->currentRow(), nullptr);
     if (device != m_pChosenDevice) {
         m_pChosenDevice = device;
@@ -207,7 +206,7 @@ void SelectDeviceDialog::selectDevice()
 
 bool SelectDeviceDialog::isConnecting() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_pDeviceInUse != nullptr && m_pDeviceModel == nullptr;
 }
 
@@ -222,7 +221,7 @@ void SelectDeviceDialog::updateState()
         emit _updateState();
         return;
     }
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const bool connecting = isConnecting();
     const bool connected = m_pDeviceInUse != nullptr && m_pDeviceModel != nullptr;
     const bool connectable = isConnectable(m_pChosenDevice);
@@ -248,7 +247,7 @@ bool SelectDeviceDialog::setInterfaceAddress(const QString& address)
 
 bool SelectDeviceDialog::setDeviceAddress(const QString& address)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     for (int row = 0; row < m_rows.size(); ++row) {
         SCPDevice* device = m_rows[row];
         if (!m_lost.contains(device) && macAddressText(device->getDeviceMAC()) == address) {
@@ -261,7 +260,7 @@ bool SelectDeviceDialog::setDeviceAddress(const QString& address)
 
 QString SelectDeviceDialog::deviceAddress() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_pDeviceInUse != nullptr ? macAddressText(m_pDeviceInUse->getDeviceMAC()) : QString();
 }
 

@@ -16,7 +16,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QMutex>
 #include <QNetworkInterface>
 #include <QString>
 #include <condition_variable>
@@ -129,7 +128,8 @@ private:
     VeskMemAPI* m_pMemAPI;
     SCPDeviceManager* m_pDeviceManager;
     VeskSerialize* m_pSerialize;
-    mutable QMutex m_mutex;
+    // std::recursive_mutex rather than QMutex: the thread checker sees its ordering.
+    mutable std::recursive_mutex m_mutex;
     QString m_passcode;
     QList<SCPDevice*> m_detected;
     QList<SCPDevice*> m_lost;

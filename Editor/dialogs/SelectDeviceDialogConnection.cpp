@@ -1,7 +1,7 @@
 // The connection bookkeeping of SelectDeviceDialog: connect in either direction, offline, identify, the
 // passcode retry and the six device-list reports.
 #include <QMessageBox>
-#include <QMutexLocker>
+
 #include <QTimer>
 #include <algorithm>
 
@@ -39,7 +39,7 @@ void SelectDeviceDialog::startConnection(Direction direction)
 {
     SCPDevice* previous = nullptr;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         if (!isConnectable(m_pChosenDevice)) {
             return;
         }
@@ -55,7 +55,7 @@ void SelectDeviceDialog::startConnection(Direction direction)
     }
     bool failed = false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         if (!isConnectable(m_pChosenDevice) || m_pDeviceInUse != nullptr) {
             return; // the device went away while the previous one was disconnected
         }
@@ -78,7 +78,7 @@ void SelectDeviceDialog::offline()
 {
     SCPDevice* device = nullptr;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         device = m_pDeviceInUse;
         if (device == nullptr) {
             return;
@@ -95,7 +95,7 @@ void SelectDeviceDialog::identify(SCPDevice* device)
 {
     bool failed = false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         const int row = m_rows.indexOf(device);
         if (row < 0 || m_lost.contains(device)) {
             return;
@@ -132,7 +132,7 @@ void SelectDeviceDialog::identifyTimeout()
 {
     SCPDevice* device = nullptr;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         if (m_identified.isEmpty()) {
             return;
         }
@@ -145,7 +145,7 @@ void SelectDeviceDialog::identifyTimeout()
 bool SelectDeviceDialog::retryPasscode(const QString& passcode)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         if (m_pChosenDevice == nullptr || m_direction == NoDirection) {
             return false;
         }
@@ -173,7 +173,7 @@ void SelectDeviceDialog::deviceDisconnect()
     bool retry = false;
     int direction = NoDirection;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         retry = m_retryPending && m_pDeviceInUse == nullptr;
         m_retryPending = m_retryPending && !retry;
         direction = m_direction;
@@ -245,7 +245,7 @@ void SelectDeviceDialog::detectDevice(SCPDevice* device)
         return; // another maker's or model's unit, ignored for good
     }
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_detected.append(device);
     }
     if (onGuiThread()) {
@@ -257,7 +257,7 @@ void SelectDeviceDialog::detectDevice(SCPDevice* device)
 
 void SelectDeviceDialog::detectDeviceGui(SCPDevice* device)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     // Only a device still in the detected list is alive: a lost report or an interface change takes it out.
     if (!m_detected.contains(device) || m_rows.contains(device)) {
         return; // a row of the same address still waits for its lost handling, which adds this one after
@@ -278,7 +278,7 @@ void SelectDeviceDialog::updateDevice(SCPDevice* device)
 
 void SelectDeviceDialog::updateDeviceGui(SCPDevice* device)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     // Listed and not lost: the device is alive while the mutex is held (it leaves only after lostDevice).
     if (!m_rows.contains(device) || m_lost.contains(device)) {
         return;
@@ -296,7 +296,7 @@ void SelectDeviceDialog::lostDevice(SCPDevice* device)
     waitUnpinned(device);
     bool disconnect = false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_detected.removeAll(device);
         if (!m_rows.contains(device)) {
             return;
@@ -322,7 +322,7 @@ void SelectDeviceDialog::lostDevice(SCPDevice* device)
 
 void SelectDeviceDialog::lostDeviceGui(SCPDevice* device)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_lost.contains(device)) {
         return; // dropped by an interface change meanwhile
     }
@@ -339,7 +339,7 @@ void SelectDeviceDialog::loseOnGui(SCPDevice* device)
     // A listed device that no longer names itself a Vesk: dropped as if lost, while it still exists.
     bool disconnect = false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_detected.removeAll(device);
         if (device == m_pDeviceInUse) {
             clearDeviceInUse();
@@ -357,7 +357,7 @@ void SelectDeviceDialog::loseOnGui(SCPDevice* device)
 void SelectDeviceDialog::connectDevice(SCPDevice* device)
 {
     // On the device's "SCPDeviceIdle" once its handshake is complete.
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (m_identify.contains(device)) {
         auto* model = new VeskSCPDeviceModel(device); // owned by the device; no serializer, not attached
         m_identified.append(device);
@@ -393,7 +393,7 @@ void SelectDeviceDialog::failedDevice(SCPDevice* device)
 void SelectDeviceDialog::failedDeviceGui(SCPDevice* device)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         if (m_identify.contains(device)) {
             m_identify.removeAll(device);
             m_identified.removeAll(device);
@@ -411,7 +411,7 @@ void SelectDeviceDialog::failedDeviceGui(SCPDevice* device)
 void SelectDeviceDialog::disconnectDevice(SCPDevice* device)
 {
     // On whatever thread closed the connection.
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_identify.removeAll(device);
     m_identified.removeAll(device);
     if (device == m_pDeviceInUse) {
