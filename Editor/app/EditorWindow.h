@@ -298,6 +298,6 @@ private:
     KnobController::OperationType m_knobOperationType = KnobController::Linear;
     // Held here and written through to "UserType": other threads and a second instance never change the
     // rights of this window behind its back.
-    std::atomic<UserType> m_userType{ Administrator };
+    std::atomic<UserType> m_userType { Administrator };
     PasscodeStore* m_pPasscodeStore = nullptr;
 };

@@ -144,7 +144,8 @@ void EditorWindow::setOnline(bool online)
 {
     if (online == m_online) {
         if (m_synchronizing) {
-            QMessageBox::information(this, windowTitle(), tr("Connection to Vesk has been lost."), QMessageBox::Ok);
+            QMessageBox::information(
+                this, windowTitle(), tr("Connection to Vesk has been lost."), QMessageBox::Ok);
         }
         return;
     }
@@ -155,7 +156,8 @@ void EditorWindow::setOnline(bool online)
     }
     offline();
     if (m_synchronizeError == 0) {
-        QMessageBox::information(this, windowTitle(), tr("Connection to Vesk has been lost."), QMessageBox::Ok);
+        QMessageBox::information(
+            this, windowTitle(), tr("Connection to Vesk has been lost."), QMessageBox::Ok);
     }
 }
 

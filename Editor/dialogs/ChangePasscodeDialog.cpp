@@ -15,8 +15,8 @@ ChangePasscodeDialog::ChangePasscodeDialog(QWidget* parent, VeskMemAPI* memAPI)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_pUi->setupUi(this);
     auto* validator = new QRegExpValidator(DialogInputRules::passcode(), this);
-    for (QLineEdit* edit : { m_pUi->m_pCurrentPasscodeEdit, m_pUi->m_pNewPasscodeEdit,
-                             m_pUi->m_pConfirmNewPasscodeEdit }) {
+    for (QLineEdit* edit :
+        { m_pUi->m_pCurrentPasscodeEdit, m_pUi->m_pNewPasscodeEdit, m_pUi->m_pConfirmNewPasscodeEdit }) {
         edit->setValidator(validator);
         edit->setMaxLength(4);
     }

@@ -6,7 +6,8 @@
 #include "DialogInputRules.h"
 #include "ui_ChangePasswordDialog.h"
 
-ChangePasswordDialog::ChangePasswordDialog(QWidget* parent, IEditorWindow* window, IEditorWindow::UserType userType)
+ChangePasswordDialog::ChangePasswordDialog(
+    QWidget* parent, IEditorWindow* window, IEditorWindow::UserType userType)
     : QDialog(parent)
     , m_pUi(new Ui_ChangePasswordDialog)
     , m_pWindow(window)

@@ -11,8 +11,23 @@ const QString g_failedToConnect = QStringLiteral("Failed to connect to Vesk.");
 
 } // namespace
 
-const QRegExp& DialogInputRules::password() { return g_password; }
-const QRegExp& DialogInputRules::passcode() { return g_passcode; }
-const QString& DialogInputRules::incorrectPassword() { return g_incorrectPassword; }
-const QString& DialogInputRules::incorrectPasscode() { return g_incorrectPasscode; }
-const QString& DialogInputRules::failedToConnect() { return g_failedToConnect; }
+const QRegExp& DialogInputRules::password()
+{
+    return g_password;
+}
+const QRegExp& DialogInputRules::passcode()
+{
+    return g_passcode;
+}
+const QString& DialogInputRules::incorrectPassword()
+{
+    return g_incorrectPassword;
+}
+const QString& DialogInputRules::incorrectPasscode()
+{
+    return g_incorrectPasscode;
+}
+const QString& DialogInputRules::failedToConnect()
+{
+    return g_failedToConnect;
+}

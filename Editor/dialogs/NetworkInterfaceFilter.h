@@ -14,11 +14,11 @@ struct NetworkInterfaceRecord
         QString address; // dotted text
         QString netmask; // dotted text
     };
-    QString name;            // human-readable name
+    QString name; // human-readable name
     QString hardwareAddress; // as QNetworkInterface gives it
     bool valid = false;
     bool loopback = false;
-    QList<Ipv4Entry> ipv4;   // in the interface's order; other families left out
+    QList<Ipv4Entry> ipv4; // in the interface's order; other families left out
 
     static NetworkInterfaceRecord from(const QNetworkInterface& networkInterface);
 };

@@ -2,11 +2,11 @@
 // own application object and a temporary settings home; no network interface is selected, so no discovery
 // datagram leaves.
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileOpenEvent>
 #include <QPushButton>
-#include <QComboBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -123,7 +123,8 @@ TEST_F(EditorMainTest, FileOpenEventWhileChoosingForcesAdministrator)
         });
         QFileOpenEvent event(QStringLiteral("/nonexistent/setup.Vesk"));
         QCoreApplication::sendEvent(qApp, &event);
-        auto* combo = EditorApplication::g_pSelectUserTypeDialog->findChild<QComboBox*>("m_pUserTypeComboBox");
+        auto* combo
+            = EditorApplication::g_pSelectUserTypeDialog->findChild<QComboBox*>("m_pUserTypeComboBox");
         chosen = combo->currentIndex();
         locked = !combo->isEnabled();
         EXPECT_EQ(window->userType(), EditorWindow::Administrator);

@@ -23,8 +23,7 @@
 
 namespace {
 
-template <typename T>
-T* child(QWidget* parent, const char* name)
+template <typename T> T* child(QWidget* parent, const char* name)
 {
     T* widget = parent->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(nullptr, widget) << name;
@@ -84,8 +83,8 @@ TEST_F(LoginDialogs, UserTypePasswordTable)
     const PasswordCase cases[] = {
         { IEditorWindow::Administrator, "Admin1", true },
         { IEditorWindow::Administrator, "admin1", false }, // case sensitive
-        { IEditorWindow::Administrator, "", false },       // a set password is required
-        { IEditorWindow::Administrator, "adv", false },    // the other type's password
+        { IEditorWindow::Administrator, "", false }, // a set password is required
+        { IEditorWindow::Administrator, "adv", false }, // the other type's password
         { IEditorWindow::AdvancedUser, "adv", true },
         { IEditorWindow::AdvancedUser, "Admin1", false },
         { IEditorWindow::BasicUser, "", true },
@@ -254,14 +253,16 @@ TEST_F(LoginDialogs, UserTypeAcceptKeepsTheEventLoop)
 
 TEST_F(LoginDialogs, PasswordHashEqualsMd5sum)
 {
-    for (const QString& password : { QStringLiteral("a"), QStringLiteral("Admin1"), QStringLiteral("0123456789abcdef") }) {
+    for (const QString& password :
+        { QStringLiteral("a"), QStringLiteral("Admin1"), QStringLiteral("0123456789abcdef") }) {
         QProcess md5sum;
         md5sum.start(QStringLiteral("md5sum"), QStringList());
         ASSERT_TRUE(md5sum.waitForStarted());
         md5sum.write(password.toLocal8Bit());
         md5sum.closeWriteChannel();
         ASSERT_TRUE(md5sum.waitForFinished());
-        const QString hex = QString::fromLatin1(md5sum.readAllStandardOutput()).section(QLatin1Char(' '), 0, 0);
+        const QString hex
+            = QString::fromLatin1(md5sum.readAllStandardOutput()).section(QLatin1Char(' '), 0, 0);
         ASSERT_EQ(32, hex.size());
         QStringList pairs;
         for (int i = 0; i < 32; i += 2) {
@@ -305,8 +306,10 @@ TEST_F(LoginDialogs, ChangePasswordTable)
         }
         child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         EXPECT_EQ(c.accepted, !dialog.isVisible()) << c.what;
-        const QString& stored = c.type == IEditorWindow::Administrator ? window.administratorHash : window.advancedUserHash;
-        EXPECT_EQ(c.accepted ? createPasswordHash(QString::fromLatin1(c.fresh)) : QString(), stored) << c.what;
+        const QString& stored
+            = c.type == IEditorWindow::Administrator ? window.administratorHash : window.advancedUserHash;
+        EXPECT_EQ(c.accepted ? createPasswordHash(QString::fromLatin1(c.fresh)) : QString(), stored)
+            << c.what;
         if (!c.accepted) {
             EXPECT_EQ(QStringLiteral("Incorrect password"), m_responder.seen().last().text) << c.what;
             EXPECT_EQ(QStringLiteral("Change Password"), m_responder.seen().last().title) << c.what;
@@ -337,7 +340,8 @@ public:
     bool checkPasscode(std::string code) override { return code == reported; }
     bool setPasscode(std::string code) override
     {
-        if (!(code.empty() || (code.size() == 4 && code.find_first_not_of("0123456789") == std::string::npos))) {
+        if (!(code.empty()
+                || (code.size() == 4 && code.find_first_not_of("0123456789") == std::string::npos))) {
             return false;
         }
         sent.push_back(code);
@@ -383,7 +387,8 @@ TEST_F(LoginDialogs, ChangePasscodeTable)
         }
         dialog.accept();
         EXPECT_EQ(c.accepted, !dialog.isVisible()) << c.what;
-        EXPECT_EQ(c.accepted ? std::vector<std::string>{ c.fresh } : std::vector<std::string>{}, model.sent) << c.what;
+        EXPECT_EQ(c.accepted ? std::vector<std::string> { c.fresh } : std::vector<std::string> {}, model.sent)
+            << c.what;
         if (!c.accepted) {
             EXPECT_EQ(QStringLiteral("Incorrect passcode"), m_responder.seen().last().text) << c.what;
             EXPECT_EQ(QStringLiteral("Change Passcode"), m_responder.seen().last().title) << c.what;
@@ -398,8 +403,10 @@ TEST_F(LoginDialogs, PasscodeFieldsTakeFourDigitsOnly)
     VeskMemAPI memAPI;
     ChangePasscodeDialog change(nullptr, &memAPI);
     PasscodeDialog prompt(nullptr);
-    for (QLineEdit* edit : { child<QLineEdit>(&change, "m_pCurrentPasscodeEdit"), child<QLineEdit>(&change, "m_pNewPasscodeEdit"),
-                             child<QLineEdit>(&change, "m_pConfirmNewPasscodeEdit"), child<QLineEdit>(&prompt, "m_pPasscodeEdit") }) {
+    for (QLineEdit* edit : { child<QLineEdit>(&change, "m_pCurrentPasscodeEdit"),
+             child<QLineEdit>(&change, "m_pNewPasscodeEdit"),
+             child<QLineEdit>(&change, "m_pConfirmNewPasscodeEdit"),
+             child<QLineEdit>(&prompt, "m_pPasscodeEdit") }) {
         type(edit, QStringLiteral("1a2 3-45678"));
         EXPECT_EQ(QStringLiteral("1234"), edit->text());
         EXPECT_EQ(QLineEdit::Password, edit->echoMode());

@@ -25,21 +25,24 @@ NetworkInterfaceRecord record(const char* hardware, bool loopback, QList<Entry> 
     return r;
 }
 
-const Entry kA{ QStringLiteral("10.0.0.1"), QStringLiteral("255.255.255.0") };
-const Entry kB{ QStringLiteral("10.0.1.1"), QStringLiteral("255.255.255.0") };
+const Entry kA { QStringLiteral("10.0.0.1"), QStringLiteral("255.255.255.0") };
+const Entry kB { QStringLiteral("10.0.1.1"), QStringLiteral("255.255.255.0") };
 
 TEST(NetworkInterfaceFilter, Table)
 {
     const FilterCase cases[] = {
         { "ethernet, one IPv4", record("02:00:00:00:00:01", false, { kA }), true },
         { "two IPv4", record("02:00:00:00:00:01", false, { kA, kB }), true },
-        { "loopback", record("00:00:00:00:00:00", true, { { QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0") } }), false },
+        { "loopback",
+            record(
+                "00:00:00:00:00:00", true, { { QStringLiteral("127.0.0.1"), QStringLiteral("255.0.0.0") } }),
+            false },
         { "loopback with an address", record("02:00:00:00:00:01", true, { kA }), false },
         { "null address", record("00:00:00:00:00:00", false, { kA }), false },
         { "empty address", record("", false, { kA }), false },
         { "four-byte tunnel", record("0A:00:00:01", false, { kA }), false },
         { "twenty-byte InfiniBand",
-          record("80:00:02:08:FE:80:00:00:00:00:00:00:00:02:C9:03:00:0A:BC:DE", false, { kA }), false },
+            record("80:00:02:08:FE:80:00:00:00:00:00:00:00:02:C9:03:00:0A:BC:DE", false, { kA }), false },
         { "seven parts", record("02:00:00:00:00:01:02", false, { kA }), false },
         { "no IPv4", record("02:00:00:00:00:01", false, {}), false },
         { "invalid", record("02:00:00:00:00:01", false, { kA }, false), false },
@@ -49,7 +52,7 @@ TEST(NetworkInterfaceFilter, Table)
         EXPECT_EQ(c.usable, NetworkInterfaceFilter::isUsable(c.record)) << c.what;
         records.append(c.record);
     }
-    EXPECT_EQ((QList<int>{ 0, 1 }), NetworkInterfaceFilter::usable(records));
+    EXPECT_EQ((QList<int> { 0, 1 }), NetworkInterfaceFilter::usable(records));
 }
 
 TEST(NetworkInterfaceFilter, HardwareAddressBytes)

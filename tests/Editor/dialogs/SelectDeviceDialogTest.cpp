@@ -43,15 +43,19 @@ protected:
         GuiTest::TearDown();
     }
     // A unit at 10.9.9.<last>, which is unreachable here: a connection attempt never completes.
-    SCPDevice* device(uint8_t last, const char* name, const char* maker = "Norval", const char* model = "Vesk")
+    SCPDevice* device(
+        uint8_t last, const char* name, const char* maker = "Norval", const char* model = "Vesk")
     {
         const unsigned char mac[6] = { 0x00, 0x1A, 0x2B, 0x3C, 0x4D, last };
         m_devices.push_back(std::make_unique<SCPDevice>(kLocalMac, mgrtest::ipv4(10, 9, 9, 1), mac,
-                                                        mgrtest::ipv4(10, 9, 9, last), 0, maker, model, name, "x"));
+            mgrtest::ipv4(10, 9, 9, last), 0, maker, model, name, "x"));
         return m_devices.back().get();
     }
     QTableWidget* table() { return m_dialog->findChild<QTableWidget*>(QStringLiteral("m_pDeviceTable")); }
-    QPushButton* button(const char* name) { return m_dialog->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QPushButton* button(const char* name)
+    {
+        return m_dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
     QString cell(int row, int column) { return table()->item(row, column)->text(); }
     void onTask(const std::function<void()>& report)
     {
@@ -167,8 +171,10 @@ TEST_F(SelectDeviceDialogTest, EnablingTable)
     for (const Case& c : cases) {
         table()->setCurrentCell(c.row, 0);
         m_window.setUserType(c.type); // re-evaluated at once, without touching the table
-        EXPECT_EQ(c.editorToDevice, button("m_pConnectEditorToDevice")->isEnabled()) << c.type << " row " << c.row;
-        EXPECT_EQ(c.deviceToEditor, button("m_pConnectDeviceToEditor")->isEnabled()) << c.type << " row " << c.row;
+        EXPECT_EQ(c.editorToDevice, button("m_pConnectEditorToDevice")->isEnabled())
+            << c.type << " row " << c.row;
+        EXPECT_EQ(c.deviceToEditor, button("m_pConnectDeviceToEditor")->isEnabled())
+            << c.type << " row " << c.row;
         EXPECT_FALSE(button("m_pOfflineButton")->isEnabled());
         EXPECT_TRUE(table()->isEnabled());
     }

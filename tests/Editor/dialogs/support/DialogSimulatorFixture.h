@@ -5,8 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QThread>
 #include <QTableWidget>
+#include <QThread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +42,7 @@ protected:
     ModalResponder& responder();
 
     // Processes events until cond holds or ms of real time have passed.
-    template <typename Cond>
-    static bool waitReal(Cond cond, int ms)
+    template <typename Cond> static bool waitReal(Cond cond, int ms)
     {
         QElapsedTimer clock;
         clock.start();
