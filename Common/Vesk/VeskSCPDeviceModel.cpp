@@ -39,9 +39,16 @@ VeskSCPDeviceModel::VeskSCPDeviceModel(SCPDevice* device) : SCPDeviceModel(devic
 VeskSCPDeviceModel::~VeskSCPDeviceModel()
 {
     logLine("VeskSCPDeviceModel end");
-    // The TFTP servers of a synchronisation or firmware update go before the report (none exist yet).
-    m_synchronizeServer = nullptr;
-    m_firmwareServer = nullptr;
+    // The TFTP servers of a synchronisation or firmware update close before the report; their tasks may still
+    // be calling in, so the semaphore is free while they end.
+    {
+        std::lock_guard<std::mutex> lock(m_semaphore);
+        retireServer(m_synchronizeServer);
+        retireServer(m_firmwareServer);
+        m_synchronizeServer = nullptr;
+        m_firmwareServer = nullptr;
+    }
+    deleteRetiredServers();
     if (m_synchronizing.exchange(false)) {
         m_synchronizeTransfer.store(false);
         m_synchronizeError.store(kConnectionEnded);

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "ITFTPServerObserver.h"
 #include "SCPDeviceModel.h"
 #include "oswrap.h"
 
@@ -36,8 +37,10 @@ class IVeskSynchronizeObserver;
 class IVeskFirmwareUpdateObserver;
 class IVeskMeterObserver;
 class ISnapshotManager;
+class TFTPServer;
+class VeskStream;
 
-class VeskSCPDeviceModel : public SCPDeviceModel {
+class VeskSCPDeviceModel : public SCPDeviceModel, public ITFTPServerObserver {
 public:
     using FirmwareFiles = std::vector<std::pair<const std::string, const std::vector<char>>>;
     // Block changes of the monitor and speaker matrices.
@@ -71,6 +74,16 @@ public:
     // connection's command time-out).
     static constexpr uint64_t kReplyTimeoutMs = 15000;
     static constexpr int kLibrarySize = 20;
+    // The TFTP servers: ports tried in turn, and the bound on all files a server holds.
+    static constexpr unsigned short kFirstServerPort = 50111;
+    static constexpr unsigned short kLastServerPort = 61000;
+    static constexpr unsigned long kSynchronizeSizeLimit = 33554432;
+    static constexpr unsigned long kFirmwareSizeLimit = 67108864;
+    // A TFTP file must end within 16-bit block numbers (65535 blocks of 512 bytes, the last one short), so a
+    // firmware file of this size or more cannot be served.
+    static constexpr std::size_t kMaxFirmwareFileSize = 65535u * 512u;
+    static constexpr uint32_t kSynchronizeStepMs = 240000;
+    static constexpr uint32_t kFirmwareStepMs = 180000;
 
     explicit VeskSCPDeviceModel(SCPDevice* device = nullptr);
     ~VeskSCPDeviceModel() override;
@@ -146,9 +159,32 @@ public:
     void getAllSceneInformation();
 
     // ---- synchronisation and firmware update ----
+    // Serves the files and announces the update; false, with nothing sent and no observer call, while an
+    // update runs, when no port opens, when a file is kMaxFirmwareFileSize or larger, or when all the files
+    // together exceed kFirmwareSizeLimit.
     virtual bool firmwareUpdate(const FirmwareFiles& files);
+    // The device dialog's first synchronisation of a connection, with the authorisation by passcode. Nothing
+    // happens while a synchronisation runs or without a VeskSerialize.
     void synchronizeEditorToDevice(NodeType nodeType, const std::string& passcode);
     void synchronizeDeviceToEditor(NodeType nodeType, const std::string& passcode, bool all);
+
+    // Loading one uploaded record from the synchronisation server into the memory; false (logged) when the
+    // file is absent or the record is refused.
+    bool setSynchronizeSetupData();
+    bool setSynchronizeCurrentSceneData();
+    bool setSynchronizeSceneData(int index);
+    bool setSynchronizeCurrentSnapshotData();
+    bool setSynchronizeSnapshotData(int index);
+    static bool streamToData(VeskStream& stream, std::vector<char>& data);
+    static bool dataToStream(const std::vector<char>& data, VeskStream& stream);
+
+    // ITFTPServerObserver: the transfers of the synchronisation and firmware servers.
+    void receiveFile(TFTPServer* server, const netc_addr& peer, const std::string& name) override;
+    void receiveTimeout(TFTPServer* server, const netc_addr& peer, const std::string& name) override;
+    void sendFile(TFTPServer* server, const netc_addr& peer, const std::string& name) override;
+    void sendTimeout(TFTPServer* server, const netc_addr& peer, const std::string& name) override;
+    void error(TFTPServer* server, const netc_addr& peer, TFTPServer::ErrorCode code,
+               const std::string& text) override;
 
     // ---- status as last reported by the processor (empty or 0 until then); safe from any thread ----
     virtual std::string getRunMode() const;
@@ -264,16 +300,31 @@ private:
     std::vector<int> copyMeter(const std::vector<int>& values) const;
     std::string copyText(const std::string& text) const;
 
-    // Synchronisation and firmware update hooks (see VeskSCPDeviceModelSync.cpp).
+    // Synchronisation and firmware update (VeskSCPDeviceModelSync.cpp, VeskSCPDeviceModelFirmware.cpp).
     void checkTimers();
     void restartSynchronizeTimer();
     void endSynchronizeWithError(int code);
+    void endFirmwareUpdateWithError(int code);
+    // A TFTP server on the first free port, serving only the connected processor; null when none opens.
+    TFTPServer* openServer(unsigned long sizeLimit, unsigned short& port);
+    bool storeSynchronizeFiles(TFTPServer* server, SynchronizeType type, int index);
+    bool loadSynchronizeFiles(SynchronizeType type, int index);
+    bool loadRecord(const std::string& name, int number, const char* what);
+    void sendRereads();
+    void countTransfer(TFTPServer* server, const std::string& name, SynchronizeDirection direction);
+    // Servers taken out of use are deleted outside every lock and never on a task of their own.
+    void retireServer(TFTPServer* server);
+    void deleteRetiredServers();
 
     // ---- members ----
     std::atomic<SceneManager*> m_sceneManager{nullptr};
     std::atomic<VeskSerialize*> m_serialize{nullptr};
-    void* m_synchronizeServer = nullptr;  // TFTP server of a synchronisation (none yet)
-    void* m_firmwareServer = nullptr;     // TFTP server of a firmware update (none yet)
+    // The servers of the running synchronisation and firmware update, and those waiting to be deleted; all
+    // under m_semaphore.
+    TFTPServer* m_synchronizeServer = nullptr;
+    TFTPServer* m_firmwareServer = nullptr;
+    std::vector<TFTPServer*> m_retiredServers;
+    std::map<std::string, std::size_t> m_firmwareSizes;
     std::atomic<IVeskDeviceStatusObserver*> m_deviceStatusObserver{nullptr};
     std::atomic<IVeskRunStatusObserver*> m_runStatusObserver{nullptr};
     std::atomic<IVeskDanteStatusObserver*> m_danteStatusObserver{nullptr};

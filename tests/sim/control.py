@@ -2,6 +2,7 @@
 beginning "ok" or "error". Served on the control TCP port and, with --stdin,
 on standard input (answers on standard output)."""
 
+import hashlib
 import shlex
 
 import knobs as knob_table
@@ -33,7 +34,7 @@ HELP = {
     "file NAME": "size and check of a record file the processor holds",
     "save-file NAME PATH": "write a held record file to PATH",
     "load-file NAME PATH": "hold PATH's bytes as record file NAME",
-    "fw-file NAME": "size of a fetched firmware file",
+    "fw-file NAME": "size and MD5 of a fetched firmware file",
     "connections": "number of open SCP connections",
     "close": "close every SCP connection",
     "ksdp-queries": "number of valid discovery queries received",
@@ -206,7 +207,8 @@ class Control:
         return "check=%s" % ("ok" if good else self.proc.file_checks[name])
 
     def c_fw_file(self, rest):
-        return "size=%d" % len(self.proc.fw_files[rest])
+        data = self.proc.fw_files[rest]
+        return "size=%d md5=%s" % (len(data), hashlib.md5(data).hexdigest())
 
     def c_connections(self, rest):
         return str(len(self.proc.connections))

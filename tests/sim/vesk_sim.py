@@ -130,9 +130,13 @@ async def main_async(knobs, use_stdin):
     loop = asyncio.get_running_loop()
     for sig in (signal.SIGTERM, signal.SIGINT):
         loop.add_signal_handler(sig, sim.stop)
+    stdin_task = None
     if use_stdin:
-        asyncio.ensure_future(sim.serve_stdin())
+        # Held here: the loop keeps only a weak reference to a task, and a collected one stops serving stdin.
+        stdin_task = asyncio.ensure_future(sim.serve_stdin())
     await sim.wait_stopped()
+    if stdin_task is not None:
+        stdin_task.cancel()
     await sim.close()
 
 
