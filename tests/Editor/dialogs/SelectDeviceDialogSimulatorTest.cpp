@@ -50,6 +50,36 @@ TEST_F(SimulatorDialog, ConnectBothDirectionsAndOffline)
     EXPECT_EQ(2, events("^scp handshake"));
 }
 
+// The first synchronisation: from the processor an Administrator fetches everything, every other user type
+// only the current setup; towards the processor everything goes.
+TEST_F(SimulatorDialog, FirstSynchronisationByDirectionAndUserType)
+{
+    start({});
+    ASSERT_TRUE(chooseDevice());
+    struct Case
+    {
+        IEditorWindow::UserType type;
+        const char* button;
+        const char* transfer; // simulator event
+    };
+    const Case cases[] = {
+        { IEditorWindow::Administrator, "m_pConnectDeviceToEditor", "^sync transfer Vsk2Ed ALL begin" },
+        { IEditorWindow::AdvancedUser, "m_pConnectDeviceToEditor", "^sync transfer Vsk2Ed current_setup begin" },
+        { IEditorWindow::BasicUser, "m_pConnectDeviceToEditor", "^sync transfer Vsk2Ed current_setup begin" },
+        { IEditorWindow::Administrator, "m_pConnectEditorToDevice", "^sync transfer Ed2Vsk ALL begin" },
+    };
+    for (const Case& c : cases) {
+        m_window.setUserType(c.type);
+        const int before = events(c.transfer);
+        ASSERT_TRUE(button(c.button)->isEnabled()) << c.type << c.button;
+        button(c.button)->click();
+        ASSERT_TRUE(waitReal([this] { return connected(); }, 5000)) << c.transfer;
+        EXPECT_TRUE(waitReal([&] { return events(c.transfer) == before + 1; }, 5000)) << c.transfer;
+        button("m_pOfflineButton")->click();
+        EXPECT_FALSE(attached());
+    }
+}
+
 TEST_F(SimulatorDialog, ConnectingStateRefusesCloseAndEscape)
 {
     // The simulator holds back its handshake answers, so the connection stays in progress.
@@ -137,15 +167,18 @@ TEST_F(SimulatorDialog, RefusedTcpShowsFailure)
 
 TEST_F(SimulatorDialog, LostProcessorIsDetachedAndReported)
 {
-    start({});
+    // On the field clock: the first synchronisation (towards the processor, whose own records are only
+    // filler) completes and the connection stays up until discovery has not heard the processor for
+    // 7000 + 6000 ms.
+    start({}, 1);
     ASSERT_TRUE(chooseDevice());
-    button("m_pConnectDeviceToEditor")->click();
+    button("m_pConnectEditorToDevice")->click();
     ASSERT_TRUE(waitReal([this] { return connected(); }, 5000));
-    // Discovery no longer hears it: lost 7000 + 6000 ms (device time) later.
+    ASSERT_TRUE(waitReal([this] { return events("^sync end") == 1; }, 10000));
     ASSERT_EQ(0u, m_pair.command("knob ksdp-silent 1").rfind("ok", 0));
-    ASSERT_TRUE(waitReal([this] { return !attached(); }, 15000));
+    ASSERT_TRUE(waitReal([this] { return !attached(); }, 20000));
+    EXPECT_TRUE(waitReal([this] { return table()->rowCount() == 0; }, 2000));
     EXPECT_TRUE(waitReal([this] { return m_window.setOnlineFalseCalls == 1; }, 1000));
-    EXPECT_TRUE(waitReal([this] { return table()->rowCount() == 0; }, 1000));
     EXPECT_FALSE(button("m_pConnectDeviceToEditor")->isEnabled()); // nothing chosen
     EXPECT_FALSE(button("m_pOfflineButton")->isEnabled());
     EXPECT_TRUE(m_dialog->deviceAddress().isEmpty());

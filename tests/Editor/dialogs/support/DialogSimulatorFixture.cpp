@@ -8,7 +8,7 @@
 #include "VeskMemAPI.h"
 #include "oswrap.h"
 
-void DialogSimulatorFixture::start(const std::vector<std::string>& options)
+void DialogSimulatorFixture::start(const std::vector<std::string>& options, uint32_t clockScale)
 {
     std::string reason;
     if (!m_pair.start(options, &reason)) {
@@ -16,7 +16,7 @@ void DialogSimulatorFixture::start(const std::vector<std::string>& options)
     }
     ASSERT_EQ(0, oswrap_init());
     m_started = true;
-    ScaledClock::install(kClockScale);
+    ScaledClock::install(clockScale);
     m_memAPI = std::make_unique<VeskMemAPI>();
     m_manager = std::make_unique<SCPDeviceManager>();
     m_dialog = std::make_unique<SelectDeviceDialog>(&m_window, m_memAPI.get(), m_manager.get());

@@ -26,7 +26,7 @@ protected:
     static constexpr const char* kSimulatorMac = "02:00:5E:00:53:01";
 
     // Starts the pair with these simulator options; skips the test where namespaces are not permitted.
-    void start(const std::vector<std::string>& options);
+    void start(const std::vector<std::string>& options, uint32_t clockScale = kClockScale);
     void TearDown() override;
 
     QTableWidget* table() const;
