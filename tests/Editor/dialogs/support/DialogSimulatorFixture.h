@@ -21,6 +21,22 @@
 
 class DialogSimulatorFixture : public GuiTest
 {
+public:
+    // Processes events until cond holds or ms of real time have passed.
+    template <typename Cond> static bool waitReal(Cond cond, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!cond()) {
+            if (clock.elapsed() > ms) {
+                return cond();
+            }
+            processEvents();
+            QThread::msleep(2);
+        }
+        return true;
+    }
+
 protected:
     static constexpr uint32_t kClockScale = 10;
     static constexpr const char* kSimulatorMac = "02:00:5E:00:53:01";
@@ -40,21 +56,6 @@ protected:
     bool connected() const;
     // Created on first use: a shown dialog is itself a modal widget the responder would answer.
     ModalResponder& responder();
-
-    // Processes events until cond holds or ms of real time have passed.
-    template <typename Cond> static bool waitReal(Cond cond, int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!cond()) {
-            if (clock.elapsed() > ms) {
-                return cond();
-            }
-            processEvents();
-            QThread::msleep(2);
-        }
-        return true;
-    }
 
     mgrtest::SimulatorPair m_pair;
     FakeEditorWindow m_window;
