@@ -212,6 +212,66 @@ def power(c):
     c.rect(9, 3.5, 2, 7, (255, 255, 255, 255))
 
 
+# Monitor control page: level step arrows (drawn over the button face), the SPL lock and the two
+# monitor-type buttons (checkable: off frames, then on frames).
+def step_arrow(w, h, up, size):
+    def draw(c, top, state):
+        cx, cy = w / 2, top + h / 2
+        hw, hh = size, size * 0.6
+        if up:
+            pts = [(cx, cy - hh), (cx - hw, cy + hh), (cx + hw, cy + hh)]
+        else:
+            pts = [(cx, cy + hh), (cx - hw, cy - hh), (cx + hw, cy - hh)]
+        c.polygon(pts, GLYPH[state])
+    return strip(w, h, draw)
+
+
+def lock_icon():
+    c = Canvas(20, 24)
+    white = (204, 204, 204, 255)
+    c.circle(10, 9, 6, white, inner=4)
+    c.rect(3, 10, 14, 12, white, 2)
+    c.rect(9, 14, 2, 5, (38, 38, 38, 255))
+    return c
+
+
+def speaker_glyph(c, top, col):
+    c.polygon([(22, top + 28), (30, top + 28), (42, top + 18), (42, top + 52), (30, top + 42), (22, top + 42)], col)
+    c.circle(42, top + 35, 14, col, inner=12)
+
+
+def headphone_glyph(c, top, col):
+    c.circle(35, top + 38, 16, col, inner=13.5)
+    c.rect(18, top + 38, 3, 5, (0, 0, 0, 0))
+    c.rect(17, top + 36, 7, 14, col, 2)
+    c.rect(46, top + 36, 7, 14, col, 2)
+
+
+def mode_button(glyph):
+    w = h = 70
+    c = Canvas(w, h * 6)
+    for i in range(6):
+        top, state, on = i * h, i % 3, i >= 3
+        face = FACE[state] if not on or state == 2 else (1, 152, 117, 255)
+        if on and state == 1:
+            face = (1, 120, 92, 255)
+        c.rect(0.5, top + 0.5, w - 1, h - 1, face, 4)
+        glyph(c, top, GLYPH[state])
+    return c
+
+
+def monitor_images():
+    return {
+        "btn_small_up.png": step_arrow(34, 21, True, 5),
+        "btn_small_dw.png": step_arrow(34, 21, False, 5),
+        "btn_large_up.png": step_arrow(38, 29, True, 7),
+        "btn_large_down.png": step_arrow(38, 29, False, 7),
+        "icon_lock_spl.png": lock_icon(),
+        "btn_Speaker.png": mode_button(speaker_glyph),
+        "btn_Headphone.png": mode_button(headphone_glyph),
+    }
+
+
 def images():
     return {
         "scroll_horizontal_L.png": scroll_arrow("L"),
@@ -230,7 +290,7 @@ def images():
         "icon_System_Error.png": alarm("triangle", (200, 40, 40, 255), exclamation),
         "icon_Dante_Error.png": alarm("circle", (200, 40, 40, 255), dante),
         "icon_Power_Error.png": alarm("circle", (200, 40, 40, 255), power),
-    }
+    } | monitor_images()
 
 
 def main():

@@ -18,7 +18,7 @@ TEST_F(EditorImagesTest, NamedImagesLoadWithWholeFrames)
     struct Case
     {
         const char* name;
-        int frames;  // 3 for a button or arrow strip, 1 for a plain picture
+        int frames;  // 3 for a button or arrow strip, 6 for a checkable button, 1 for a plain picture
         int frameWidth, frameHeight;
     } cases[] = {
         {"scroll_horizontal_L.png", 3, 16, 14}, {"scroll_horizontal_R.png", 3, 16, 14},
@@ -29,13 +29,17 @@ TEST_F(EditorImagesTest, NamedImagesLoadWithWholeFrames)
         {"logo_vesk.png", 1, 90, 28},           {"icon_Fan_stop.png", 1, 20, 20},
         {"icon_Low_Battery.png", 1, 20, 20},    {"icon_System_Error.png", 1, 20, 20},
         {"icon_Dante_Error.png", 1, 20, 20},    {"icon_Power_Error.png", 1, 20, 20},
+        {"btn_small_up.png", 3, 34, 21},        {"btn_small_dw.png", 3, 34, 21},
+        {"btn_large_up.png", 3, 38, 29},        {"btn_large_down.png", 3, 38, 29},
+        {"icon_lock_spl.png", 1, 20, 24},       {"btn_Speaker.png", 6, 70, 70},
+        {"btn_Headphone.png", 6, 70, 70},
     };
     for (const Case& c : cases) {
         const QImage image(QStringLiteral(":/Editor/Images/") + QLatin1String(c.name));
         ASSERT_FALSE(image.isNull()) << c.name;
         EXPECT_EQ(image.width(), c.frameWidth) << c.name;
         EXPECT_EQ(image.height(), c.frames * c.frameHeight) << c.name;
-        if (c.frames == 3) {
+        if (c.frames >= 3) {
             // Normal, pressed and disabled frames differ.
             const QImage normal = image.copy(0, 0, c.frameWidth, c.frameHeight);
             EXPECT_NE(normal, image.copy(0, c.frameHeight, c.frameWidth, c.frameHeight)) << c.name;
