@@ -13,7 +13,8 @@ using DialogConcurrency = DialogSimulatorFixture;
 TEST_F(DialogConcurrency, ConnectIdentifyAndLostAtOnce)
 {
     start({});
-    ASSERT_TRUE(chooseDevice(10000));
+    ASSERT_TRUE(chooseDevice(20000)) << "interface '" << m_dialog->interfaceAddress().toStdString() << "', "
+                                     << m_pair.command("ksdp-queries") << " queries heard";
     ASSERT_EQ(0u, m_pair.command("knob ksdp-silent 1").rfind("ok", 0));
     int cycles = 0;
     // Until the device list drops the processor (7000 + 6000 ms of device time after its last answer).

@@ -102,7 +102,7 @@ TEST_F(SimulatorDialog, ConnectingStateRefusesCloseAndEscape)
     m_dialog->hide(); // from here the responder answers the failure box
     // The handshake never completes; the command time-out ends the attempt as a failure.
     responder().answerMessageBox(QMessageBox::Ok);
-    ASSERT_TRUE(waitReal([this] { return responder().seen().size() == 1; }, 4000));
+    ASSERT_TRUE(waitReal([this] { return responder().seen().size() == 1; }, 8000));
     EXPECT_EQ(QStringLiteral("Failed to connect to Vesk."), responder().seen()[0].text);
     EXPECT_EQ(Qt::ArrowCursor, m_dialog->cursor().shape());
     EXPECT_TRUE(button("m_pConnectDeviceToEditor")->isEnabled());

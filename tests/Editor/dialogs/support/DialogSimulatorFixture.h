@@ -38,7 +38,7 @@ public:
     }
 
 protected:
-    static constexpr uint32_t kClockScale = 10;
+    static constexpr uint32_t kClockScale = 5;
     static constexpr const char* kSimulatorMac = "02:00:5E:00:53:01";
 
     // Starts the pair with these simulator options; skips the test where namespaces are not permitted.
