@@ -5,8 +5,8 @@
 
 #include "IMemAPIValueObserver.h"
 #include "VeskMemAPI.h"
-// The test double of the device model, reused so the processor side runs the real reporting path.
-#include "../tests/Common/Vesk/support/RecordingDeviceModel.cpp"
+// The test double of the device model (Vesk_testsupport), so the processor side runs the real reporting path.
+#include "RecordingDeviceModel.h"
 
 namespace {
 

@@ -91,6 +91,20 @@ function(vesk_add_fuzzer name)
   endif()
 endfunction()
 
+# vesk_generated_test(<name> SCRIPT <generator> SOURCE_DIR <folder> FILES <files>...)
+# Every generator takes the output folder as its last argument (by default the folder of its sources).
+# The test runs it into a scratch folder and fails when a checked-in FILE differs from what it makes.
+function(vesk_generated_test name)
+  cmake_parse_arguments(ARG "" "SCRIPT;SOURCE_DIR" "FILES" ${ARGN})
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  string(REPLACE ";" "," files "${ARG_FILES}")
+  add_test(NAME generated.${name}
+           COMMAND ${CMAKE_COMMAND} -DPYTHON=${Python3_EXECUTABLE} -DSCRIPT=${ARG_SCRIPT}
+                   -DOUT=${CMAKE_CURRENT_BINARY_DIR}/generated/${name} -DSRC=${ARG_SOURCE_DIR} -DFILES=${files}
+                   -P ${PROJECT_SOURCE_DIR}/cmake/CheckGenerated.cmake)
+  set_tests_properties(generated.${name} PROPERTIES LABELS unit)
+endfunction()
+
 # Aggregate target for the ThreadSanitizer build: only the concurrency suites.
 function(vesk_finish)
   get_property(conc GLOBAL PROPERTY VESK_CONCURRENCY_TESTS)

@@ -3,15 +3,72 @@
 #include <iterator>
 
 #include "VeskMemAPI.h"
+#include "smd_item_uid.h"
 
 namespace {
-constexpr int kChName = 79;
+constexpr int kChName = SMD_ITEM_UID_ChProcInName;
 // Everything init resets: source selection, trim .. fader level, pan, insert return patch.
-const int kInitAddresses[] = {80,  87,  88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98,  99, 100,
-                              101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 116, 154};
+const int kInitAddresses[] = {
+    SMD_ITEM_UID_ChProcInSourceSel,
+    SMD_ITEM_UID_ChProcInTrim,
+    SMD_ITEM_UID_ChProcInPhase,
+    SMD_ITEM_UID_ChProcInEffectOrder,
+    SMD_ITEM_UID_ChProcInFilterHpfOn,
+    SMD_ITEM_UID_ChProcInFilterHpfFreq,
+    SMD_ITEM_UID_ChProcInFilterLpfOn,
+    SMD_ITEM_UID_ChProcInFilterLpfFreq,
+    SMD_ITEM_UID_ChProcInEqOn,
+    SMD_ITEM_UID_ChProcInEqCurveType,
+    SMD_ITEM_UID_ChProcInEqFreq,
+    SMD_ITEM_UID_ChProcInEqGain,
+    SMD_ITEM_UID_ChProcInEqQPeak,
+    SMD_ITEM_UID_ChProcInEqQShelv,
+    SMD_ITEM_UID_ChProcInEqQNotch,
+    SMD_ITEM_UID_ChProcInEqType,
+    SMD_ITEM_UID_ChProcInCompOn,
+    SMD_ITEM_UID_ChProcInCompThreshold,
+    SMD_ITEM_UID_ChProcInCompRatio,
+    SMD_ITEM_UID_ChProcInCompAttack,
+    SMD_ITEM_UID_ChProcInCompRelease,
+    SMD_ITEM_UID_ChProcInCompKnee,
+    SMD_ITEM_UID_ChProcInCompInGain,
+    SMD_ITEM_UID_ChProcInCompOutGain,
+    SMD_ITEM_UID_ChProcInInsertOn,
+    SMD_ITEM_UID_ChProcInInsertTrim,
+    SMD_ITEM_UID_ChProcInFaderOn,
+    SMD_ITEM_UID_ChProcInFaderLevel,
+    SMD_ITEM_UID_ChProcInOutputPan,
+    SMD_ITEM_UID_ChProcInInsertRtnInPatch,
+};
 // Copy and paste leave the source selection, the fader and the insert return patch alone.
-const int kCopyAddresses[] = {87,  88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98, 99,
-                              100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 116};
+const int kCopyAddresses[] = {
+    SMD_ITEM_UID_ChProcInTrim,
+    SMD_ITEM_UID_ChProcInPhase,
+    SMD_ITEM_UID_ChProcInEffectOrder,
+    SMD_ITEM_UID_ChProcInFilterHpfOn,
+    SMD_ITEM_UID_ChProcInFilterHpfFreq,
+    SMD_ITEM_UID_ChProcInFilterLpfOn,
+    SMD_ITEM_UID_ChProcInFilterLpfFreq,
+    SMD_ITEM_UID_ChProcInEqOn,
+    SMD_ITEM_UID_ChProcInEqCurveType,
+    SMD_ITEM_UID_ChProcInEqFreq,
+    SMD_ITEM_UID_ChProcInEqGain,
+    SMD_ITEM_UID_ChProcInEqQPeak,
+    SMD_ITEM_UID_ChProcInEqQShelv,
+    SMD_ITEM_UID_ChProcInEqQNotch,
+    SMD_ITEM_UID_ChProcInEqType,
+    SMD_ITEM_UID_ChProcInCompOn,
+    SMD_ITEM_UID_ChProcInCompThreshold,
+    SMD_ITEM_UID_ChProcInCompRatio,
+    SMD_ITEM_UID_ChProcInCompAttack,
+    SMD_ITEM_UID_ChProcInCompRelease,
+    SMD_ITEM_UID_ChProcInCompKnee,
+    SMD_ITEM_UID_ChProcInCompInGain,
+    SMD_ITEM_UID_ChProcInCompOutGain,
+    SMD_ITEM_UID_ChProcInInsertOn,
+    SMD_ITEM_UID_ChProcInInsertTrim,
+    SMD_ITEM_UID_ChProcInOutputPan,
+};
 constexpr int kInitCount = static_cast<int>(std::size(kInitAddresses));
 constexpr int kCopyCount = static_cast<int>(std::size(kCopyAddresses));
 static_assert(kInitCount == 30 && kCopyCount == 26, "channel address lists");
@@ -24,7 +81,11 @@ struct OutputPatch {
     int count;
 };
 // Analog, AES/EBU and Dante output patches.
-const OutputPatch kOutputPatches[] = {{162, 8}, {165, 16}, {168, 64}};
+const OutputPatch kOutputPatches[] = {
+    {SMD_ITEM_UID_OutPatchAnalogOutPatch, 8},
+    {SMD_ITEM_UID_OutPatchAesOutPatch, 16},
+    {SMD_ITEM_UID_OutPatchDanteOutPatch, 64},
+};
 } // namespace
 
 ChEdit::ChEdit(VeskMemAPI* api) : ParamEdit(api, kInitAddresses, kInitCount)

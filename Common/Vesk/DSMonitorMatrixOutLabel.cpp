@@ -1,9 +1,10 @@
 #include "DSMonitorMatrixOutLabel.h"
 
 #include "VeskMemAPI.h"
+#include "smd_item_uid.h"
 
 namespace {
-constexpr int kOutChInfo = 25; // MonMtrxOutChInfo: owner code of each matrix output
+constexpr int kOutChInfo = SMD_ITEM_UID_MonMtrxOutChInfo; // owner code of each matrix output
 constexpr int kOutputs = 32;
 constexpr int kCodeMain = 1;
 constexpr int kCodeCue = 2;  // cue k: 2 + k

@@ -1,22 +1,23 @@
 #include "PTFreq.h"
 
 #include <iterator>
+#include "smd_item_uid.h"
 
 int PTFreq::def(int address, int x, int y, CsmdApi* api)
 {
     static const int channelEqBands[] = {64, 100, 180, 200};
     static const int speakerEqBands[] = {48, 96, 120, 144, 168, 216};
     switch (address) {
-    case 91: // high-pass filter
+    case SMD_ITEM_UID_ChProcInFilterHpfFreq: // high-pass filter
         return 48;
-    case 93: // low-pass filter
+    case SMD_ITEM_UID_ChProcInFilterLpfFreq: // low-pass filter
         return 232;
-    case 96:
+    case SMD_ITEM_UID_ChProcInEqFreq:
         if (y >= 0 && y < static_cast<int>(std::size(channelEqBands))) {
             return channelEqBands[y];
         }
         break;
-    case 140:
+    case SMD_ITEM_UID_SpProcMtrxOutEqFreq:
         if (y >= 0 && y < static_cast<int>(std::size(speakerEqBands))) {
             return speakerEqBands[y];
         }

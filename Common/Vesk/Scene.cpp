@@ -9,12 +9,13 @@
 #include "VeskStream.h"
 #include "klib_devicelog.h"
 #include "smd_item_table.h"
+#include "smd_item_uid.h"
 
 namespace {
 const char RECORD_NAME[] = "scene";
-const int ADDRESS_FS = 177;
-const int ADDRESS_SNAPSHOT_RECENT = 175;
-const int ADDRESS_KEY_FUNCTION = 171;
+const int ADDRESS_FS = SMD_ITEM_UID_DevFsInfo;
+const int ADDRESS_SNAPSHOT_RECENT = SMD_ITEM_UID_DevSnapshotRecentNum;
+const int ADDRESS_KEY_FUNCTION = SMD_ITEM_UID_UserAssignFunction;
 const int KEY_COUNT = 35;
 } // namespace
 

@@ -17,13 +17,14 @@
 #include "VeskStream.h"
 #include "klib_devicelog.h"
 #include "smd_item_table.h"
+#include "smd_item_uid.h"
 
 namespace {
 const char DEFAULT_RECORD_NAME[] = "default";
-const int ADDRESS_SNAPSHOT_MAP = 194;
-const int ADDRESS_SCENE_MAP = 195;
-const int ADDRESS_SCENE_RECENT = 174;
-const int ADDRESS_SNAPSHOT_RECENT = 175;
+const int ADDRESS_SNAPSHOT_MAP = SMD_ITEM_UID_DevSnapshot;
+const int ADDRESS_SCENE_MAP = SMD_ITEM_UID_DevScene;
+const int ADDRESS_SCENE_RECENT = SMD_ITEM_UID_DevSceneRecentNum;
+const int ADDRESS_SNAPSHOT_RECENT = SMD_ITEM_UID_DevSnapshotRecentNum;
 // Post flags of the main-monitor recall behaviour.
 const unsigned char POST_SCENE_RECALL = 1;
 const unsigned char POST_FILE_LOAD = 2;

@@ -9,10 +9,11 @@
 #include "VeskRecord.h"
 #include "VeskSCPDeviceModel.h"
 #include "VeskStream.h"
+#include "smd_item_uid.h"
 
 namespace {
-const int ADDRESS_SNAPSHOT_MAP = 194;
-const int ADDRESS_SNAPSHOT_RECENT = 175;
+const int ADDRESS_SNAPSHOT_MAP = SMD_ITEM_UID_DevSnapshot;
+const int ADDRESS_SNAPSHOT_RECENT = SMD_ITEM_UID_DevSnapshotRecentNum;
 } // namespace
 
 SnapshotManager::SnapshotManager(VeskMemAPI* api)

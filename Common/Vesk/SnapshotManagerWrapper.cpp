@@ -11,7 +11,7 @@ SnapshotManagerWrapper::SnapshotManagerWrapper(SnapshotManager* manager, CsmdApi
     , m_lock(lock)
 {
     if (m_lock == nullptr) {
-        std::fprintf(stderr, "../Common/Vesk/Scene: SnapshotManagerWrapper: assertion failed: m_lock\n");
+        std::fprintf(stderr, "%s:%d: SnapshotManagerWrapper: assertion failed: m_lock\n", __FILE__, __LINE__);
         std::abort();
     }
     m_lock->MemoryAccessLock();

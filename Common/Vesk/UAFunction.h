@@ -3,15 +3,16 @@
 #pragma once
 
 #include "IMemAPIValueObserver.h"
+#include "smd_item_uid.h"
 
 class VeskMemAPI;
 
 class UAFunction : public IMemAPIValueObserver {
 public:
-    // Address of a function that acts on no parameter and observes nothing.
-    static constexpr int kNoAddress = 199;
+    // Address of a function that acts on no parameter and observes nothing: the one after the items.
+    static constexpr int kNoAddress = SMD_ITEM_UID_NUM;
     // The pseudo-address through which key lamps are announced and keys operated.
-    static constexpr int kKeyAddress = 200;
+    static constexpr int kKeyAddress = SMD_ITEM_UID_NUM + 1;
 
     // Registers for (address, index) unless address is kNoAddress.
     UAFunction(VeskMemAPI* api, int index, int address);

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "UAFunction.h"
+#include "smd_item_uid.h"
 
 class UAGenericFunction : public UAFunction {
 public:
-    UAGenericFunction(VeskMemAPI* api, int index) : UAFunction(api, index, 191) {}
+    UAGenericFunction(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_DevGenfuncForGui) {}
 };

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "UAFunction.h"
+#include "smd_item_uid.h"
 
 class UAHeadphoneMute : public UAFunction {
 public:
-    UAHeadphoneMute(VeskMemAPI* api, int index) : UAFunction(api, index, 54) {}
+    UAHeadphoneMute(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_MonProcHpOn) {}
     void execute(int value) override;
     int getValue() const override;
 

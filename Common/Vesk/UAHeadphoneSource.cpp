@@ -3,9 +3,10 @@
 #include <typeinfo>
 
 #include "VeskMemAPI.h"
+#include "smd_item_uid.h"
 
 namespace {
-constexpr int kSourceSum = 14;
+constexpr int kSourceSum = SMD_ITEM_UID_MonMtrxHpMainMonSourceSum;
 constexpr int kSources = 8;
 }
 

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "UAFunction.h"
+#include "smd_item_uid.h"
 
 class UAHeadphoneSource : public UAFunction {
 public:
-    UAHeadphoneSource(VeskMemAPI* api, int index) : UAFunction(api, index, 13) {}
+    UAHeadphoneSource(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_MonMtrxHpMainMonSourceSel) {}
     void execute(int value) override;
 };

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "UAFunction.h"
+#include "smd_item_uid.h"
 
 class UAHeadphoneSourceSum : public UAFunction {
 public:
-    UAHeadphoneSourceSum(VeskMemAPI* api, int) : UAFunction(api, 0, 14) {}
+    UAHeadphoneSourceSum(VeskMemAPI* api, int) : UAFunction(api, 0, SMD_ITEM_UID_MonMtrxHpMainMonSourceSum) {}
 };

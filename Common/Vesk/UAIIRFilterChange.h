@@ -2,8 +2,9 @@
 #pragma once
 
 #include "UAFunction.h"
+#include "smd_item_uid.h"
 
 class UAIIRFilterChange : public UAFunction {
 public:
-    UAIIRFilterChange(VeskMemAPI* api, int index) : UAFunction(api, index, 132) {}
+    UAIIRFilterChange(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_SpProcMtrxInFilterTempIir) {}
 };

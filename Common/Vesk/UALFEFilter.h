@@ -3,8 +3,9 @@
 #pragma once
 
 #include "UAFunction.h"
+#include "smd_item_uid.h"
 
 class UALFEFilter : public UAFunction {
 public:
-    UALFEFilter(VeskMemAPI* api, int) : UAFunction(api, 0, 120) {}
+    UALFEFilter(VeskMemAPI* api, int) : UAFunction(api, 0, SMD_ITEM_UID_SpProcLfeFilter) {}
 };

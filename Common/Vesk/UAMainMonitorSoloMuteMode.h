@@ -2,8 +2,12 @@
 #pragma once
 
 #include "UAFunction.h"
+#include "smd_item_uid.h"
 
 class UAMainMonitorSoloMuteMode : public UAFunction {
 public:
-    UAMainMonitorSoloMuteMode(VeskMemAPI* api, int index) : UAFunction(api, index, 41) {}
+    UAMainMonitorSoloMuteMode(VeskMemAPI* api, int index)
+        : UAFunction(api, index, SMD_ITEM_UID_MonProcMainMonSoloSwMode)
+    {
+    }
 };

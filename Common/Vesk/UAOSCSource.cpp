@@ -1,9 +1,10 @@
 #include "UAOSCSource.h"
 
 #include "VeskMemAPI.h"
+#include "smd_item_uid.h"
 
 namespace {
-constexpr int kOscSource = 55;
+constexpr int kOscSource = SMD_ITEM_UID_MonProcOscSourceSel;
 }
 
 // The selection is one cell (x 0); the base registration is for the key's own index.

@@ -2,9 +2,10 @@
 #pragma once
 
 #include "UAFunction.h"
+#include "smd_item_uid.h"
 
 class UARTBStatus : public UAFunction {
 public:
-    UARTBStatus(VeskMemAPI* api, int index) : UAFunction(api, index, 85) {}
+    UARTBStatus(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_ChProcInRtb) {}
     void execute(int) override {}
 };

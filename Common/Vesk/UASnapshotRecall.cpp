@@ -5,9 +5,10 @@
 #include "ISceneManager.h"
 #include "ISnapshotManager.h"
 #include "VeskMemAPI.h"
+#include "smd_item_uid.h"
 
 namespace {
-constexpr int kSnapshotRecentNum = 175;
+constexpr int kSnapshotRecentNum = SMD_ITEM_UID_DevSnapshotRecentNum;
 }
 
 void UASnapshotRecall::execute(int)

@@ -1,9 +1,10 @@
 #include "UASpeakerSelect.h"
 
 #include "VeskMemAPI.h"
+#include "smd_item_uid.h"
 
 namespace {
-constexpr int kSpeakerSelect = 119;
+constexpr int kSpeakerSelect = SMD_ITEM_UID_SpProcSel;
 }
 
 // The selection is one cell (x 0); the base registration is for the key's own index.

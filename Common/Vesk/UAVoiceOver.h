@@ -2,8 +2,9 @@
 #pragma once
 
 #include "UAHeadphoneMute.h"
+#include "smd_item_uid.h"
 
 class UAVoiceOver : public UAHeadphoneMute {
 public:
-    UAVoiceOver(VeskMemAPI* api, int index) : UAHeadphoneMute(api, index, 82) {}
+    UAVoiceOver(VeskMemAPI* api, int index) : UAHeadphoneMute(api, index, SMD_ITEM_UID_ChProcInCoughOnForGui) {}
 };

@@ -2,9 +2,10 @@
 #pragma once
 
 #include "UAFunction.h"
+#include "smd_item_uid.h"
 
 class UAVoiceOverStatus : public UAFunction {
 public:
-    UAVoiceOverStatus(VeskMemAPI* api, int index) : UAFunction(api, index, 81) {}
+    UAVoiceOverStatus(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_ChProcInCoughOn) {}
     void execute(int) override {}
 };

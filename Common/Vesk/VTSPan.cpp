@@ -4,9 +4,10 @@
 
 #include "ValueText.h"
 #include "VeskMemAPI.h"
+#include "smd_item_uid.h"
 
 namespace {
-constexpr int kPan = 116;
+constexpr int kPan = SMD_ITEM_UID_ChProcInOutputPan;
 }
 
 std::string VTSPan::string(int value, const VeskMemAPI*) const

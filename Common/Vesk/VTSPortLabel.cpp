@@ -3,6 +3,7 @@
 #include <map>
 
 #include "VeskMemAPI.h"
+#include "smd_item_uid.h"
 
 namespace {
 const std::map<int, std::string>& fixedNames()
@@ -33,12 +34,12 @@ struct LabelRange {
 
 // Ports whose name is the label text of another parameter.
 const LabelRange kLabelRanges[] = {
-    {1, 8, 159},     // Analog inputs
-    {9, 24, 160},    // AES/EBU inputs
-    {25, 88, 161},   // Dante inputs
-    {89, 96, 79},    // channel strip outputs
-    {144, 175, 12},  // monitor matrix outputs
-    {181, 212, 137}, // speaker matrix outputs
+    {1, 8, SMD_ITEM_UID_InPatchAnalogDescript},     // Analog inputs
+    {9, 24, SMD_ITEM_UID_InPatchAesDescript},    // AES/EBU inputs
+    {25, 88, SMD_ITEM_UID_InPatchDanteDescript},   // Dante inputs
+    {89, 96, SMD_ITEM_UID_ChProcInName},    // channel strip outputs
+    {144, 175, SMD_ITEM_UID_MonMtrxOutLabel},  // monitor matrix outputs
+    {181, 212, SMD_ITEM_UID_SpProcMtrxOutLabel}, // speaker matrix outputs
 };
 
 struct NamedRange {

@@ -4,9 +4,10 @@
 
 #include "ValueText.h"
 #include "VeskMemAPI.h"
+#include "smd_item_uid.h"
 
 namespace {
-constexpr int kLevelForRecall = 29; // MonProcMainMonOutLevelForRecall
+constexpr int kLevelForRecall = SMD_ITEM_UID_MonProcMainMonOutLevelForRecall;
 constexpr int kLevelOff = -1351;
 
 int level(const VeskMemAPI* api)

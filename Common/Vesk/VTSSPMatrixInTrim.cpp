@@ -1,11 +1,12 @@
 #include "VTSSPMatrixInTrim.h"
 
 #include "VeskMemAPI.h"
+#include "smd_item_uid.h"
 
 namespace {
-constexpr int kLfeTrimOn = 121;
-constexpr int kLfeTrim = 122;
-constexpr int kInType = 126;
+constexpr int kLfeTrimOn = SMD_ITEM_UID_SpProcLfeTrimOn;
+constexpr int kLfeTrim = SMD_ITEM_UID_SpProcLfeTrim;
+constexpr int kInType = SMD_ITEM_UID_SpProcMtrxInType;
 }
 
 std::string VTSSPMatrixInTrim::string(int value, const VeskMemAPI* api) const

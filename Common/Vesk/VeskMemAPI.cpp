@@ -7,12 +7,8 @@
 #include "AddressNameData.h"
 #include "CsmdApi.h"
 #include "CsmdPlatform.h"
-#include "DSAESOutLabel.h"
-#include "DSAnalogOutLabel.h"
-#include "DSChName.h"
-#include "DSDanteOutLabel.h"
-#include "DSMonitorMatrixOutLabel.h"
-#include "DSMonitorSrcLabel.h"
+#include "DefaultString.h"
+#include "ItemAttributeData.h"
 #include "ISnapshotManager.h"
 #include "Scene.h"
 #include "SceneManager.h"
@@ -24,12 +20,13 @@
 #include "VeskValueFormatters.h"
 #include "klib_devicelog.h"
 #include "smd_mixer.h"
+#include "smd_item_uid.h"
 
 namespace {
 
-constexpr int kItemCount = 199;
-constexpr int kUserAssignable = 200;
-constexpr int kAddressCount = 201;
+// After the items: address 199 binds nothing, 200 operates the user-assignable keys.
+constexpr int kUserAssignable = SMD_ITEM_UID_NUM + 1;
+constexpr int kAddressCount = SMD_ITEM_UID_NUM + 2;
 constexpr int kFailure = static_cast<int>(0x80000000u);
 constexpr char kDefaultRecordName[] = "default";
 constexpr unsigned short kAllChannels = 0xFFFF;
@@ -53,27 +50,8 @@ std::vector<std::string> makeAddressNames()
 }
 const std::vector<std::string> s_addressNames = makeAddressNames();
 
-std::map<int, std::shared_ptr<DefaultString>> makeDefaultLabels()
-{
-    auto matrixOut = [] { return std::make_shared<DSMonitorMatrixOutLabel>(); };
-    return {
-        {79, std::make_shared<DSChName>()},
-        {2, std::make_shared<DSMonitorSrcLabel>()},
-        {170, std::make_shared<DSDanteOutLabel>()},
-        {164, std::make_shared<DSAnalogOutLabel>()},
-        {167, std::make_shared<DSAESOutLabel>()},
-        {12, matrixOut()},
-        {137, matrixOut()},
-        {7, nullptr},
-        {161, nullptr},
-        {159, nullptr},
-        {160, nullptr},
-        {172, nullptr},
-        {188, nullptr},
-    };
-}
 // Its key set is the set of text items.
-const std::map<int, std::shared_ptr<DefaultString>> s_defaultLabels = makeDefaultLabels();
+const std::map<int, std::shared_ptr<DefaultString>> s_defaultLabels = makeItemDefaultLabels();
 
 const std::map<int, std::shared_ptr<ValueToString>> s_vtsTbl = makeValueFormatters();
 
@@ -81,7 +59,7 @@ std::atomic<VeskMemAPI*> s_instance{nullptr};
 
 const T_SMD_ITEM* itemOf(int address)
 {
-    return address >= 0 && address < kItemCount ? sup_mixer_smdItemTbl[address] : nullptr;
+    return address >= 0 && address < SMD_ITEM_UID_NUM ? sup_mixer_smdItemTbl[address] : nullptr;
 }
 
 
@@ -90,16 +68,6 @@ const T_SMD_ITEM* itemOf(int address)
 bool validCell(int x, int y)
 {
     return x >= 0 && x < kAllChannels && y >= 0 && y < kAllChannels;
-}
-
-bool isLibraryFormat(int address)
-{
-    switch (address) {
-    case 3: case 5: case 8: case 10: case 11: case 123: case 124: case 177:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -160,17 +128,12 @@ int VeskMemAPI::getAddress(const std::string& name) const
 
 bool VeskMemAPI::isString(int address, int, int y) const
 {
-    return address >= 0 && address < kItemCount && y == 0 && s_defaultLabels.count(address) != 0;
+    return address >= 0 && address < SMD_ITEM_UID_NUM && y == 0 && s_defaultLabels.count(address) != 0;
 }
 
 bool VeskMemAPI::isReadOnly(int address, int, int) const
 {
-    switch (address) {
-    case 23: case 24: case 25: case 146: case 147:
-        return true;
-    default:
-        return false;
-    }
+    return address >= 0 && address < SMD_ITEM_UID_NUM && kItemReadOnly[address];
 }
 
 // ---- document flags ----
@@ -227,7 +190,7 @@ int VeskMemAPI::writeItem(int address, int x, int y, int& value, unsigned short 
 
 int VeskMemAPI::setValueEx(int address, int x, int y, int& value)
 {
-    if (isLibraryFormat(address)) {
+    if (address >= 0 && address < SMD_ITEM_UID_NUM && kItemLibraryFormat[address]) {
         // Only a write that really changes a format or the sample rate invalidates the copied scene and the
         // snapshots; a no-op must not delete anything.
         const T_SMD_ITEM* item = itemOf(address);
@@ -236,7 +199,7 @@ int VeskMemAPI::setValueEx(int address, int x, int y, int& value)
         if (ok && std::clamp(value, item->minimum, item->maximum) != stored) {
             libraryFormatChanged();
         }
-    } else if (address == 194 || address == 195) {
+    } else if (address == SMD_ITEM_UID_DevSnapshot || address == SMD_ITEM_UID_DevScene) {
         const int status = setSceneSnapshotLibraryIndex(address, x, value);
         if (status >= 0) {
             return status;
@@ -253,7 +216,7 @@ bool VeskMemAPI::setValue(int address, int x, int y, int value)
 bool VeskMemAPI::setValue(int address, int x, int y, int value, bool convert)
 {
     AccessLock lock(m_engine.get());
-    if (address < 0 || address >= kItemCount) {
+    if (address < 0 || address >= SMD_ITEM_UID_NUM) {
         return address == kUserAssignable && executeUserAssignable(x, value);
     }
     if (convert) {
@@ -261,14 +224,14 @@ bool VeskMemAPI::setValue(int address, int x, int y, int value, bool convert)
     }
     const int converted = value;
     // A key function code that names no function is refused before anything is stored or sent.
-    if (address == 171 && !UserAssignable::isValidCode(converted)) {
+    if (address == SMD_ITEM_UID_UserAssignFunction && !UserAssignable::isValidCode(converted)) {
         return false;
     }
     int status = setValueEx(address, x, y, value);
     if (status < 0) {
         return false;
     }
-    if (address == 171 && !setUserAssignableFunction(x, converted)) {
+    if (address == SMD_ITEM_UID_UserAssignFunction && !setUserAssignableFunction(x, converted)) {
         status = kFailure;
     }
     if (m_model != nullptr && status != 0 && m_forwarding) {
@@ -287,11 +250,12 @@ void VeskMemAPI::forward(int address, int x, int y, int value, bool convert)
             m_model->setValue(address, gx, gy, written ? value : getValue(address, gx, gy, nullptr, convert));
         }
     };
-    if (address == 89 && y <= 4) {
+    if (address == SMD_ITEM_UID_ChProcInEffectOrder && y <= 4) {
         sendGroup(false, 5); // effect order of channel x
-    } else if (address == 173 && y <= 2) {
+    } else if (address == SMD_ITEM_UID_UserAssignColor && y <= 2) {
         sendGroup(false, 3); // red, green, blue of key x
-    } else if ((address == 194 || address == 195) && x < kLibrarySize && y == 0) {
+    } else if ((address == SMD_ITEM_UID_DevSnapshot || address == SMD_ITEM_UID_DevScene) && x < kLibrarySize
+               && y == 0) {
         sendGroup(true, kLibrarySize); // the whole library index map
     } else {
         m_model->setValue(address, x, y, value);
@@ -301,16 +265,16 @@ void VeskMemAPI::forward(int address, int x, int y, int value, bool convert)
 bool VeskMemAPI::setValueCore(int address, int x, int y, int value)
 {
     AccessLock lock(m_engine.get());
-    if (address < 0 || address >= kItemCount) {
+    if (address < 0 || address >= SMD_ITEM_UID_NUM) {
         return false;
     }
     s_prmTbl.toMemAPIValue(m_engine.get(), address, value);
     const int converted = value;
-    if (address == 171 && !UserAssignable::isValidCode(converted)) {
+    if (address == SMD_ITEM_UID_UserAssignFunction && !UserAssignable::isValidCode(converted)) {
         return false;
     }
     int status = setValueEx(address, x, y, value);
-    if (status >= 0 && address == 171 && !setUserAssignableFunction(x, converted)) {
+    if (status >= 0 && address == SMD_ITEM_UID_UserAssignFunction && !setUserAssignableFunction(x, converted)) {
         status = kFailure;
     }
     return status >= 0;
@@ -318,7 +282,7 @@ bool VeskMemAPI::setValueCore(int address, int x, int y, int value)
 
 int VeskMemAPI::setSceneSnapshotLibraryIndex(int address, int x, int value)
 {
-    if ((address != 194 && address != 195) || x < 0 || x >= kLibrarySize) {
+    if ((address != SMD_ITEM_UID_DevSnapshot && address != SMD_ITEM_UID_DevScene) || x < 0 || x >= kLibrarySize) {
         return kFailure;
     }
     AccessLock lock(m_engine.get());
@@ -346,7 +310,7 @@ int VeskMemAPI::initSnapshotIndex()
     int status = 0;
     for (int x = 0; x < kLibrarySize && status >= 0; ++x) {
         int v = x;
-        status = writeItem(194, x, 0, v, kModeSilent);
+        status = writeItem(SMD_ITEM_UID_DevSnapshot, x, 0, v, kModeSilent);
     }
     return status;
 }
@@ -459,7 +423,7 @@ bool VeskMemAPI::writeText(int address, int x, const std::string& text)
 
 bool VeskMemAPI::setString(int address, int x, int y, const std::string& text)
 {
-    if (address < 0 || address >= kItemCount) {
+    if (address < 0 || address >= SMD_ITEM_UID_NUM) {
         return false;
     }
     AccessLock lock(m_engine.get());

@@ -9,13 +9,14 @@
 #include "IVeskMeterObserver.h"
 #include "IVeskRunStatusObserver.h"
 #include "VeskSCPDeviceModel.h"
+#include "smd_item_uid.h"
 
 namespace {
 constexpr int kConnectionEnded = 4;
-constexpr int kSampleRate = 177;
-constexpr int kMonitorMatrixIn = 18;
-constexpr int kMonitorStripMix = 21;
-constexpr int kSpeakerMatrixIn = 136;
+constexpr int kSampleRate = SMD_ITEM_UID_DevFsInfo;
+constexpr int kMonitorMatrixIn = SMD_ITEM_UID_MonMtrxMatrxinOn;
+constexpr int kMonitorStripMix = SMD_ITEM_UID_MonMtrxStripMixOn;
+constexpr int kSpeakerMatrixIn = SMD_ITEM_UID_SpProcMtrxInPatch;
 // Larger than any matrix: bounds the loops of a selection that runs far outside the grid.
 constexpr int kMatrixLimit = 256;
 

@@ -8,9 +8,9 @@
 #include "IMemAPIValueObserver.h"
 #include "VeskSCPDeviceModel.h"
 #include "smd_item_table.h"
+#include "smd_item_uid.h"
 
 namespace {
-constexpr int kItemCount = 199;
 constexpr unsigned short kEditorTask = 1;
 constexpr unsigned short kModeSilent = 0;
 constexpr unsigned short kModeEveryone = 6;
@@ -21,9 +21,19 @@ struct PatchRange {
 };
 
 // Patch parameters whose displayed text names a monitor matrix output.
-const PatchRange kMatrixOutPatches[] = {{157, 32}, {150, 6}, {168, 64}, {165, 16}, {162, 8}};
+const PatchRange kMatrixOutPatches[] = {
+    {SMD_ITEM_UID_SpProcMtrxInInPatch, 32},
+    {SMD_ITEM_UID_SpProcSubInInPatch, 6},
+    {SMD_ITEM_UID_OutPatchDanteOutPatch, 64},
+    {SMD_ITEM_UID_OutPatchAesOutPatch, 16},
+    {SMD_ITEM_UID_OutPatchAnalogOutPatch, 8},
+};
 // The output patches, checked last for every kind of change.
-const PatchRange kOutputPatches[] = {{168, 64}, {165, 16}, {162, 8}};
+const PatchRange kOutputPatches[] = {
+    {SMD_ITEM_UID_OutPatchDanteOutPatch, 64},
+    {SMD_ITEM_UID_OutPatchAesOutPatch, 16},
+    {SMD_ITEM_UID_OutPatchAnalogOutPatch, 8},
+};
 }
 
 std::uint32_t VeskMemAPI::observerKey(int address, int x)
@@ -105,14 +115,14 @@ void VeskMemAPI::notifyPrm(unsigned short address, unsigned short x) const
     if (it != m_observers.end()) {
         notifyList(*it->second, address, x, elementCount(address));
     }
-    if (address == 121 || address == 122) {
+    if (address == SMD_ITEM_UID_SpProcLfeTrimOn || address == SMD_ITEM_UID_SpProcLfeTrim) {
         // The shown trim of an LFE input includes the LFE trim.
         for (unsigned short in = 0; in < 32; ++in) {
-            if (getValue(126, in, 0, nullptr) == 2) {
-                notifyPrm(127, in);
+            if (getValue(SMD_ITEM_UID_SpProcMtrxInType, in, 0, nullptr) == 2) {
+                notifyPrm(SMD_ITEM_UID_SpProcMtrxInTrim, in);
             }
         }
-    } else if (address == 175) {
+    } else if (address == SMD_ITEM_UID_DevSnapshotRecentNum) {
         notifyForUASnapshotRecall();
     }
     notifyLibrary(address);
@@ -134,49 +144,59 @@ void VeskMemAPI::checkRelationParameter(unsigned short address) const
         }
     };
     switch (address) {
-    case 5: case 10: case 11:
+    case SMD_ITEM_UID_MonMtrxMainMonOutFormat:
+    case SMD_ITEM_UID_MonMtrxCueOutFormat:
+    case SMD_ITEM_UID_MonMtrxSlsOutFormat:
         for (const PatchRange& r : kMatrixOutPatches) {
             notifyRange(r, 144, 175);
         }
         break;
-    case 123: case 124:
+    case SMD_ITEM_UID_SpProcFormat:
+    case SMD_ITEM_UID_SpProcProcess:
         for (unsigned short x = 0; x < 8; ++x) {
-            for (unsigned short patch : {152, 154}) {
+            for (unsigned short patch : {SMD_ITEM_UID_ChProcInInPatch, SMD_ITEM_UID_ChProcInInsertRtnInPatch}) {
                 const int id = getValue(patch, x, 0, nullptr);
                 if (id >= 181 && id <= 219) {
                     notifyPrm(patch, x);
                 }
             }
         }
-        notifyRange({155, 32}, 181, 219);
+        notifyRange({SMD_ITEM_UID_MonMtrxMtrxInInPatch, 32}, 181, 219);
         for (const PatchRange& r : kOutputPatches) {
             notifyRange(r, 181, 219);
         }
         break;
-    case 12: case 137: case 159: case 160: case 161: case 164: case 167: case 170:
+    case SMD_ITEM_UID_MonMtrxOutLabel:
+    case SMD_ITEM_UID_SpProcMtrxOutLabel:
+    case SMD_ITEM_UID_InPatchAnalogDescript:
+    case SMD_ITEM_UID_InPatchAesDescript:
+    case SMD_ITEM_UID_InPatchDanteDescript:
+    case SMD_ITEM_UID_OutPatchAnalogDescript:
+    case SMD_ITEM_UID_OutPatchAesDescript:
+    case SMD_ITEM_UID_OutPatchDanteDescript:
         for (unsigned short x = 0; x < 8; ++x) {
-            checkLabel(152, x, 0, address);
-            checkLabel(154, x, 0, address);
+            checkLabel(SMD_ITEM_UID_ChProcInInPatch, x, 0, address);
+            checkLabel(SMD_ITEM_UID_ChProcInInsertRtnInPatch, x, 0, address);
         }
-        labelRange({155, 32});
-        labelRange({157, 32});
-        labelRange({150, 6});
+        labelRange({SMD_ITEM_UID_MonMtrxMtrxInInPatch, 32});
+        labelRange({SMD_ITEM_UID_SpProcMtrxInInPatch, 32});
+        labelRange({SMD_ITEM_UID_SpProcSubInInPatch, 6});
         for (unsigned short x = 0; x < 2; ++x) {
             for (unsigned short y = 0; y < 2; ++y) {
-                checkLabel(148, x, y, address);
+                checkLabel(SMD_ITEM_UID_ComProcTbMicInPatch, x, y, address);
             }
         }
         for (const PatchRange& r : kOutputPatches) {
             labelRange(r);
         }
         break;
-    case 177:
+    case SMD_ITEM_UID_DevFsInfo:
         for (unsigned short x = 0; x < 32; ++x) {
-            notifyPrm(139, x);
+            notifyPrm(SMD_ITEM_UID_SpProcMtrxOutDelay, x);
         }
         break;
-    case 28:
-        notifyPrm(31, 0);
+    case SMD_ITEM_UID_MonProcMainMonOutLevel:
+        notifyPrm(SMD_ITEM_UID_MonProcMainMonSplOffsetLevel, 0);
         break;
     default:
         break;
@@ -187,10 +207,15 @@ void VeskMemAPI::checkLabel(unsigned short address, unsigned short x, unsigned s
                             unsigned short labelItem) const
 {
     const int v = getValue(address, x, y, nullptr);
-    const bool names = (v <= 8 && labelItem == 159) || (v >= 9 && v <= 24 && labelItem == 160)
-                       || (v >= 25 && v <= 88 && labelItem == 161)
-                       || (v >= 97 && v <= 104 && (labelItem == 164 || labelItem == 167 || labelItem == 170))
-                       || (v >= 144 && v <= 175 && labelItem == 12) || (v >= 181 && v <= 219 && labelItem == 137);
+    const bool names
+        = (v <= 8 && labelItem == SMD_ITEM_UID_InPatchAnalogDescript)
+          || (v >= 9 && v <= 24 && labelItem == SMD_ITEM_UID_InPatchAesDescript)
+          || (v >= 25 && v <= 88 && labelItem == SMD_ITEM_UID_InPatchDanteDescript)
+          || (v >= 97 && v <= 104
+              && (labelItem == SMD_ITEM_UID_OutPatchAnalogDescript || labelItem == SMD_ITEM_UID_OutPatchAesDescript
+                  || labelItem == SMD_ITEM_UID_OutPatchDanteDescript))
+          || (v >= 144 && v <= 175 && labelItem == SMD_ITEM_UID_MonMtrxOutLabel)
+          || (v >= 181 && v <= 219 && labelItem == SMD_ITEM_UID_SpProcMtrxOutLabel);
     if (names) {
         notifyPrm(address, x);
     }
@@ -216,7 +241,7 @@ bool VeskMemAPI::checkDirtyFlag()
     }
     bool notified = false;
     bool snapshotDirtied = false;
-    for (int uid = 0; uid < kItemCount; ++uid) {
+    for (int uid = 0; uid < SMD_ITEM_UID_NUM; ++uid) {
         const T_SMD_ITEM* item = sup_mixer_smdItemTbl[uid];
         if ((item->block & blocks) == 0) {
             continue;
@@ -265,7 +290,7 @@ bool VeskMemAPI::isSnapshotDirty() const
 void VeskMemAPI::updateValue(SCPDeviceModel* model, int address, int x, int y)
 {
     AccessLock lock(m_engine.get());
-    if (m_model == nullptr || model != m_model || address < 0 || address >= kItemCount) {
+    if (m_model == nullptr || model != m_model || address < 0 || address >= SMD_ITEM_UID_NUM) {
         return;
     }
     bool ok = false;
@@ -280,13 +305,14 @@ void VeskMemAPI::updateValue(SCPDeviceModel* model, int address, int x, int y)
     if (!ok) {
         return;
     }
-    if ((address == 0 || address == 13) && value != 0) {
+    if ((address == SMD_ITEM_UID_MonMtrxMainMonSourceSel || address == SMD_ITEM_UID_MonMtrxHpMainMonSourceSel)
+        && value != 0) {
         // A source selection must always change the memory so that the engine's rules run again.
         int zero = 0;
         writeItem(address, x, y, zero, kModeSilent);
     }
     const int reported = value;
-    if (writeItem(address, x, y, value, kModeEveryone) >= 0 && address == 171) {
+    if (writeItem(address, x, y, value, kModeEveryone) >= 0 && address == SMD_ITEM_UID_UserAssignFunction) {
         setUserAssignableFunction(x, reported);
     }
 }

@@ -24,8 +24,7 @@ VeskSerialize::VeskSerialize(VeskMemAPI* memAPI)
     : m_memAPI(memAPI)
 {
     if (m_memAPI == nullptr) {
-        std::fprintf(
-            stderr, "../Common/Vesk/VeskSerialize: VeskSerialize: assertion failed: m_memAPI != 0\n");
+        std::fprintf(stderr, "%s:%d: VeskSerialize: assertion failed: m_memAPI != 0\n", __FILE__, __LINE__);
         std::abort();
     }
 }

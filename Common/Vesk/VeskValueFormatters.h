@@ -6,4 +6,5 @@
 
 #include "ValueToString.h"
 
+// Built from the item attribute data (gen/items.txt); defined in the generated ItemAttributeData.cpp.
 std::map<int, std::shared_ptr<ValueToString>> makeValueFormatters();

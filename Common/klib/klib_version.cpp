@@ -15,7 +15,7 @@ int32_t klib_encodeVersion(uint32_t* word, uint32_t kind, uint32_t major, uint32
                            char letter)
 {
     if (word == nullptr) {
-        klib_cfg_dbgbrk("../Common/klib/klib_makeVersion", 30);
+        klib_cfg_dbgbrk(__FILE__, __LINE__);
         return KLIB_E_GENERAL;
     }
     const int lower = klib_tolower(static_cast<unsigned char>(letter));

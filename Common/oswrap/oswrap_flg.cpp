@@ -21,7 +21,7 @@ OSW_ER createFlag(uint16_t id, const T_OSW_FLG_DEF* def) {
 
 OSW_ER changeFlag(uint16_t id, uint32_t bits, bool keep) {
     if (!validId(id)) return OSW_E_PAR;
-    _osw_module_lock();
+    OswKernelLock kernel;
     T_OSW_FLG_INFO& f = g_oswFlags[id];
     OSW_ER r = OSW_E_OK;
     if (!osw_tablesReady() || !f.created) {
@@ -31,7 +31,6 @@ OSW_ER changeFlag(uint16_t id, uint32_t bits, bool keep) {
         // Clearing wakes as well, so that a waiter re-tests after every change.
         if (!osw_wakeSignal(&f.wake)) r = OSW_E_SYS;
     }
-    _osw_module_unlock();
     return r;
 }
 
@@ -79,7 +78,7 @@ OSW_ER oswrap_AcreFlg(uint16_t* id, const T_OSW_FLG_DEF* def) {
 
 OSW_ER oswrap_DelFlg(uint16_t id) {
     if (!validId(id)) return OSW_E_PAR;
-    _osw_module_lock();
+    OswKernelLock kernel;
     T_OSW_FLG_INFO& f = g_oswFlags[id];
     OSW_ER r;
     if (!osw_tablesReady() || !f.created) {
@@ -89,7 +88,6 @@ OSW_ER oswrap_DelFlg(uint16_t id) {
         r = osw_wakeDestroy(&f.wake);
         osw_flagClear(&f);
     }
-    _osw_module_unlock();
     return r;
 }
 
@@ -103,14 +101,13 @@ OSW_ER oswrap_ClrFlgFromISR(uint16_t id, uint32_t) { return validId(id) ? OSW_E_
 
 OSW_ER oswrap_PolFlg(uint32_t* pattern, uint16_t id, uint32_t waiptn, uint32_t mode) {
     if (pattern == nullptr || !validId(id)) return OSW_E_PAR;
-    _osw_module_lock();
+    OswKernelLock kernel;
     OSW_ER r = OSW_E_OBJ;
     if (osw_tablesReady()) {
         // No existence check: an empty slot has pattern 0.
         r = takeIfHolds(g_oswFlags[id], waiptn, mode, pattern) ? OSW_E_OK : OSW_E_TMOUT;
         if (r != OSW_E_OK) *pattern = 0;
     }
-    _osw_module_unlock();
     return r;
 }
 
@@ -120,10 +117,9 @@ OSW_ER oswrap_WaiFlg(uint32_t* pattern, uint16_t id, uint32_t waiptn, uint32_t m
 
 OSW_ER oswrap_TwaiFlg(uint32_t* pattern, uint16_t id, uint32_t waiptn, uint32_t mode, int32_t tmout) {
     if (pattern == nullptr || !validId(id) || tmout < OSW_TMO_FEVR) return OSW_E_PAR;
-    _osw_module_lock();
+    OswKernelLock kernel;
     T_OSW_FLG_INFO& f = g_oswFlags[id];
     if (!osw_tablesReady() || !f.created) {
-        _osw_module_unlock();
         *pattern = 0;
         return OSW_E_OBJ;
     }
@@ -132,22 +128,18 @@ OSW_ER oswrap_TwaiFlg(uint32_t* pattern, uint16_t id, uint32_t waiptn, uint32_t 
     const uint32_t waitPattern = waiptn | OSW_TFL_TERMINATE;
     for (;;) {
         if (takeIfHolds(f, waitPattern, mode, pattern)) {
-            _osw_module_unlock();
             return OSW_E_OK;
         }
         if (tmout == OSW_TMO_POL) {
-            _osw_module_unlock();
             *pattern = 0;
             return OSW_E_TMOUT;
         }
         OSW_ER r = osw_blockOnWake(&f.wake, tmout);
         if (!osw_tablesReady() || !f.created || f.generation != generation) {
-            _osw_module_unlock();
             *pattern = 0;
             return OSW_E_OBJ; // deleted while waiting
         }
         if (r != OSW_E_OK) {
-            _osw_module_unlock();
             *pattern = 0;
             return r;
         }

@@ -87,6 +87,35 @@ void _osw_module_lock();
 void _osw_module_rdlock();
 void _osw_module_unlock();
 
+// Holds the kernel lock until the end of its scope, however the scope is left. A wait inside
+// (osw_blockOnWake) drops and retakes it; unlock() and lock() let go and take the write lock again;
+// Adopt (or adopt()) takes over a lock already held (osw_lockCreatedTask), Unlocked starts without it.
+class OswKernelLock {
+public:
+    enum Mode { Write, Read, Adopt, Unlocked };
+    explicit OswKernelLock(Mode mode = Write) : m_held(mode != Unlocked) {
+        if (mode == Write) _osw_module_lock();
+        else if (mode == Read) _osw_module_rdlock();
+    }
+    ~OswKernelLock() {
+        if (m_held) _osw_module_unlock();
+    }
+    void lock() {
+        _osw_module_lock();
+        m_held = true;
+    }
+    void unlock() {
+        if (m_held) _osw_module_unlock();
+        m_held = false;
+    }
+    void adopt() { m_held = true; }
+    OswKernelLock(const OswKernelLock&) = delete;
+    OswKernelLock& operator=(const OswKernelLock&) = delete;
+
+private:
+    bool m_held;
+};
+
 // True between oswrap_init and oswrap_exit; read under the kernel lock or alone.
 bool osw_tablesReady();
 
@@ -106,10 +135,8 @@ OSW_ER osw_lockCreatedTask(uint16_t id);
 // slot and returns its status.
 template <typename Slot, size_t N, typename Create>
 OSW_ER osw_createAt(Slot (&table)[N], uint16_t id, Create create) {
-    _osw_module_lock();
-    const OSW_ER r = !osw_tablesReady() || table[id].created ? OSW_E_OBJ : create(id);
-    _osw_module_unlock();
-    return r;
+    OswKernelLock kernel;
+    return !osw_tablesReady() || table[id].created ? OSW_E_OBJ : create(id);
 }
 
 // Automatic creation at the first free id from the top of the table down to
@@ -117,7 +144,7 @@ OSW_ER osw_createAt(Slot (&table)[N], uint16_t id, Create create) {
 // id it is left untouched.
 template <typename Slot, size_t N, typename Create>
 OSW_ER osw_createAuto(Slot (&table)[N], uint16_t lowestId, uint16_t* id, Create create) {
-    _osw_module_lock();
+    OswKernelLock kernel;
     OSW_ER r = osw_tablesReady() ? OSW_E_NOID : OSW_E_OBJ;
     if (r == OSW_E_NOID) {
         for (size_t i = N - 1; i >= lowestId; --i) {
@@ -128,7 +155,6 @@ OSW_ER osw_createAuto(Slot (&table)[N], uint16_t lowestId, uint16_t* id, Create 
             }
         }
     }
-    _osw_module_unlock();
     return r;
 }
 
@@ -137,10 +163,7 @@ OSW_ER osw_createAuto(Slot (&table)[N], uint16_t lowestId, uint16_t* id, Create 
 template <typename Slot, size_t N>
 OSW_ER osw_findByName(Slot (&table)[N], uint16_t* id, const char* name, OSW_ER notFound, bool writeLock) {
     if (id == nullptr || name == nullptr) return OSW_E_PAR;
-    if (writeLock)
-        _osw_module_lock();
-    else
-        _osw_module_rdlock();
+    OswKernelLock kernel(writeLock ? OswKernelLock::Write : OswKernelLock::Read);
     OSW_ER r = osw_tablesReady() ? notFound : OSW_E_OBJ;
     for (size_t i = 1; r == notFound && i < N; ++i) {
         if (table[i].created && osw_nameEquals(table[i].name, name)) {
@@ -148,7 +171,6 @@ OSW_ER osw_findByName(Slot (&table)[N], uint16_t* id, const char* name, OSW_ER n
             r = OSW_E_OK;
         }
     }
-    _osw_module_unlock();
     return r;
 }
 

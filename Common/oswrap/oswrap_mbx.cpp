@@ -64,7 +64,7 @@ OSW_ER oswrap_AcreMbx(uint16_t* id, const T_OSW_MBX_DEF* def) {
 
 OSW_ER oswrap_DelMbx(uint16_t id) {
     if (!validId(id)) return OSW_E_PAR;
-    _osw_module_lock();
+    OswKernelLock kernel;
     T_OSW_MBX_INFO& m = g_oswMailboxes[id];
     OSW_ER r;
     if (!osw_tablesReady()) {
@@ -76,14 +76,13 @@ OSW_ER oswrap_DelMbx(uint16_t id) {
         r = osw_wakeDestroy(&m.wake);
         clearMailbox(m); // queued messages are forgotten, not freed
     }
-    _osw_module_unlock();
     return r;
 }
 
 OSW_ER oswrap_SndMsg(uint16_t id, T_OSW_MSG* msg) {
     if (!validId(id)) return OSW_E_MBXID;
     if (msg == nullptr) return OSW_E_PAR;
-    _osw_module_lock();
+    OswKernelLock kernel;
     T_OSW_MBX_INFO& m = g_oswMailboxes[id];
     OSW_ER r = OSW_E_OK;
     if (!osw_tablesReady() || !m.created) {
@@ -97,15 +96,13 @@ OSW_ER oswrap_SndMsg(uint16_t id, T_OSW_MSG* msg) {
         m.tail = msg;
         if (!osw_wakeSignal(&m.wake)) r = OSW_E_WAKE; // the message stays queued
     }
-    _osw_module_unlock();
     return r;
 }
 
 OSW_ER oswrap_SndMsgFromISR(uint16_t id) {
     if (!validId(id)) return OSW_E_MBXID;
-    _osw_module_rdlock();
+    OswKernelLock kernel(OswKernelLock::Read);
     OSW_ER r = osw_tablesReady() && g_oswMailboxes[id].created ? OSW_E_NOSPT : OSW_E_NOEXS;
-    _osw_module_unlock();
     return r;
 }
 
@@ -114,10 +111,9 @@ OSW_ER oswrap_RcvMsg(T_OSW_MSG** msg, uint16_t id) { return oswrap_TrcvMsg(msg, 
 OSW_ER oswrap_TrcvMsg(T_OSW_MSG** msg, uint16_t id, int32_t tmout) {
     if (!validId(id)) return OSW_E_MBXID;
     if (msg == nullptr || tmout < OSW_TMO_FEVR) return OSW_E_PAR;
-    _osw_module_lock();
+    OswKernelLock kernel;
     T_OSW_MBX_INFO& m = g_oswMailboxes[id];
     if (!osw_tablesReady() || !m.created) {
-        _osw_module_unlock();
         return OSW_E_NOEXS;
     }
     if (tmout == OSW_TMO_POL) {
@@ -129,29 +125,24 @@ OSW_ER oswrap_TrcvMsg(T_OSW_MSG** msg, uint16_t id, int32_t tmout) {
             *msg = popHead(m);
             r = OSW_E_OK;
         }
-        _osw_module_unlock();
         return r;
     }
     const uint32_t generation = m.generation;
     OSW_ER r = osw_blockOnWake(&m.wake, tmout);
     if (!osw_tablesReady() || !m.created || m.generation != generation) {
-        _osw_module_unlock();
         return OSW_E_NOEXS; // deleted while waiting
     }
     if (r != OSW_E_OK) {
-        _osw_module_unlock();
         return r;
     }
     if (m.head.load(std::memory_order_relaxed) == nullptr) {
         // A byte left behind by a message that a poll took.
         osw_wakeConsume(&m.wake);
         *msg = nullptr;
-        _osw_module_unlock();
         return OSW_E_TMOUT;
     }
     *msg = popHead(m);
     if (m.head.load(std::memory_order_relaxed) == nullptr) osw_wakeConsume(&m.wake);
-    _osw_module_unlock();
     return OSW_E_OK;
 }
 

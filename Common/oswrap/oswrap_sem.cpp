@@ -60,7 +60,7 @@ OSW_ER oswrap_AcreSem(uint16_t* id, const T_OSW_SEM_DEF* def) {
 
 OSW_ER oswrap_DelSem(uint16_t id) {
     if (!validId(id)) return OSW_E_PAR;
-    _osw_module_lock();
+    OswKernelLock kernel;
     T_OSW_SEM_INFO& s = g_oswSems[id];
     OSW_ER r = OSW_E_OK;
     if (!osw_tablesReady() || !s.created) {
@@ -71,7 +71,6 @@ OSW_ER oswrap_DelSem(uint16_t id) {
         s.count2 = 0;
         memset(s.name, 0, sizeof s.name);
     }
-    _osw_module_unlock();
     return r;
 }
 

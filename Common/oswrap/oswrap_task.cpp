@@ -50,9 +50,8 @@ void endRunLocked(uint16_t id, uint32_t runGeneration) {
 }
 
 void endRun(uint16_t id, uint32_t runGeneration) {
-    _osw_module_lock();
+    OswKernelLock kernel;
     endRunLocked(id, runGeneration);
-    _osw_module_unlock();
 }
 
 // Runs when a task thread exits, after its frames are gone.
@@ -149,34 +148,22 @@ OSW_ER oswrap_StaTsk(uint16_t id, intptr_t stacd) {
     if (!validId(id)) return OSW_E_PAR;
     pthread_once(&s_keyOnce, makeKey);
     if (!s_keyOk.load(std::memory_order_acquire)) return OSW_E_SYS;
-    _osw_module_lock();
+    OswKernelLock kernel;
     T_OSW_TSK_INFO& t = g_oswTasks[id];
     for (;;) {
-        if (!osw_tablesReady()) {
-            _osw_module_unlock();
-            return OSW_E_OBJ;
-        }
-        if (!t.created) {
-            _osw_module_unlock();
-            return OSW_E_NOEXS;
-        }
-        if (t.state != OSW_TTS_DMT || t.hasThread) {
-            _osw_module_unlock();
-            return OSW_E_OBJ;
-        }
+        if (!osw_tablesReady()) return OSW_E_OBJ;
+        if (!t.created) return OSW_E_NOEXS;
+        if (t.state != OSW_TTS_DMT || t.hasThread) return OSW_E_OBJ;
         if (!t.hasEndedThread) break;
         // Reap the previous run before starting a new one.
         pthread_t previous = t.endedThread;
         t.hasEndedThread = false;
-        _osw_module_unlock();
+        kernel.unlock();
         pthread_join(previous, nullptr);
-        _osw_module_lock();
+        kernel.lock();
     }
     TaskRun* run = new (std::nothrow) TaskRun;
-    if (run == nullptr) {
-        _osw_module_unlock();
-        return OSW_E_SYS;
-    }
+    if (run == nullptr) return OSW_E_SYS;
     t.startCode = stacd;
     run->id = id;
     run->runGeneration = ++t.runGeneration;
@@ -188,13 +175,11 @@ OSW_ER oswrap_StaTsk(uint16_t id, intptr_t stacd) {
     // first service call already finds itself.
     if (pthread_create(&thread, nullptr, _thread_wrapper, run) != 0) {
         delete run;
-        _osw_module_unlock();
         return OSW_E_SYS;
     }
     t.thread = thread;
     t.hasThread = true;
     t.state = OSW_TTS_RUN;
-    _osw_module_unlock();
     return OSW_E_OK;
 }
 
@@ -232,11 +217,9 @@ OSW_ER osw_lockCreatedTask(uint16_t id) {
 OSW_ER oswrap_TerTsk(uint16_t id) {
     const OSW_ER locked = osw_lockCreatedTask(id);
     if (locked != OSW_E_OK) return locked;
+    OswKernelLock kernel(OswKernelLock::Adopt);
     T_OSW_TSK_INFO& t = g_oswTasks[id];
-    if (t.state == OSW_TTS_DMT || !t.hasThread) {
-        _osw_module_unlock();
-        return OSW_E_OBJ;
-    }
+    if (t.state == OSW_TTS_DMT || !t.hasThread) return OSW_E_OBJ;
     const uint32_t runGeneration = t.runGeneration;
     const uint32_t oldPattern = t.flag.pattern;
     t.terminateRequested = 1;
@@ -244,41 +227,36 @@ OSW_ER oswrap_TerTsk(uint16_t id) {
     if (!osw_wakeSignal(&t.flag.wake)) {
         t.terminateRequested = 0;
         t.flag.pattern = oldPattern;
-        _osw_module_unlock();
         return OSW_E_SYS;
     }
     T_OSW_TIMER timer = {};
     oswrap_svcStartOneshotTimerMs(&timer, kTerminateWaitMs);
     for (;;) {
-        _osw_module_unlock();
+        kernel.unlock();
         struct timespec zero = {0, 0};
         nanosleep(&zero, nullptr);
-        _osw_module_lock();
-        if (!t.created) {
-            _osw_module_unlock();
-            return OSW_E_NOEXS; // deleted meanwhile by someone else
-        }
+        kernel.lock();
+        if (!t.created) return OSW_E_NOEXS; // deleted meanwhile by someone else
         if (t.runGeneration != runGeneration || !t.hasThread) {
             // Ended (and possibly restarted). Join the thread so that nothing
             // of it runs any more when the owner hears of the end.
             bool join = t.runGeneration == runGeneration && t.hasEndedThread;
             pthread_t thread = t.endedThread;
             if (join) t.hasEndedThread = false;
-            _osw_module_unlock();
+            kernel.unlock();
             if (join) pthread_join(thread, nullptr);
             return OSW_E_OK;
         }
-        if (oswrap_svcCheckOneshotTimerMs(&timer) == OSW_R_EXPIRED) {
-            _osw_module_unlock();
-            return OSW_E_TMOUT;
-        }
+        if (oswrap_svcCheckOneshotTimerMs(&timer) == OSW_R_EXPIRED) return OSW_E_TMOUT;
     }
 }
 
 OSW_ER oswrap_DelTsk(uint16_t id) {
+    OswKernelLock kernel(OswKernelLock::Unlocked);
     for (;;) {
         const OSW_ER locked = osw_lockCreatedTask(id);
         if (locked != OSW_E_OK) return locked;
+        kernel.adopt();
         T_OSW_TSK_INFO& t = g_oswTasks[id];
         if (!t.hasThread) break;
         if (pthread_equal(t.thread, pthread_self())) {
@@ -298,7 +276,7 @@ OSW_ER oswrap_DelTsk(uint16_t id) {
         klib_cfg_devicelog_head(__FILE__, __LINE__);
         klib_cfg_devicelog_msg("task %u (%s) deleted while running: waiting for its end\n", (unsigned)id,
                                t.name);
-        _osw_module_unlock();
+        kernel.unlock();
         const OSW_ER r = oswrap_TerTsk(id);
         if (r == OSW_E_TMOUT || r == OSW_E_SYS) return r;
         // Ended, or deleted or ended by another caller meanwhile: look again.
@@ -308,17 +286,15 @@ OSW_ER oswrap_DelTsk(uint16_t id) {
     const pthread_t thread = t.endedThread;
     OSW_ER r = osw_wakeDestroy(&t.flag.wake);
     clearTask(t);
-    _osw_module_unlock();
+    kernel.unlock();
     if (join) pthread_join(thread, nullptr);
     return r;
 }
 
 static OSW_ER checkExisting(uint16_t id) {
     if (!validId(id)) return OSW_E_PAR;
-    _osw_module_rdlock();
-    OSW_ER r = !osw_tablesReady() ? OSW_E_OBJ : g_oswTasks[id].created ? OSW_E_NOSPT : OSW_E_NOEXS;
-    _osw_module_unlock();
-    return r;
+    OswKernelLock kernel(OswKernelLock::Read);
+    return !osw_tablesReady() ? OSW_E_OBJ : g_oswTasks[id].created ? OSW_E_NOSPT : OSW_E_NOEXS;
 }
 
 OSW_ER oswrap_SusTsk(uint16_t id) { return checkExisting(id); }
@@ -327,14 +303,11 @@ OSW_ER oswrap_RsmTskFromISR(uint16_t id) { return checkExisting(id); }
 
 OSW_ER oswrap_RefTsk(T_OSW_TASK_REF* ref, uint16_t id) {
     if (ref == nullptr || !validId(id)) return OSW_E_PAR;
-    _osw_module_rdlock();
-    if (!osw_tablesReady()) {
-        _osw_module_unlock();
-        return OSW_E_OBJ;
-    }
+    OswKernelLock kernel(OswKernelLock::Read);
+    if (!osw_tablesReady()) return OSW_E_OBJ;
     const T_OSW_TSK_INFO& t = g_oswTasks[id];
     if (!t.created) {
-        _osw_module_unlock();
+        kernel.unlock();
         memset(static_cast<void*>(ref), 0, sizeof *ref);
         return OSW_E_NOEXS;
     }
@@ -355,7 +328,6 @@ OSW_ER oswrap_RefTsk(T_OSW_TASK_REF* ref, uint16_t id) {
     ref->stksz = (uint32_t)t.stackSize;
     if (nameBuffer != nullptr && nameBuffer != reinterpret_cast<char*>(-1))
         memcpy(nameBuffer, t.name, sizeof t.name);
-    _osw_module_unlock();
     return OSW_E_OK;
 }
 

@@ -9,6 +9,7 @@ bool validId(uint16_t id) { return id >= 1 && id <= OSW_TSK_MAX; }
 OSW_ER changeTaskFlag(uint16_t id, uint32_t bits, bool keep) {
     OSW_ER r = osw_lockCreatedTask(id);
     if (r != OSW_E_OK) return r;
+    OswKernelLock kernel(OswKernelLock::Adopt);
     T_OSW_FLG_INFO& flag = g_oswTasks[id].flag;
     const uint32_t old = flag.pattern;
     flag.pattern = keep ? (old & bits) : (old | bits);
@@ -16,7 +17,6 @@ OSW_ER changeTaskFlag(uint16_t id, uint32_t bits, bool keep) {
         flag.pattern = old;
         r = OSW_E_WAKE;
     }
-    _osw_module_unlock();
     return r;
 }
 
@@ -28,9 +28,8 @@ OSW_ER oswrap_VclrTfl(uint16_t id, uint32_t bits) { return changeTaskFlag(id, bi
 
 OSW_ER oswrap_VtwaiTfl(uint32_t* bits, uint32_t mask, int32_t tmout) {
     if (bits == nullptr || tmout < OSW_TMO_FEVR) return OSW_E_PAR;
-    _osw_module_lock();
+    OswKernelLock kernel;
     if (!osw_tablesReady()) {
-        _osw_module_unlock();
         if (osw_isTaskThread()) {
             *bits = 0;
             return OSW_E_TERMINATE; // a task that outlived oswrap_exit is to end
@@ -40,7 +39,6 @@ OSW_ER oswrap_VtwaiTfl(uint32_t* bits, uint32_t mask, int32_t tmout) {
     uint16_t id = 0;
     _tskInfo_getId(&id);
     if (!validId(id)) {
-        _osw_module_unlock();
         if (osw_isTaskThread()) {
             *bits = 0;
             return OSW_E_TERMINATE; // its slot was deleted: the task is to end
@@ -56,22 +54,18 @@ OSW_ER oswrap_VtwaiTfl(uint32_t* bits, uint32_t mask, int32_t tmout) {
             // Taking the pattern clears all of it, also bits outside the mask.
             t.flag.pattern = 0;
             *bits = pattern & ~OSW_TFL_TERMINATE;
-            _osw_module_unlock();
             return (pattern & OSW_TFL_TERMINATE) != 0 ? OSW_E_TERMINATE : OSW_E_OK;
         }
         if (tmout == OSW_TMO_POL) {
-            _osw_module_unlock();
             *bits = 0;
             return OSW_E_TMOUT;
         }
         OSW_ER r = osw_blockOnWake(&t.flag.wake, tmout);
         if (!t.created || !t.hasThread || t.runGeneration != runGeneration) {
-            _osw_module_unlock();
             *bits = 0;
             return OSW_E_TERMINATE;
         }
         if (r != OSW_E_OK) {
-            _osw_module_unlock();
             *bits = 0;
             return r;
         }
@@ -81,9 +75,8 @@ OSW_ER oswrap_VtwaiTfl(uint32_t* bits, uint32_t mask, int32_t tmout) {
 }
 
 OSW_ER oswrap_CheckReqTerminate() {
-    _osw_module_rdlock();
+    OswKernelLock kernel(OswKernelLock::Read);
     if (!osw_tablesReady()) {
-        _osw_module_unlock();
         return osw_isTaskThread() ? OSW_E_OK : OSW_E_OBJ;
     }
     uint16_t id = 0;
@@ -95,6 +88,5 @@ OSW_ER oswrap_CheckReqTerminate() {
         r = osw_isTaskThread() ? OSW_E_OK : OSW_E_NOEXS;
     else
         r = g_oswTasks[id].terminateRequested ? OSW_E_OK : OSW_E_OBJ;
-    _osw_module_unlock();
     return r;
 }

@@ -1,25 +1,14 @@
 #include "CsmdApi.h"
 
 CsmdApi::CsmdApi(void* baseImage, void* workingImage, unsigned size, unsigned key)
-    : m_core(nullptr)
-    , m_exModel(nullptr)
-    , m_file(nullptr)
+    : m_core(std::make_unique<CsmdCore>(baseImage, workingImage, size, key))
+    , m_exModel(std::make_unique<CsmdExModel>(m_core.get(), workingImage))
+    , m_file(std::make_unique<CsmdFile>(m_core.get()))
 {
-    CsmdCore* core = new CsmdCore(baseImage, workingImage, size, key);
-    CsmdExModel* exModel = new CsmdExModel(core, workingImage);
-    CsmdFile* file = new CsmdFile(core);
-    m_core = core;
-    m_exModel = exModel;
-    m_file = file;
-    m_exModel->InitMixer(m_core, workingImage);
+    m_exModel->InitMixer(m_core.get(), workingImage);
 }
 
-CsmdApi::~CsmdApi()
-{
-    delete m_exModel;
-    delete m_core;
-    delete m_file;
-}
+CsmdApi::~CsmdApi() = default;
 
 int CsmdApi::SetItemData(unsigned short check, unsigned short mode, unsigned short index, unsigned* value,
     const T_SMD_ITEM* item, unsigned short channel)
@@ -87,7 +76,7 @@ int CsmdApi::CopySmdApi(CsmdApi* other)
 {
     if (other == nullptr)
         return SMD_E_PARAM;
-    return m_core->CopySmdCore(other->m_core);
+    return m_core->CopySmdCore(other->m_core.get());
 }
 
 int CsmdApi::GetBlockData(unsigned block, unsigned size, void* out, unsigned selector)

@@ -2,6 +2,8 @@
 // and block copies (default-image model) and converted-data records (file part).
 #pragma once
 
+#include <memory>
+
 #include "CsmdCore.h"
 #include "CsmdExModel.h"
 #include "CsmdFile.h"
@@ -56,10 +58,11 @@ public:
     int SetItemCollectedData(unsigned short mode, const T_SMD_PRMINFO* list, unsigned excludeMask,
         unsigned eventArg1, unsigned eventArg2);
 
-    CsmdCore* GetCore() { return m_core; }
+    CsmdCore* GetCore() { return m_core.get(); }
 
 private:
-    CsmdCore* m_core;
-    CsmdExModel* m_exModel;
-    CsmdFile* m_file;
+    // Declared core first: the other two use it, and are destroyed before it.
+    std::unique_ptr<CsmdCore> m_core;
+    std::unique_ptr<CsmdExModel> m_exModel;
+    std::unique_ptr<CsmdFile> m_file;
 };

@@ -44,10 +44,31 @@ int checkBit(const T_SMD_ITEM* item, unsigned bit)
     }
 }
 
+// Holds the core's memory lock for a scope (or nothing when take is false).
+class MemoryLock
+{
+public:
+    explicit MemoryLock(CsmdCore* core, bool take = true) : m_core(take ? core : nullptr)
+    {
+        if (m_core != nullptr)
+            m_core->MemoryAccessLock();
+    }
+    ~MemoryLock()
+    {
+        if (m_core != nullptr)
+            m_core->MemoryAccessUnlock();
+    }
+    MemoryLock(const MemoryLock&) = delete;
+    MemoryLock& operator=(const MemoryLock&) = delete;
+
+private:
+    CsmdCore* m_core;
+};
+
 } // namespace
 
 CsmdCore::CsmdCore(void* baseImage, void* workingImage, unsigned size, unsigned key)
-    : m_model(new CsmdModel(static_cast<unsigned char*>(workingImage), key))
+    : m_model(std::make_unique<CsmdModel>(static_cast<unsigned char*>(workingImage), key))
     , m_base(static_cast<unsigned char*>(baseImage))
     , m_work(static_cast<unsigned char*>(workingImage))
     , m_size(size)
@@ -55,10 +76,7 @@ CsmdCore::CsmdCore(void* baseImage, void* workingImage, unsigned size, unsigned 
 {
 }
 
-CsmdCore::~CsmdCore()
-{
-    delete m_model;
-}
+CsmdCore::~CsmdCore() = default;
 
 int CsmdCore::_getAddress(
     const T_SMD_ITEM* item, unsigned short channel, unsigned short index, unsigned char** address)
@@ -132,8 +150,7 @@ int CsmdCore::_readItem(unsigned short type, unsigned short index, unsigned* out
     default:
         return SMD_E_TYPE;
     }
-    if (lock)
-        MemoryAccessLock();
+    MemoryLock guard(this, lock);
     int result = 0;
     if (item->kind == SMD_KIND_BITPTN) {
         const unsigned bit = *out >> 16;
@@ -143,8 +160,6 @@ int CsmdCore::_readItem(unsigned short type, unsigned short index, unsigned* out
     } else {
         *out = loadValue(address, item);
     }
-    if (lock)
-        MemoryAccessUnlock();
     return result;
 }
 
@@ -208,14 +223,13 @@ int CsmdCore::GetChChgAsgn(unsigned short task, unsigned* out, const T_SMD_ITEM*
     unsigned bytes = 0;
     if (m_model->SearchStrAry(g, &channels, &stride, &bits, &bytes) == 0 || bits == nullptr)
         return SMD_E_PARAM;
-    MemoryAccessLock();
+    MemoryLock guard(this);
     const unsigned words = bytes / 4;
     unsigned* taskBits = bits + slot * words;
     for (unsigned i = 0; i < words; ++i) {
         out[i] = taskBits[i];
         taskBits[i] = 0;
     }
-    MemoryAccessUnlock();
     return 0;
 }
 
@@ -360,7 +374,7 @@ int CsmdCore::SetItemData(unsigned short check, unsigned short mode, unsigned sh
     if (all && channels > SMD_GROUPINFO_MAX)
         return SMD_E_PARAM;
 
-    MemoryAccessLock();
+    MemoryLock guard(this);
     const unsigned short first = all ? 0 : channel;
     unsigned taskBits = 0;
     unsigned blockBits = 0;
@@ -382,17 +396,14 @@ int CsmdCore::SetItemData(unsigned short check, unsigned short mode, unsigned sh
         }
         result |= _writeFollowUps(check, mode, index, item, entries);
     }
-    MemoryAccessUnlock();
     return result;
 }
 
 int CsmdCore::_writeFollowUps(unsigned short check, unsigned short mode, unsigned short index,
     const T_SMD_ITEM* item, const T_SMD_GROUPINFO* entries)
 {
-    // Follow-up channels take the stored value as it is: no step.
-    unsigned short followCheck = check;
-    if (check == 2 || check == 3)
-        followCheck = static_cast<unsigned short>(check & ~SMD_CHECK_STEP);
+    // Follow-up channels take the stored value as it is: no step, whatever else the check word asks.
+    const unsigned short followCheck = static_cast<unsigned short>(check & ~SMD_CHECK_STEP);
     int result = 0;
     for (unsigned i = 0; i < SMD_GROUPINFO_MAX && entries[i].channel != SMD_ALL_CHANNELS; ++i) {
         unsigned char* address = nullptr;
@@ -446,9 +457,8 @@ int CsmdCore::_setItemDataUnlocked(unsigned short check, unsigned short mode, un
 
 int CsmdCore::BlkCopy(unsigned short op, unsigned char* dst, const unsigned char* src, unsigned size)
 {
-    MemoryAccessLock();
+    MemoryLock guard(this);
     const int result = CsmdLib::MemCmpCpy(op, dst, src, size);
-    MemoryAccessUnlock();
     return result;
 }
 
@@ -456,9 +466,8 @@ int CsmdCore::SaveImage(unsigned char* out, unsigned size)
 {
     if (out == nullptr || size != m_size)
         return SMD_E_PARAM;
-    MemoryAccessLock();
+    MemoryLock guard(this);
     std::memcpy(out, m_work, m_size);
-    MemoryAccessUnlock();
     return 0;
 }
 
@@ -466,7 +475,7 @@ int CsmdCore::RestoreImage(const unsigned char* saved, unsigned size, unsigned s
 {
     if (saved == nullptr || size != m_size)
         return SMD_E_PARAM;
-    MemoryAccessLock();
+    MemoryLock guard(this);
     unsigned taskBits = 0;
     unsigned blockBits = 0;
     for (unsigned uid = 0; uid < SMD_ITEM_NUM; ++uid) {
@@ -492,7 +501,6 @@ int CsmdCore::RestoreImage(const unsigned char* saved, unsigned size, unsigned s
     // Bytes that no item describes come back as well.
     std::memcpy(m_work, saved, m_size);
     m_model->SetFlg(mode & SMD_MODE_SELF, mode & SMD_MODE_OTHERS, taskBits, blockBits, 1, 0);
-    MemoryAccessUnlock();
     return 0;
 }
 
@@ -542,18 +550,16 @@ int CsmdCore::GetDetailFlg(unsigned short task, unsigned* blocks)
 {
     if (blocks == nullptr)
         return SMD_E_PARAM;
-    MemoryAccessLock();
+    MemoryLock guard(this);
     *blocks = 0;
     m_model->GetSubFlg(task, blocks);
-    MemoryAccessUnlock();
     return 0;
 }
 
 int CsmdCore::GetDirtyFlg(unsigned short task, unsigned short channel, const T_SMD_ITEM* item)
 {
-    MemoryAccessLock();
+    MemoryLock guard(this);
     const int result = m_model->GetDirtyFlg(channel, item, 1u << (task % 32), 1);
-    MemoryAccessUnlock();
     return result;
 }
 

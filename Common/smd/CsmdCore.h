@@ -1,6 +1,8 @@
 // Item read and write with range check and clipping over the memory image.
 #pragma once
 
+#include <memory>
+
 #include "CsmdModel.h"
 
 class CsmdCore
@@ -74,7 +76,7 @@ public:
     int RecallPostProcess(
         unsigned* taskBits, unsigned* blockBits, unsigned excludeMask, unsigned char postFlags);
 
-    CsmdModel* GetModel() { return m_model; }
+    CsmdModel* GetModel() { return m_model.get(); }
     unsigned char* GetBaseImage() const { return m_base; }
     unsigned char* GetWorkImage() const { return m_work; }
     unsigned GetImageSize() const { return m_size; }
@@ -100,7 +102,7 @@ private:
     int _writeFollowUps(unsigned short check, unsigned short mode, unsigned short index,
         const T_SMD_ITEM* item, const T_SMD_GROUPINFO* entries);
 
-    CsmdModel* m_model;
+    std::unique_ptr<CsmdModel> m_model;
     unsigned char* m_base;
     unsigned char* m_work;
     unsigned m_size;

@@ -10,9 +10,11 @@ unsigned chChgBytes(unsigned short channels)
 } // namespace
 
 CsmdModel::CsmdModel(unsigned char* image, unsigned key)
-    : m_platform(new CsmdPlatform())
-    , m_strAry(nullptr)
-    , m_dirtyTbl(nullptr)
+    : m_platform(std::make_unique<CsmdPlatform>())
+    , m_chChgBits(SMD_GROUP_NUM + 1)
+    , m_dirtyWords(SMD_ITEM_NUM)
+    , m_strAry(SMD_GROUP_NUM + 1)
+    , m_dirtyTbl(SMD_ITEM_NUM, nullptr)
     , m_dirtyChannels {}
     , m_blkAsgnTskNum(0)
     , m_key(key)
@@ -21,7 +23,6 @@ CsmdModel::CsmdModel(unsigned char* image, unsigned key)
 {
     m_blkAsgnTskNum = m_platform->GetBlkAsgnTskNum();
 
-    m_strAry = new T_SMD_STRARY[SMD_GROUP_NUM + 1];
     for (unsigned i = 0; i <= SMD_GROUP_NUM; ++i) {
         m_strAry[i] = smd_StrAryTbl[i];
         m_strAry[i].chChgBits = nullptr;
@@ -30,12 +31,12 @@ CsmdModel::CsmdModel(unsigned char* image, unsigned key)
             continue;
         const unsigned bytes = chChgBytes(m_strAry[i].channels);
         m_strAry[i].chChgBytes = bytes;
-        m_strAry[i].chChgBits = new unsigned[m_blkAsgnTskNum * bytes / 4]();
+        m_chChgBits[i].assign(m_blkAsgnTskNum * bytes / 4, 0u);
+        m_strAry[i].chChgBits = m_chChgBits[i].data();
     }
 
     _InitRelationTables();
 
-    m_dirtyTbl = new unsigned*[SMD_ITEM_NUM]();
     for (unsigned uid = 0; uid < SMD_ITEM_NUM; ++uid) {
         const T_SMD_ITEM* item = sup_mixer_smdItemTbl[uid];
         if (item->taskMask == 0)
@@ -50,21 +51,15 @@ CsmdModel::CsmdModel(unsigned char* image, unsigned key)
                 channels = count;
         }
         m_dirtyChannels[uid] = channels;
-        m_dirtyTbl[uid] = new unsigned[channels]();
+        m_dirtyWords[uid].assign(channels, 0u);
+        m_dirtyTbl[uid] = m_dirtyWords[uid].data();
     }
     m_image = image;
 }
 
 CsmdModel::~CsmdModel()
 {
-    for (unsigned i = 0; i <= SMD_GROUP_NUM; ++i)
-        delete[] m_strAry[i].chChgBits;
-    for (unsigned uid = 0; uid < SMD_ITEM_NUM; ++uid)
-        delete[] m_dirtyTbl[uid];
-    delete[] m_dirtyTbl;
     _ExitRelationTables();
-    delete[] m_strAry;
-    delete m_platform;
 }
 
 int CsmdModel::SearchStrAry(
@@ -74,7 +69,7 @@ int CsmdModel::SearchStrAry(
     *stride = 0;
     *bits = nullptr;
     *bytes = 0;
-    for (const T_SMD_STRARY* row = m_strAry; row->group != 0; ++row) {
+    for (const T_SMD_STRARY* row = m_strAry.data(); row->group != 0; ++row) {
         if (row->group == static_cast<short>(group)) {
             *channels = row->channels;
             *stride = row->stride;
@@ -107,7 +102,7 @@ int CsmdModel::SetDirtyFlg(unsigned short notifySelf, unsigned short notifyOther
         excluded |= own;
     if (notifyOthers == 0)
         excluded |= 0x2Eu & ~own;
-    return _SetDirtyFlg(channel, item, excluded, m_dirtyTbl);
+    return _SetDirtyFlg(channel, item, excluded, m_dirtyTbl.data());
 }
 
 int CsmdModel::_SetDirtyFlg(

@@ -2,6 +2,9 @@
 // per-channel dirty words, sub flags and events through the platform, and the relation rules.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "CsmdPlatform.h"
 #include "smd_item_table.h"
 
@@ -55,8 +58,8 @@ public:
         unsigned* taskBits, unsigned* blockBits, unsigned excludeMask, unsigned char postFlags);
 
     // Working state handed to the core and the relation rules.
-    T_SMD_STRARY* GetStrAry() { return m_strAry; }
-    unsigned** GetDirtyTable() { return m_dirtyTbl; }
+    T_SMD_STRARY* GetStrAry() { return m_strAry.data(); }
+    unsigned** GetDirtyTable() { return m_dirtyTbl.data(); }
     unsigned char* GetImage() { return m_image; }
     T_SMD_MODEL_CALLBACK GetModelCallback() const { return m_callback; }
     unsigned GetKey() const { return m_key; }
@@ -72,18 +75,21 @@ public:
                            unsigned char postFlags);
 
 private:
-    // Allocate and free the working copies of the relation tables (construction and destruction).
+    // Make and drop the working copies of the relation tables (construction and destruction).
     void _InitRelationTables();
     void _ExitRelationTables();
 
-    T_SMD_MASK_RELATION* m_maskRelation = nullptr;
-    T_SMD_ITEM_RELATION* m_itemRelation = nullptr;
+    std::vector<T_SMD_MASK_RELATION> m_maskRelation;
+    std::vector<T_SMD_ITEM_RELATION> m_itemRelation;
     // End of relation rules
 
 private:
-    CsmdPlatform* m_platform;
-    T_SMD_STRARY* m_strAry;
-    unsigned** m_dirtyTbl; // SMD_ITEM_NUM arrays, one word per channel
+    std::unique_ptr<CsmdPlatform> m_platform;
+    // Owners of the channel-change bits and of the dirty words; m_strAry and m_dirtyTbl point into them.
+    std::vector<std::vector<unsigned>> m_chChgBits;
+    std::vector<std::vector<unsigned>> m_dirtyWords;
+    std::vector<T_SMD_STRARY> m_strAry; // ended by a row with group 0
+    std::vector<unsigned*> m_dirtyTbl; // SMD_ITEM_NUM entries, one word per channel; null for untracked items
     unsigned short m_dirtyChannels[SMD_ITEM_NUM];
     unsigned short m_blkAsgnTskNum;
     unsigned m_key;

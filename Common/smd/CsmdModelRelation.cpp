@@ -7,18 +7,14 @@
 
 void CsmdModel::_InitRelationTables()
 {
-    m_maskRelation = new T_SMD_MASK_RELATION[1];
-    std::copy(CsmdMaskRelationTable, CsmdMaskRelationTable + 1, m_maskRelation);
-    m_itemRelation = new T_SMD_ITEM_RELATION[SMD_ITEM_RELATION_ROWS + 1];
-    std::copy(CsmdRelationTable, CsmdRelationTable + SMD_ITEM_RELATION_ROWS + 1, m_itemRelation);
+    m_maskRelation.assign(CsmdMaskRelationTable, CsmdMaskRelationTable + 1);
+    m_itemRelation.assign(CsmdRelationTable, CsmdRelationTable + SMD_ITEM_RELATION_ROWS + 1);
 }
 
 void CsmdModel::_ExitRelationTables()
 {
-    delete[] m_itemRelation;
-    m_itemRelation = nullptr;
-    delete[] m_maskRelation;
-    m_maskRelation = nullptr;
+    m_itemRelation.clear();
+    m_maskRelation.clear();
 }
 
 int CsmdModel::SearchRelation(unsigned selector, unsigned short mode, unsigned short index,
@@ -30,7 +26,7 @@ int CsmdModel::SearchRelation(unsigned selector, unsigned short mode, unsigned s
         unsigned tasks = 0;
         unsigned blocks = 0;
         const int r = rule(mode, index, item, oldValue, newValue, &tasks, &blocks, channel, excludeMask,
-            m_image, m_dirtyTbl, m_callback, m_strAry, m_blkAsgnTskNum);
+            m_image, m_dirtyTbl.data(), m_callback, m_strAry.data(), m_blkAsgnTskNum);
         if (taskBits != nullptr) {
             *taskBits |= tasks;
         }
@@ -40,13 +36,13 @@ int CsmdModel::SearchRelation(unsigned selector, unsigned short mode, unsigned s
         result |= static_cast<unsigned>(r);
     };
     if (selector == SMD_REL_SELECTOR_ITEM) {
-        for (const T_SMD_ITEM_RELATION* row = m_itemRelation; row != nullptr && row->item != nullptr; ++row) {
+        for (const T_SMD_ITEM_RELATION* row = m_itemRelation.data(); row != nullptr && row->item != nullptr; ++row) {
             if (row->item == item) {
                 run(row->func);
             }
         }
     } else {
-        for (const T_SMD_MASK_RELATION* row = m_maskRelation; row != nullptr && row->mask != 0; ++row) {
+        for (const T_SMD_MASK_RELATION* row = m_maskRelation.data(); row != nullptr && row->mask != 0; ++row) {
             if ((row->mask & selector) != 0) {
                 run(row->func);
             }
@@ -113,7 +109,7 @@ int CsmdModel::_RecallPostProcess(
     }
     *taskBits = 0;
     *blockBits = 0;
-    CsmdRelContext ctx(excludeMask, m_dirtyTbl, m_strAry, m_blkAsgnTskNum, taskBits, blockBits);
+    CsmdRelContext ctx(excludeMask, m_dirtyTbl.data(), m_strAry.data(), m_blkAsgnTskNum, taskBits, blockBits);
     static const unsigned kLevelOff = static_cast<unsigned>(-1351);
 
     if (postFlags & 0x1) {

@@ -217,12 +217,30 @@ int32_t vsock_remoteClientReinitModule(void)
 void vsock_remoteClientEndModule(void)
 {
     std::lock_guard<std::mutex> guard(g_startLock);
-    if (readState() != VSOCK_REMOTE_READY)
-        return;
-    VSOCK_REMOTE_WAIT wait;
-    VSOCK_CMD_DATA* b = vsock_remoteClientTakeBuffer(1, &wait);
-    if (b != nullptr)
-        vsock_remoteClientSend(b, &wait);
+    if (readState() == VSOCK_REMOTE_READY) {
+        VSOCK_REMOTE_WAIT wait;
+        VSOCK_CMD_DATA* b = vsock_remoteClientTakeBuffer(1, &wait);
+        if (b != nullptr)
+            vsock_remoteClientSend(b, &wait);
+    }
+    // The end undoes the start, a failed one included: the next start empties
+    // the socket record and makes its semaphores anew (the task layer may have
+    // been restarted meanwhile).
+    writeState(VSOCK_REMOTE_STOPPED);
+    vsock_sock_manage* record = nullptr;
+    vsock_remoteClientGetSocketManage(&record);
+    record->initialized = 0;
+    g_manager.initialised.store(0); // the next start sets the link and empties the pools
+    vsock_remoteClientSocketLockDelete();
+    for (auto& slot : g_lockSem) {
+        const uint16_t sem = slot.exchange(0);
+        if (sem != 0)
+            oswrap_DelSem(sem);
+    }
+    std::lock_guard<std::mutex> semGuard(g_moduleSemCreate);
+    const uint16_t sem = g_moduleSem.exchange(0);
+    if (sem != 0)
+        oswrap_DelSem(sem);
 }
 
 int32_t vsock_remoteClientSetStateCallback(void*)

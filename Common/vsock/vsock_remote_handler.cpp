@@ -449,6 +449,14 @@ int32_t vsock_remoteClientSocketLockCreate(void)
     return VSOCK_OK;
 }
 
+void vsock_remoteClientSocketLockDelete(void)
+{
+    std::lock_guard<std::mutex> guard(g_socketSemCreate);
+    const uint16_t sem = g_socketSem.exchange(0);
+    if (sem != 0)
+        oswrap_DelSem(sem);
+}
+
 int32_t vsock_remoteClientSocketLock(uint16_t lockId, uint16_t take)
 {
     const uint16_t sem = g_socketSem.load();

@@ -48,6 +48,8 @@ void vsock_remoteClientSocketRetire(int32_t id);
 int32_t vsock_remoteClientCreateGivenUp(int32_t id, int32_t generation);
 // Creates the socket record's lock semaphore once.
 int32_t vsock_remoteClientSocketLockCreate(void);
+// Deletes the socket lock (the module's end).
+void vsock_remoteClientSocketLockDelete(void);
 
 // Completion of a waiting operation: the manager sets result, then done.
 struct VSOCK_REMOTE_WAIT {

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::atomic<int32_t> g_startCount{0};
+std::atomic<bool> g_started{false};
 std::atomic<uint16_t> g_taskId{0};
 std::atomic<void*> g_stateCallback{nullptr};
 
@@ -32,6 +32,9 @@ int vsock_remoteClientTaskMain(intptr_t)
         bits = 0;
         rc = oswrap_VtwaiTfl(&bits, VSOCK_REMOTE_TFL_MASK, busy ? 10 : OSW_TMO_FEVR);
     }
+    // Ended: a later start may run the task again.
+    g_taskId.store(0);
+    g_started.store(false);
     return oswrap_ExtTsk();
 }
 
@@ -41,14 +44,17 @@ const T_OSW_TASK_DEF kTaskDef = {0, 0, vsock_remoteClientTaskMain, 0, 0, nullptr
 
 int32_t vsock_remoteClientTaskStartup(void)
 {
-    // Started once per run; the counter never goes down.
-    if (g_startCount.fetch_add(1) != 0)
+    // One task at a time; once it has ended, a new start runs it again.
+    if (g_started.exchange(true))
         return VSOCK_ERR_STATE;
     uint16_t id = 0;
-    if (oswrap_AcreTsk(&id, &kTaskDef) < 0)
+    if (oswrap_AcreTsk(&id, &kTaskDef) < 0) {
+        g_started.store(false);
         return VSOCK_ERR_FAIL;
+    }
     if (oswrap_StaTsk(id, 0) < 0) {
         oswrap_DelTsk(id);
+        g_started.store(false);
         return VSOCK_ERR_FAIL;
     }
     g_taskId.store(id);

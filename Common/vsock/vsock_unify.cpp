@@ -50,26 +50,29 @@ State& g = *new State();
 std::atomic<uint16_t> g_sem{0};
 std::mutex g_semCreate;
 
-void lock()
-{
-    const uint16_t sem = g_sem.load();
-    if (sem != 0)
-        oswrap_WaiSem(sem);
-}
-
-void unlock()
-{
-    const uint16_t sem = g_sem.load();
-    if (sem != 0)
-        oswrap_SigSem(sem);
-}
+// "VSUNIF" as a lockable for std::lock_guard and std::unique_lock.
+struct UnifySem {
+    void lock()
+    {
+        const uint16_t sem = g_sem.load();
+        if (sem != 0)
+            oswrap_WaiSem(sem);
+    }
+    void unlock()
+    {
+        const uint16_t sem = g_sem.load();
+        if (sem != 0)
+            oswrap_SigSem(sem);
+    }
+};
+UnifySem g_lock;
+using Guard = std::lock_guard<UnifySem>;
+using HeldGuard = std::unique_lock<UnifySem>;
 
 int32_t checkReady()
 {
-    lock();
-    const bool ready = g.ready != 0;
-    unlock();
-    return ready ? VSOCK_OK : VSOCK_ERR_STATE;
+    Guard guard(g_lock);
+    return g.ready != 0 ? VSOCK_OK : VSOCK_ERR_STATE;
 }
 
 bool validOption(const netc_sock_opt* option)
@@ -153,12 +156,12 @@ int32_t firstFree()
 
 // With the lock held on entry, released before the user callback runs:
 // the accept step, then the user callback of entry index.
-int32_t dispatchUnlocked(int32_t index, int32_t column, netc_sock_cb_prm* prm)
+int32_t dispatchUnlocked(HeldGuard& held, int32_t index, int32_t column, netc_sock_cb_prm* prm)
 {
     VSOCK_UNIFY_SOCKET& e = g.map[index];
     const netc_sock_callback cb = e.callback;
     if (cb == nullptr) {
-        unlock();
+        held.unlock();
         return 0;
     }
     if (prm->event == NETC_EVENT_ACCEPT && prm->status >= 0) {
@@ -173,7 +176,7 @@ int32_t dispatchUnlocked(int32_t index, int32_t column, netc_sock_cb_prm* prm)
             prm->status = n;
         }
     }
-    unlock();
+    held.unlock();
     return cb(index, prm);
 }
 
@@ -181,13 +184,13 @@ int32_t trampoline(int32_t column, int32_t backId, netc_sock_cb_prm* prm)
 {
     if (prm == nullptr)
         return 0;
-    lock();
+    HeldGuard guard(g_lock);
     bool holding = false;
     const int32_t index = findEntry(column, backId, &holding);
     if (holding) {
         const bool held = hold(column, backId, *prm);
         const uint32_t dropped = held ? 0 : ++g.heldDropped;
-        unlock();
+        guard.unlock();
         if (!held) {
             klib_cfg_devicelog_head(__FILE__, __LINE__);
             klib_cfg_devicelog_msg("unify: event %d of back-end socket %d dropped, %d already held (%u dropped)\n",
@@ -196,11 +199,9 @@ int32_t trampoline(int32_t column, int32_t backId, netc_sock_cb_prm* prm)
         }
         return 0;
     }
-    if (index < 0) {
-        unlock();
+    if (index < 0)
         return 0;
-    }
-    return dispatchUnlocked(index, column, prm);
+    return dispatchUnlocked(guard, index, column, prm);
 }
 
 int32_t hostTrampoline(int32_t id, netc_sock_cb_prm* prm)
@@ -232,7 +233,7 @@ void creationEnded(int32_t index, int32_t column)
 // arrived for it before; then the entry is in use.
 void completeCreation(int32_t index, int32_t column, int32_t backId)
 {
-    lock();
+    HeldGuard guard(g_lock);
     idOf(g.map[index], column) = backId;
     g.map[index].state = ENTRY_FLUSHING;
     // Events arriving meanwhile are held for the id (the entry is flushing)
@@ -243,8 +244,8 @@ void completeCreation(int32_t index, int32_t column, int32_t backId)
             break;
         netc_sock_cb_prm prm = h->events.front();
         h->events.pop_front();
-        dispatchUnlocked(index, column, &prm);
-        lock();
+        dispatchUnlocked(guard, index, column, &prm);
+        guard.lock();
     }
     std::vector<HeldEvents> kept;
     for (HeldEvents& h : g.held)
@@ -253,7 +254,6 @@ void completeCreation(int32_t index, int32_t column, int32_t backId)
     g.held.swap(kept);
     g.map[index].state = ENTRY_IN_USE;
     creationEnded(index, column);
-    unlock();
 }
 
 // The entry's column and back-end id, or NOT_OPEN (PARAM for a bad id).
@@ -261,7 +261,7 @@ int32_t route(int32_t id, int32_t* column, int32_t* backId)
 {
     if (id < 0 || id >= VSOCK_UNIFY_SOCKET_COUNT)
         return VSOCK_ERR_PARAM;
-    lock();
+    Guard guard(g_lock);
     const VSOCK_UNIFY_SOCKET& e = g.map[id];
     int32_t rc = VSOCK_OK;
     if ((e.state != ENTRY_IN_USE && e.state != ENTRY_FLUSHING) || (e.hostId < 0 && e.remoteId < 0)) {
@@ -273,7 +273,6 @@ int32_t route(int32_t id, int32_t* column, int32_t* backId)
         *column = COLUMN_REMOTE;
         *backId = e.remoteId;
     }
-    unlock();
     return rc;
 }
 
@@ -303,10 +302,13 @@ int32_t perInterface(int32_t index, Host host, Remote remote)
         return rc;
     if (index < 0 || index >= VSOCK_UNIFY_IF_COUNT)
         return VSOCK_ERR_PARAM;
-    lock();
-    const int32_t backEnd = g.ifs[index].backEnd;
-    const int32_t backIndex = g.ifs[index].index;
-    unlock();
+    int32_t backEnd = VSOCK_UNIFY_NONE;
+    int32_t backIndex = 0;
+    {
+        Guard guard(g_lock);
+        backEnd = g.ifs[index].backEnd;
+        backIndex = g.ifs[index].index;
+    }
     if (backEnd == VSOCK_UNIFY_HOST)
         return host(backIndex);
     if (backEnd == VSOCK_UNIFY_REMOTE)
@@ -345,35 +347,56 @@ int32_t vsock_unifyInitModule(void)
     }
     if (checkReady() == VSOCK_OK)
         return VSOCK_OK;
-    lock();
-    resetTables();
-    unlock();
+    {
+        Guard guard(g_lock);
+        resetTables();
+    }
     const bool host = vsock_wrappedSocketInitModule() >= 0;
     const bool remote = vsock_remoteClientInitModule() >= 0;
-    lock();
+    Guard guard(g_lock);
     g.hostStarted = host ? 1 : g.hostStarted;
     g.remoteStarted = remote ? 1 : g.remoteStarted;
     if (host && remote)
         g.ready = 1;
-    const bool ready = g.ready != 0;
-    unlock();
-    return ready ? VSOCK_OK : VSOCK_ERR_FAIL;
+    return g.ready != 0 ? VSOCK_OK : VSOCK_ERR_FAIL;
 }
 
 int32_t vsock_unifyEndModule(void)
 {
-    if (checkReady() != VSOCK_OK)
-        return VSOCK_OK;
-    vsock_remoteClientEndModule();
-    return vsock_wrappedSocketEndModule();
+    // The end undoes the start: from here on every call is refused, the back
+    // ends this layer started are ended, and a later start begins afresh.
+    bool host = false;
+    bool remote = false;
+    {
+        Guard guard(g_lock);
+        host = g.hostStarted != 0;
+        remote = g.remoteStarted != 0;
+        g.ready = 0;
+        g.hostStarted = 0;
+        g.remoteStarted = 0;
+    }
+    int32_t rc = VSOCK_OK;
+    if (remote)
+        vsock_remoteClientEndModule();
+    if (host)
+        rc = vsock_wrappedSocketEndModule();
+    {
+        Guard guard(g_lock);
+        resetTables();
+    }
+    // No back end calls a trampoline any more; the next start makes the
+    // semaphore anew (the task layer may have been restarted meanwhile).
+    std::lock_guard<std::mutex> guard(g_semCreate);
+    const uint16_t sem = g_sem.exchange(0);
+    if (sem != 0)
+        oswrap_DelSem(sem);
+    return rc;
 }
 
 uint32_t vsock_unifyHeldEventsDropped(void)
 {
-    lock();
-    const uint32_t dropped = g.heldDropped;
-    unlock();
-    return dropped;
+    Guard guard(g_lock);
+    return g.heldDropped;
 }
 
 int32_t vsock_unifySetStateCallback(void*)
@@ -388,10 +411,9 @@ int32_t vsock_unifySetInterface(int32_t index, int32_t backEnd, uint16_t backEnd
     const int32_t rc = checkReady();
     if (rc != VSOCK_OK)
         return rc;
-    lock();
+    Guard guard(g_lock);
     g.ifs[index].backEnd = backEnd;
     g.ifs[index].index = backEnd == VSOCK_UNIFY_NONE ? 0xFFFF : backEndIndex;
-    unlock();
     return VSOCK_OK;
 }
 
@@ -405,15 +427,17 @@ int32_t vsock_unifyCreateSock(const netc_sock_create* request, const netc_sock_o
     if (rc != VSOCK_OK)
         return rc;
 
-    lock();
-    const int32_t index = firstFree();
-    if (index >= 0) {
-        freeEntry(g.map[index]);
-        g.map[index].state = ENTRY_CREATING;
-        g.map[index].callback = option->callback;
-        g.creatingColumn[index] = COLUMN_HOST;
+    int32_t index = -1;
+    {
+        Guard guard(g_lock);
+        index = firstFree();
+        if (index >= 0) {
+            freeEntry(g.map[index]);
+            g.map[index].state = ENTRY_CREATING;
+            g.map[index].callback = option->callback;
+            g.creatingColumn[index] = COLUMN_HOST;
+        }
     }
-    unlock();
     if (index < 0)
         return VSOCK_ERR_RESOURCE;
 
@@ -424,20 +448,20 @@ int32_t vsock_unifyCreateSock(const netc_sock_create* request, const netc_sock_o
         completeCreation(index, COLUMN_HOST, rc);
         return index;
     }
-    lock();
-    g.creatingColumn[index] = COLUMN_REMOTE;
-    creationEnded(index, COLUMN_HOST);
-    unlock();
+    {
+        Guard guard(g_lock);
+        g.creatingColumn[index] = COLUMN_REMOTE;
+        creationEnded(index, COLUMN_HOST);
+    }
     copy.callback = remoteTrampoline;
     rc = vsock_remoteClientCreateSock(request, &copy);
     if (rc >= 0) {
         completeCreation(index, COLUMN_REMOTE, rc);
         return index;
     }
-    lock();
+    Guard guard(g_lock);
     freeEntry(g.map[index]);
     creationEnded(index, COLUMN_REMOTE);
-    unlock();
     return VSOCK_ERR_FAIL;
 }
 
@@ -452,11 +476,10 @@ int32_t vsock_unifyDeleteSock(int32_t id)
     // A socket the back end still holds (refused or unanswered deletion)
     // stays reachable.
     if (rc >= 0 || rc == VSOCK_ERR_NOT_OPEN) {
-        lock();
+        Guard guard(g_lock);
         VSOCK_UNIFY_SOCKET& e = g.map[id];
         if (idOf(e, column) == backId)
             freeEntry(e);
-        unlock();
     }
     return rc;
 }
@@ -473,17 +496,18 @@ int32_t vsock_unifySetSockOption(int32_t id, const netc_sock_opt* option)
     netc_sock_opt copy = *option;
     int32_t column = 0;
     int32_t backId = -1;
-    lock();
-    VSOCK_UNIFY_SOCKET& e = g.map[id];
-    if ((e.state != ENTRY_IN_USE && e.state != ENTRY_FLUSHING) || (e.hostId < 0 && e.remoteId < 0)) {
-        rc = VSOCK_ERR_NOT_OPEN;
-    } else {
-        column = e.hostId >= 0 ? COLUMN_HOST : COLUMN_REMOTE;
-        backId = idOf(e, column);
-        e.callback = option->callback;
-        copy.callback = column == COLUMN_HOST ? hostTrampoline : remoteTrampoline;
+    {
+        Guard guard(g_lock);
+        VSOCK_UNIFY_SOCKET& e = g.map[id];
+        if ((e.state != ENTRY_IN_USE && e.state != ENTRY_FLUSHING) || (e.hostId < 0 && e.remoteId < 0)) {
+            rc = VSOCK_ERR_NOT_OPEN;
+        } else {
+            column = e.hostId >= 0 ? COLUMN_HOST : COLUMN_REMOTE;
+            backId = idOf(e, column);
+            e.callback = option->callback;
+            copy.callback = column == COLUMN_HOST ? hostTrampoline : remoteTrampoline;
+        }
     }
-    unlock();
     if (rc != VSOCK_OK)
         return rc;
     return column == COLUMN_HOST ? vsock_wrappedSocketSetSockOption(backId, &copy)

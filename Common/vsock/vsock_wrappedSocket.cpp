@@ -129,7 +129,18 @@ int32_t vsock_wrappedSocketEndModule(void)
     vsock_socketTsk_terminate(onTaskEnded);
     while (g_ended.load() == 0)
         oswrap_WaiTsk(kStepMs);
+    // The end undoes the start: the next start empties the elements again and
+    // makes its semaphore anew (the task layer may have been restarted meanwhile).
+    vsock_sock_manage* m = manager();
+    if (m != nullptr)
+        m->initialized = 0;
     setState(VSOCK_MODULE_STOPPED);
+    {
+        std::lock_guard<std::mutex> guard(g_ifCreate);
+        const uint16_t old = g_ifSem.exchange(0);
+        if (old != 0)
+            oswrap_DelSem(old);
+    }
     return VSOCK_OK;
 }
 

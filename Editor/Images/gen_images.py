@@ -272,6 +272,56 @@ def monitor_images():
     }
 
 
+def overlay(w, h, glyph, frames=3):
+    """A strip of glyphs on a transparent face, drawn over a face the button paints itself."""
+    def draw(c, top, state):
+        glyph(c, top, state)
+    return strip(w, h, draw, frames)
+
+
+def pulldown_arrow(w, h):
+    def glyph(c, top, state):
+        x = w - 10
+        c.polygon([(x - 4, top + 8), (x + 4, top + 8), (x, top + 13)], GLYPH[state])
+    return overlay(w, h, glyph)
+
+
+def phase_glyph(c, top, state):
+    col = GLYPH[state]
+    c.circle(39, top + 10.5, 6, col, inner=4.6)
+    c.line(33, top + 17, 45, top + 4, 1.4, col)
+
+
+def cough_icon(col):
+    c = Canvas(14, 21)
+    c.rect(4.5, 3, 5, 9, col, 2.5)
+    c.circle(7, 9, 5, col, inner=4)
+    c.rect(0, 3, 14, 6, (0, 0, 0, 0))
+    c.rect(4.5, 3, 5, 9, col, 2.5)
+    c.rect(6.3, 14, 1.4, 3, col)
+    c.rect(4, 17, 6, 1.4, col)
+    return c
+
+
+def shadow():
+    c = Canvas(1, 8)
+    for y in range(8):
+        c.px[y][0] = (0, 0, 0, round(150 * (y + 1) / 8))
+    return c
+
+
+def main_view_images():
+    return {
+        "pulldown_large.png": pulldown_arrow(123, 21),
+        "pulldown_small.png": pulldown_arrow(54, 21),
+        "btn_phase.png": overlay(78, 21, phase_glyph, frames=6),
+        "icon_Cough_off.png": cough_icon((245, 50, 2, 255)),
+        "icon_Cough_on.png": cough_icon((51, 255, 0, 255)),
+        "icon_Cough_dis.png": cough_icon((255, 153, 0, 255)),
+        "shadow1pix.png": shadow(),
+    }
+
+
 def images():
     return {
         "scroll_horizontal_L.png": scroll_arrow("L"),
@@ -290,7 +340,7 @@ def images():
         "icon_System_Error.png": alarm("triangle", (200, 40, 40, 255), exclamation),
         "icon_Dante_Error.png": alarm("circle", (200, 40, 40, 255), dante),
         "icon_Power_Error.png": alarm("circle", (200, 40, 40, 255), power),
-    } | monitor_images()
+    } | monitor_images() | main_view_images()
 
 
 def main():

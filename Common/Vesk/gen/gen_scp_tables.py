@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates SCPVocabularyData.{h,cpp} from scp_vocabulary.txt and address_names.txt beside this script.
+"""Generates SCPVocabularyData.{h,cpp} from scp_vocabulary.txt and items.txt beside this script.
 
 Run from anywhere: python3 Common/Vesk/gen/gen_scp_tables.py [output folder, default Common/Vesk]
 """
@@ -23,7 +23,7 @@ def fail(lineno, msg):
 
 def item_names():
     names = {}
-    with open(os.path.join(HERE, "address_names.txt"), encoding="ascii") as f:
+    with open(os.path.join(HERE, "items.txt"), encoding="ascii") as f:
         for line in f:
             line = line.split("#", 1)[0].split()
             if line:

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Generates ValueTableData.{h,cpp} and AddressNameData.{h,cpp} from the data files beside this script.
+"""Generates ValueTableData.{h,cpp}, AddressNameData.{h,cpp} and ItemAttributeData.{h,cpp} from the data files
+beside this script (the item names are checked against the engine's dictionary).
 
 Run from anywhere: python3 Common/Vesk/gen/gen_tables.py [output folder, default Common/Vesk]
 """
@@ -74,20 +75,123 @@ def value_tables():
     write("ValueTableData.cpp", "".join(c))
 
 
-def address_names():
-    rows = [(int(u), n) for u, n in data_lines("address_names.txt")]
-    assert [u for u, _ in rows] == list(range(199)), "address names must list uids 0..198 in order"
-    h = BANNER.format("address_names.txt") + (
+DICTIONARY = os.path.join(HERE, "..", "..", "smd", "gen", "smd_dictionary.txt")
+ITEM_COUNT = 199
+CLASS = re.compile(r"([A-Za-z]\w*)(?:\((-?\d+)\))?(?:/(\w+))?$")
+
+
+def dictionary_names():
+    names = {}
+    with open(DICTIONARY, encoding="utf-8") as f:
+        for line in f:
+            cols = [c.strip() for c in line.split("|")]
+            if cols[0] == "item":
+                names[int(cols[1])] = cols[2]
+    return names
+
+
+def items():
+    rows = []
+    for cols in data_lines("items.txt"):
+        assert len(cols) == 6, "items.txt: six columns per row: " + " ".join(cols)
+        uid, name, flags, text, formatter, table = cols
+        flags = set() if flags == "-" else set(flags.split(","))
+        assert flags <= {"ro", "lib"}, name + ": unknown flag"
+        for column in (text, formatter, table):
+            assert column == "-" or CLASS.match(column), name + ": bad class " + column
+        rows.append(dict(uid=int(uid), name=name, flags=flags, text=text, formatter=formatter, table=table))
+    assert [r["uid"] for r in rows] == list(range(ITEM_COUNT)), "items.txt must list uids 0..198 in order"
+    dictionary = dictionary_names()
+    for r in rows:
+        assert dictionary[r["uid"]] == r["name"], "{}: the dictionary names uid {} {}".format(
+            r["name"], r["uid"], dictionary[r["uid"]])
+    return rows
+
+
+def address_names(rows):
+    h = BANNER.format("items.txt") + (
         "#pragma once\n\n#include <cstddef>\n\n"
         "constexpr std::size_t kItemNameCount = 199;\n"
         "// Item names by uid; the address name is \"SMD_ITEM_UID_\" followed by the name.\n"
         "extern const char* const kItemNames[kItemNameCount];\n")
-    c = [BANNER.format("address_names.txt"), '#include "AddressNameData.h"\n\n',
+    c = [BANNER.format("items.txt"), '#include "AddressNameData.h"\n\n',
          "const char* const kItemNames[kItemNameCount] = {\n"]
-    c += ['    "{}", // {}\n'.format(n, u) for u, n in rows]
+    c += ['    "{}", // {}\n'.format(r["name"], r["uid"]) for r in rows]
     c.append("};\n")
     write("AddressNameData.h", h)
     write("AddressNameData.cpp", "".join(c))
+
+
+def factory(rows, column, base, function, shared_by_token):
+    """Body of a function that returns address -> shared pointer to a new instance of the row's class.
+    With shared_by_token every row naming the same token shares one instance; otherwise only rows with the
+    same /X label do."""
+    out = ["std::map<int, std::shared_ptr<{}>> {}\n{{\n".format(base, function),
+           "    std::map<int, std::shared_ptr<{}>> map;\n".format(base)]
+    instances = {}
+    for r in rows:
+        token = r[column]
+        if token == "-" or token == "text":
+            if token == "text":
+                out.append("    map[{}] = nullptr; // {}\n".format(r["uid"], r["name"]))
+            continue
+        cls, arg, label = CLASS.match(token).groups()
+        key = token if shared_by_token else (token if label else None)
+        if key is not None and key in instances:
+            var = instances[key]
+        else:
+            var = "p{}".format(r["uid"])
+            out.append("    auto {} = std::make_shared<{}>({});\n".format(var, cls, arg or ""))
+            if key is not None:
+                instances[key] = var
+        out.append("    map[{}] = {}; // {}\n".format(r["uid"], var, r["name"]))
+    out.append("    return map;\n}\n")
+    return "".join(out)
+
+
+def item_attributes(rows):
+    headers = set()
+    for r in rows:
+        for column in ("text", "formatter", "table"):
+            if r[column] not in ("-", "text"):
+                headers.add(CLASS.match(r[column]).group(1))
+    h = BANNER.format("items.txt") + """#pragma once
+
+#include <map>
+#include <memory>
+
+#include "smd_item_uid.h"
+
+class DefaultString;
+class ParameterTable;
+class ValueToString;
+
+// Per item uid: read-only items; items of the library format.
+extern const bool kItemReadOnly[SMD_ITEM_UID_NUM];
+extern const bool kItemLibraryFormat[SMD_ITEM_UID_NUM];
+
+// Text items by address with their default-label generator (null for a text without one).
+std::map<int, std::shared_ptr<DefaultString>> makeItemDefaultLabels();
+// Value tables by address.
+std::map<int, std::shared_ptr<ParameterTable>> makeItemValueTables();
+// The value-to-text formatters by address (declared in VeskValueFormatters.h).
+std::map<int, std::shared_ptr<ValueToString>> makeValueFormatters();
+"""
+    c = [BANNER.format("items.txt"), '#include "ItemAttributeData.h"\n\n']
+    c += ['#include "{}.h"\n'.format(name) for name in sorted(headers)]
+    c.append('#include "VeskValueFormatters.h"\n\n')
+    for array, flag in (("kItemReadOnly", "ro"), ("kItemLibraryFormat", "lib")):
+        c.append("const bool {}[SMD_ITEM_UID_NUM] = {{\n".format(array))
+        c.append("".join("    {}, // {}\n".format("true" if flag in r["flags"] else "false", r["uid"])
+                         for r in rows))
+        c.append("};\n\n")
+    c.append(factory(rows, "text", "DefaultString", "makeItemDefaultLabels()", False))
+    c.append("\n")
+    c.append(factory(rows, "table", "ParameterTable", "makeItemValueTables()", False))
+    c.append("\n")
+    c.append(factory(rows, "formatter", "ValueToString", "makeValueFormatters()", True))
+    write("ItemAttributeData.h", h)
+    write("ItemAttributeData.cpp", "".join(c))
 
 
 def write(name, text):
@@ -97,4 +201,6 @@ def write(name, text):
 
 if __name__ == "__main__":
     value_tables()
-    address_names()
+    rows = items()
+    address_names(rows)
+    item_attributes(rows)

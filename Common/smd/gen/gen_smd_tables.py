@@ -2,9 +2,8 @@
 """Generate the item dictionary, channel-group table and item lists of the
 parameter memory engine from smd_dictionary.txt.
 
-Usage: gen_smd_tables.py [--check]
-Writes ../smd_item_table.h and ../smd_item_table.cpp; with --check only
-verifies that they are up to date (exit status 1 if not).
+Usage: gen_smd_tables.py [output folder, default Common/smd]
+Writes smd_item_table.h, smd_item_table.cpp and smd_item_uid.h.
 """
 import os
 import re
@@ -12,8 +11,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.join(HERE, "smd_dictionary.txt")
-OUT_H = os.path.join(HERE, "..", "smd_item_table.h")
-OUT_CPP = os.path.join(HERE, "..", "smd_item_table.cpp")
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(HERE)
 
 TYPES = {"int8": (1, 0), "uint8": (1, 1), "int16": (2, 0), "uint16": (2, 1),
          "int32": (4, 0), "uint32": (4, 1)}
@@ -127,23 +125,21 @@ def generate():
                     fail("list %s names unknown uid %d" % (key, uid))
                 c.append("    {SMD_FILE_ITEM, &%s},\n" % symbol(items, symbols, uid))
         c.append("    {SMD_FILE_END, nullptr},\n};\n")
-    return "".join(h), "".join(c)
+    u = [banner, "#pragma once\n\n#include \"smd_item_table.h\"\n\n",
+         "// Item uids by name; an item's address name is \"SMD_ITEM_UID_\" followed by the name.\n",
+         "enum SMD_ITEM_UID : int {\n"]
+    for uid in range(ITEM_COUNT):
+        u.append("    SMD_ITEM_UID_%s = %d,\n" % (items[uid]["name"], uid))
+    u.append("};\n\nconstexpr int SMD_ITEM_UID_NUM = %d;\n" % ITEM_COUNT)
+    u.append("static_assert(SMD_ITEM_UID_NUM == SMD_ITEM_NUM, \"one name per engine item\");\n")
+    return "".join(h), "".join(c), "".join(u)
 
 
 def main():
-    header, source = generate()
-    check = "--check" in sys.argv[1:]
-    stale = False
-    for path, text in ((OUT_H, header), (OUT_CPP, source)):
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        stale = True
-        if not check:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if check and stale:
-        sys.exit("gen_smd_tables: generated tables are out of date")
+    header, source, uids = generate()
+    for name, text in (("smd_item_table.h", header), ("smd_item_table.cpp", source), ("smd_item_uid.h", uids)):
+        with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
+            f.write(text)
 
 
 if __name__ == "__main__":

@@ -3,8 +3,10 @@
 
 #include <set>
 
+#include "AddressNameData.h"
+#include "ItemAttributeData.h"
 #include "VeskMemAPI.h"
-#include "smd_item_table.h"
+#include "smd_item_uid.h"
 
 namespace {
 
@@ -67,21 +69,68 @@ TEST_F(AddressName, MostNamesMatchTheItemTextOrSymbol)
 
 TEST_F(AddressName, StringAndReadOnlyPredicates)
 {
-    const int texts[] = {2, 7, 12, 79, 137, 159, 160, 161, 164, 167, 170, 172, 188};
+    int texts = 0;
+    int readOnly = 0;
     for (int a = -1; a <= 201; ++a) {
-        const bool text = std::find(std::begin(texts), std::end(texts), a) != std::end(texts);
-        EXPECT_EQ(api.isString(a, 3, 0), text) << a;
+        const bool text = api.isString(a, 3, 0);
         EXPECT_FALSE(api.isString(a, 3, 1)) << a;
         if (text) {
-            // Text items are exactly the arrays of one-byte characters.
+            // Text items are arrays of one-byte characters 0..255, long enough for a label.
+            ASSERT_GE(a, 0);
+            ASSERT_LT(a, SMD_ITEM_UID_NUM);
             const T_SMD_ITEM* item = sup_mixer_smdItemTbl[a];
             EXPECT_NE(item->elementCount & SMD_ARRAY_BIT, 0) << a;
+            EXPECT_GE(item->elementCount & ~SMD_ARRAY_BIT, 17) << a;
             EXPECT_EQ(item->size, 1) << a;
+            EXPECT_EQ(item->maximum, 255) << a;
+            EXPECT_EQ(item->minimum, 0) << a;
+            // Neither converted nor formatted as a number.
+            EXPECT_EQ(VeskMemAPI::s_prmTbl.getTbl(a), nullptr) << a;
+            ++texts;
         }
-        const bool readOnly = a == 23 || a == 24 || a == 25 || a == 146 || a == 147;
-        EXPECT_EQ(api.isReadOnly(a, 5, 7), readOnly) << a;
+        const bool ro = api.isReadOnly(a, 5, 7);
+        EXPECT_EQ(api.isReadOnly(a, 0, 0), ro) << a; // cell-independent
+        if (ro) {
+            // Derived by the engine's rules: a plain value with no rules of its own, never a text.
+            ASSERT_GE(a, 0);
+            ASSERT_LT(a, SMD_ITEM_UID_NUM);
+            EXPECT_EQ(sup_mixer_smdItemTbl[a]->relationFlags, 0u) << a;
+            EXPECT_FALSE(text) << a;
+            EXPECT_EQ(VeskMemAPI::s_prmTbl.getTbl(a), nullptr) << a;
+            ++readOnly;
+        }
     }
-    EXPECT_FALSE(api.isReadOnly(179, 0, 0));
+    EXPECT_EQ(texts, 13);
+    EXPECT_EQ(readOnly, 5);
+    for (int a : {SMD_ITEM_UID_ChProcInName, SMD_ITEM_UID_MonMtrxCueSourceLabel, SMD_ITEM_UID_InPatchDanteDescript,
+                  SMD_ITEM_UID_DevNickName}) {
+        EXPECT_TRUE(api.isString(a, 3, 0)) << a;
+    }
+    EXPECT_FALSE(api.isString(SMD_ITEM_UID_ChProcInSourceSel, 0, 0));
+    EXPECT_FALSE(api.isString(200, 0, 0));
+    EXPECT_TRUE(api.isReadOnly(SMD_ITEM_UID_MonMtrxOutChInfo, 0, 0));
+    EXPECT_FALSE(api.isReadOnly(SMD_ITEM_UID_DevClkSourceLockSts, 0, 0));
+    EXPECT_FALSE(api.isReadOnly(199, 0, 0));
+    EXPECT_FALSE(api.isReadOnly(200, 0, 0));
+}
+
+// The item attribute data agrees with the engine's dictionary.
+TEST_F(AddressName, AttributesFitTheDictionary)
+{
+    int library = 0;
+    for (int a = 0; a < SMD_ITEM_UID_NUM; ++a) {
+        const T_SMD_ITEM* item = sup_mixer_smdItemTbl[a];
+        EXPECT_EQ(api.getAddressName(a), std::string("SMD_ITEM_UID_") + kItemNames[a]);
+        EXPECT_FALSE(kItemReadOnly[a] && kItemLibraryFormat[a]) << a;
+        if (kItemLibraryFormat[a]) {
+            // A format or the sampling rate: one value whose change sets the engine's rules going.
+            EXPECT_EQ(item->elementCount & SMD_ARRAY_BIT, 0) << a;
+            EXPECT_NE(item->relationFlags, 0u) << a;
+            ++library;
+        }
+    }
+    EXPECT_EQ(library, 8);
+    EXPECT_TRUE(kItemLibraryFormat[SMD_ITEM_UID_DevFsInfo]);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "PTCompRelease.h"
 #include "PrmTbl.h"
 #include "VeskMemAPI.h"
+#include "smd_item_uid.h"
 
 namespace {
 
@@ -139,15 +140,27 @@ TEST(ValueTable, NearestAllowedValueEdgeCases)
 
 TEST(ValueTable, RegistryAddressesAndSharing)
 {
-    const int withTable[] = {28, 30, 31, 39, 53, 91, 93, 96, 98, 99, 100, 103, 104, 105, 106, 113, 139, 140, 142,
-                             143, 144, 174, 175};
     int count = 0;
     for (int a = -1; a <= 201; ++a) {
-        const bool expected = std::find(std::begin(withTable), std::end(withTable), a) != std::end(withTable);
-        EXPECT_EQ(VeskMemAPI::s_prmTbl.getTbl(a) != nullptr, expected) << a;
-        count += expected ? 1 : 0;
+        ParameterTable* t = VeskMemAPI::s_prmTbl.getTbl(a);
+        if (t == nullptr) {
+            continue;
+        }
+        ++count;
+        // Only items have tables; a table starts inside the item's range and never goes below it (a shared
+        // table may run past a narrower item's maximum, which the engine clips).
+        ASSERT_GE(a, 0);
+        ASSERT_LT(a, SMD_ITEM_UID_NUM);
+        const T_SMD_ITEM* item = sup_mixer_smdItemTbl[a];
+        if (!t->entries().empty()) {
+            EXPECT_GE(t->entries().front(), item->minimum) << a;
+            EXPECT_LE(t->entries().front(), item->maximum) << a;
+        }
     }
     EXPECT_EQ(count, 23);
+    EXPECT_EQ(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_ChProcInFaderLevel), VeskMemAPI::s_prmTbl.getTbl(113));
+    EXPECT_NE(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_DevSceneRecentNum), nullptr);
+    EXPECT_EQ(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_ChProcInFaderOn), nullptr);
     const PrmTbl& r = VeskMemAPI::s_prmTbl;
     EXPECT_EQ(r.getTbl(96), r.getTbl(140));
     EXPECT_EQ(r.getTbl(28), r.getTbl(53));

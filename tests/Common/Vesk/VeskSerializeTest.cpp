@@ -51,26 +51,13 @@ struct Document : ::testing::Test
 
 TEST_F(Document, NewDocumentIsByteIdenticalToTheIndependentEncoder)
 {
-    // tests/Common/Vesk/tools/make_new_document.py writes the fixture from the record layouts alone.
+    // tests/Common/Vesk/tools/make_new_document.py writes the fixture from the record layouts alone; the test
+    // generated.vesk_new_document checks that the fixture is what it makes of today's dictionary.
     const std::vector<unsigned char> expected = readFile(VESK_TEST_DATA_DIR "/Vesk/new_document.Vesk");
     ASSERT_FALSE(expected.empty());
     const std::vector<unsigned char> saved = save();
     ASSERT_EQ(saved.size(), expected.size());
     EXPECT_TRUE(saved == expected);
-
-    // Where Python is at hand, the encoder also runs against today's dictionary.
-    if (std::system("python3 --version > /dev/null 2>&1") == 0) {
-        char path[] = "/tmp/new_document_XXXXXX";
-        const int fd = mkstemp(path);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        const std::string command
-            = std::string("python3 " VESK_TEST_DATA_DIR "/../Common/Vesk/tools/make_new_document.py ") + path
-            + " > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        EXPECT_TRUE(readFile(path) == saved);
-        std::remove(path);
-    }
 
     // 40 header bytes, the setup record at 40, the current scene with index 0, nothing else.
     const size_t scene = next(saved, kHeader);

@@ -34,17 +34,6 @@ void pauseHandler(int) {
     nanosleep(&pause, nullptr);
 }
 
-long currentTid() { return (long)syscall(SYS_gettid); }
-
-// Whether the thread sleeps in the kernel (it can only be its wait here).
-bool isSleeping(long tid) {
-    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
-}
-
 // One waiter: its thread, and the result of its wait once it has returned.
 struct Waiter {
     std::atomic<long> tid{0};
@@ -54,7 +43,7 @@ struct Waiter {
 
     void enter() {
         thread = pthread_self();
-        tid = currentTid();
+        tid = currentThreadId();
     }
     void leave(OSW_ER r) {
         result = r;
@@ -156,7 +145,7 @@ TEST_P(DeleteWaitRace, WaiterReturnsTheDeletionCodeAtOnce) {
         kind.startWaiter(id, w);
         const bool paused = round % 2 == 0;
         if (paused) {
-            ASSERT_TRUE(waitUntil([&] { return w.tid.load() != 0 && isSleeping(w.tid.load()); }));
+            ASSERT_TRUE(waitUntil([&] { return w.tid.load() != 0 && threadSleeps(w.tid.load()); }));
             ASSERT_EQ(0, pthread_kill(w.thread.load(), kPauseSignal));
             std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the handler runs
         } else {

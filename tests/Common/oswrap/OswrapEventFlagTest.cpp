@@ -86,16 +86,21 @@ TEST_F(OswrapEventFlagTest, WaiterWakesOnSetAndRetestsAfterClear) {
     uint16_t id = makeFlag(OSW_TA_CLR, 0);
     std::atomic<OSW_ER> result{1};
     std::atomic<uint32_t> out{0};
+    std::atomic<long> tid{0};
     std::thread waiter([&] {
         uint32_t p = 0;
+        tid = currentThreadId();
         result = oswrap_WaiFlg(&p, id, 0x10000 | 0x6, 0); // AND on 0x10006
         out = p;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The waiter is blocked in its wait before anything is set.
+    ASSERT_TRUE(waitUntil([&] { return tid.load() != 0 && threadSleeps(tid.load()); }));
+    EXPECT_EQ(1, result.load());
     ASSERT_EQ(OSW_E_OK, oswrap_SetFlg(id, 0x2));
     ASSERT_EQ(OSW_E_OK, oswrap_ClrFlg(id, 0x0));
     ASSERT_EQ(OSW_E_OK, oswrap_SetFlg(id, 0x10004));
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Woken by the sets, it tests again and goes back to sleep: 0x2 was cleared again.
+    ASSERT_TRUE(waitUntil([&] { return threadSleeps(tid.load()) || result.load() != 1; }));
     EXPECT_EQ(1, result.load()) << "0x2 was cleared again";
     ASSERT_EQ(OSW_E_OK, oswrap_SetFlg(id, 0x2));
     waiter.join();
@@ -106,11 +111,14 @@ TEST_F(OswrapEventFlagTest, WaiterWakesOnSetAndRetestsAfterClear) {
 TEST_F(OswrapEventFlagTest, DeletionReleasesAWaiter) {
     uint16_t id = makeFlag(0, 0);
     std::atomic<OSW_ER> result{1};
+    std::atomic<long> tid{0};
     std::thread waiter([&] {
         uint32_t p = 0;
+        tid = currentThreadId();
         result = oswrap_WaiFlg(&p, id, 0x1, OSW_TWF_ORW);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(waitUntil([&] { return tid.load() != 0 && threadSleeps(tid.load()); }));
+    EXPECT_EQ(1, result.load());
     ASSERT_EQ(OSW_E_OK, oswrap_DelFlg(id));
     waiter.join();
     EXPECT_EQ(OSW_E_OBJ, result.load());

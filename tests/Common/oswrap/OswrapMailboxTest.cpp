@@ -60,12 +60,15 @@ TEST_F(OswrapMailboxTest, WaitingReceiverGetsALaterMessage) {
     Message m = {{nullptr}, 5};
     std::atomic<T_OSW_MSG*> got{nullptr};
     std::atomic<OSW_ER> result{1};
+    std::atomic<long> tid{0};
     std::thread receiver([&] {
         T_OSW_MSG* msg = nullptr;
+        tid = currentThreadId();
         result = oswrap_RcvMsg(&msg, id);
         got = msg;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(waitUntil([&] { return tid.load() != 0 && threadSleeps(tid.load()); }));
+    EXPECT_EQ(1, result.load());
     ASSERT_EQ(OSW_E_OK, oswrap_SndMsg(id, &m.link));
     receiver.join();
     EXPECT_EQ(OSW_E_OK, result.load());
@@ -75,11 +78,14 @@ TEST_F(OswrapMailboxTest, WaitingReceiverGetsALaterMessage) {
 TEST_F(OswrapMailboxTest, DeletionForgetsMessagesAndReleasesAWaiter) {
     uint16_t id = makeMailbox();
     std::atomic<OSW_ER> result{1};
+    std::atomic<long> tid{0};
     std::thread receiver([&] {
         T_OSW_MSG* msg = nullptr;
+        tid = currentThreadId();
         result = oswrap_RcvMsg(&msg, id);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(waitUntil([&] { return tid.load() != 0 && threadSleeps(tid.load()); }));
+    EXPECT_EQ(1, result.load());
     ASSERT_EQ(OSW_E_OK, oswrap_DelMbx(id));
     receiver.join();
     EXPECT_EQ(OSW_E_NOEXS, result.load());

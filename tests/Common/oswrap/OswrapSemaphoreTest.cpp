@@ -68,12 +68,14 @@ TEST_F(OswrapSemaphoreTest, SecondTakerBlocksUntilRelease) {
     ASSERT_EQ(OSW_E_OK, oswrap_AcreSem(&id, &def));
     ASSERT_EQ(OSW_E_OK, oswrap_WaiSem(id)); // free: at once
     std::atomic<bool> taken{false};
+    std::atomic<long> tid{0};
     std::thread other([&] {
+        tid = currentThreadId();
         EXPECT_EQ(OSW_E_OK, oswrap_WaiSem(id));
         taken = true;
         EXPECT_EQ(OSW_E_OK, oswrap_SigSem(id));
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(waitUntil([&] { return tid.load() != 0 && threadSleeps(tid.load()); }));
     EXPECT_FALSE(taken.load());
     EXPECT_EQ(OSW_E_OBJ, oswrap_WaiSem(id)) << "taking a held lock again fails instead of hanging";
     ASSERT_EQ(OSW_E_OK, oswrap_SigSem(id));

@@ -132,19 +132,19 @@ TEST_F(OswrapTaskTest, FlagWaitsOnTheOwnFlag) {
 TEST_F(OswrapTaskTest, ClearingWakesTheTaskWhichWaitsAgain) {
     std::atomic<OSW_ER> result{1};
     std::atomic<uint32_t> bits{0};
-    std::atomic<bool> waiting{false};
+    std::atomic<long> tid{0};
     TaskJob job;
     job.fn = [&] {
         uint32_t b = 0;
-        waiting = true;
+        tid = currentThreadId();
         result = oswrap_VtwaiTfl(&b, 0x1, -1);
         bits = b;
     };
     uint16_t id = startTask(runJob, "CLR", reinterpret_cast<intptr_t>(&job));
-    ASSERT_TRUE(waitUntil([&] { return waiting.load(); }));
+    ASSERT_TRUE(waitUntil([&] { return tid.load() != 0 && threadSleeps(tid.load()); }));
     ASSERT_EQ(OSW_E_OK, oswrap_VsetTfl(id, 0x2)); // outside the mask: wakes, waits again
     ASSERT_EQ(OSW_E_OK, oswrap_VclrTfl(id, 0x0)); // clears every bit, wakes, waits again
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitUntil([&] { return threadSleeps(tid.load()) || job.done.load(); }));
     EXPECT_FALSE(job.done.load());
     EXPECT_EQ(0u, flagPattern(id));
     ASSERT_EQ(OSW_E_OK, oswrap_VsetTfl(id, 0x6));

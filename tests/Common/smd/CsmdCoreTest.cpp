@@ -162,14 +162,19 @@ TEST_F(CsmdCoreTest, AllChannelWriteMarksFollowUpsWithoutTask5)
 
 TEST_F(CsmdCoreTest, AllChannelStepAppliesChannel0ResultEverywhere)
 {
-    ASSERT_EQ(write(*api, 17, 10, 0, 3), 1);
-    ASSERT_EQ(write(*api, 17, -500, 31, 3), 1);
-    unsigned word = 5;
-    EXPECT_EQ(api->SetItemData(3, 0, 3, &word, item(17), 0xFFFF), 1);
-    EXPECT_EQ(word, 15u);
-    for (unsigned ch = 0; ch < 32; ++ch)
-        EXPECT_EQ(value(*api, 17, ch, 3), 15) << ch;
-    EXPECT_EQ(value(*api, 17, 5, 2), 0);
+    // Every check word with the step bit, with and without clip and force: the step is added once.
+    for (unsigned short check : {2, 3, 6, 7}) {
+        api.reset();
+        api = makeEngine();
+        ASSERT_EQ(write(*api, 17, 10, 0, 3), 1);
+        ASSERT_EQ(write(*api, 17, -500, 31, 3), 1);
+        unsigned word = 5;
+        EXPECT_GE(api->SetItemData(check, 0, 3, &word, item(17), 0xFFFF), 0) << check;
+        EXPECT_EQ(word, 15u) << check;
+        for (unsigned ch = 0; ch < 32; ++ch)
+            EXPECT_EQ(value(*api, 17, ch, 3), 15) << "check " << check << " channel " << ch;
+        EXPECT_EQ(value(*api, 17, 5, 2), 0);
+    }
 }
 
 TEST_F(CsmdCoreTest, AllChannelWriteOnWideGroupIsRefusedWhole)

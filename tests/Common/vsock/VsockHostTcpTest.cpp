@@ -142,12 +142,14 @@ TEST_F(VsockHostTcp, ConnectThatCannotCompleteTimesOutAndDeleteReportsIt)
         sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         connect(fd, reinterpret_cast<sockaddr*>(&sin), sizeof(sin));
     }
-    sleepMs(50);
+    // The first filler's handshake completes into the queue.
+    pollfd first{fds[fds.size() - 2], POLLOUT, 0};
+    ASSERT_EQ(poll(&first, 1, 5000), 1);
     netc_endpoint peer = vsockHostEndpoint(kLoop, port);
     int32_t id = create(NETC_PROTO_TCP_CLIENT, kLoop);
     ASSERT_EQ(vsock_wrappedSocketConnect(id, &peer, 100), VSOCK_PENDING);
     EXPECT_EQ(vsock_wrappedSocketConnect(id, &peer, 100), VSOCK_PENDING);
-    sleepMs(200);
+    vsockHostAdvanceClock(200);
     if (!VsockHostRecorder::events(id, NETC_EVENT_CONNECT).empty())
         GTEST_SKIP() << "the host completed the handshake after all";
     EXPECT_EQ(vsock_wrappedSocketConnect(id, &peer, 100), VSOCK_ERR_TIMEOUT);
@@ -257,7 +259,7 @@ TEST_F(VsockHostTcp, ReceiveTimeOutIsSeenByTheSameCallerOnly)
     char other[16];
     ASSERT_EQ(vsock_wrappedSocketRecvTcp(id, buf, sizeof(buf), 100), VSOCK_PENDING);
     EXPECT_EQ(vsock_wrappedSocketRecvTcp(id, buf, sizeof(buf), 100), VSOCK_PENDING);
-    sleepMs(150);
+    vsockHostAdvanceClock(150);
     EXPECT_EQ(vsock_wrappedSocketRecvTcp(id, other, sizeof(other), 100), VSOCK_PENDING);
     EXPECT_EQ(vsock_wrappedSocketRecvTcp(id, buf, sizeof(buf), 100), VSOCK_ERR_TIMEOUT);
     // Dropped: a new request starts afresh and no late event reports the old one.

@@ -46,6 +46,17 @@ protected:
     }
 
     // The pool refills once every written request is answered or expired.
+    // Lets the server send its late answers now and returns once the client
+    // has taken them in: a round trip after them is answered in order.
+    void deliverLateAnswers()
+    {
+        m_server->releaseScheduled();
+        ASSERT_TRUE(m_server->waitScheduledWritten(5000));
+        netc_addr gateway{};
+        gateway.family = NETC_FAMILY_IPV4;
+        EXPECT_NE(vsock_remoteClientSetDefaultGwAddr(&gateway), VSOCK_ERR_TIMEOUT);
+    }
+
     static bool poolRecovers(int timeoutMs)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -264,7 +275,8 @@ TEST_F(VsockRemoteClientTest, DeletingASocketKeepsLateReceiveAnswersOutOfItsBuff
 {
     ASSERT_EQ(startClient(), 0);
     ASSERT_EQ(createTcp(NETC_PROTO_TCP_CLIENT), 0);
-    m_server->setBehaviour(2, 11, answerWith({be32(4), be32(100), Bytes{1, 2, 3, 4}}, Reply::Late, 300));
+    // Held back until the socket is deleted.
+    m_server->setBehaviour(2, 11, answerWith({be32(4), be32(100), Bytes{1, 2, 3, 4}}, Reply::Late, 60000));
     auto* buf = new uint8_t[4];
     std::memset(buf, 0xEE, 4);
     EXPECT_EQ(vsock_remoteClientRecvTcp(0, buf, 4, 100), VSOCK_PENDING);
@@ -276,7 +288,7 @@ TEST_F(VsockRemoteClientTest, DeletingASocketKeepsLateReceiveAnswersOutOfItsBuff
     }, 1000));
     EXPECT_EQ(vsock_remoteClientDeleteSock(0), 0);
     delete[] buf; // the caller gives its buffer back at once; ASan catches a late write
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    deliverLateAnswers();
     EXPECT_EQ(EventLog::instance().count(0, NETC_EVENT_TCP_RECV), 0);
     EXPECT_TRUE(poolRecovers(2000));
 }
@@ -298,7 +310,8 @@ TEST_F(VsockRemoteClientTest, AnswersForADeletedSocketNeverReachItsSuccessor)
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.command));
         ASSERT_EQ(createTcp(c.protocol), 0);
-        m_server->setBehaviour(1, c.command, answerWith({be32(7), be32(100)}, Reply::Late, 800));
+        // Held back until the successor has taken the id.
+        m_server->setBehaviour(1, c.command, answerWith({be32(7), be32(100)}, Reply::Late, 60000));
         const uint8_t data[4] = {1, 2, 3, 4};
         netc_endpoint peer{};
         peer.addr.family = NETC_FAMILY_IPV4;
@@ -317,7 +330,7 @@ TEST_F(VsockRemoteClientTest, AnswersForADeletedSocketNeverReachItsSuccessor)
         }, 1000));
         EXPECT_EQ(vsock_remoteClientDeleteSock(0), 0);
         ASSERT_EQ(createTcp(c.protocol), 0); // the successor takes id 0
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        deliverLateAnswers();
         EXPECT_EQ(EventLog::instance().count(0, c.event), 0);
         m_server->setBehaviour(1, c.command, Behaviour{});
         EXPECT_EQ(vsock_remoteClientDeleteSock(0), 0);
@@ -331,7 +344,8 @@ TEST_F(VsockRemoteClientTest, LateFailedOptionAnswerLeavesTheSuccessorOpen)
 {
     ASSERT_EQ(startClient(), 0);
     ASSERT_EQ(createTcp(NETC_PROTO_TCP_CLIENT), 0);
-    m_server->setBehaviour(1, 5, answerWith({be32(VSOCK_ERR_STATE), be32(100)}, Reply::Late, 800));
+    // Held back until the successor has taken the id.
+    m_server->setBehaviour(1, 5, answerWith({be32(VSOCK_ERR_STATE), be32(100)}, Reply::Late, 60000));
     const netc_sock_opt opt = callbackOption();
     int32_t optionResult = 0;
     std::thread setter([&] { optionResult = vsock_remoteClientSetSockOption(0, &opt); });
@@ -344,6 +358,7 @@ TEST_F(VsockRemoteClientTest, LateFailedOptionAnswerLeavesTheSuccessorOpen)
     EXPECT_TRUE(sent);
     EXPECT_EQ(vsock_remoteClientDeleteSock(0), 0);
     EXPECT_EQ(createTcp(NETC_PROTO_TCP_CLIENT), 0);
+    m_server->releaseScheduled();
     setter.join();
     EXPECT_EQ(optionResult, VSOCK_ERR_STATE);
     EXPECT_EQ(vsock_remoteClientGetSockStatus(0, nullptr), 0);

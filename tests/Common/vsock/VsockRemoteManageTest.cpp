@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -104,6 +106,17 @@ class VsockRemoteManageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A fresh manager and link for every case of this process.
+        g_m.~VSOCK_REMOTE_MANAGE();
+        new (&g_m) VSOCK_REMOTE_MANAGE();
+        g_now = 100000;
+        g_written.clear();
+        g_incoming.clear();
+        g_writeLimit = UINT32_MAX;
+        g_answers = 0;
+        g_timeouts = 0;
+        g_requests = 0;
+        g_lastResult = 0;
         oswrap_testSetMsClock(testClock);
         VSOCK_REMOTE_INIT init{};
         init.lock = managerTestLock;

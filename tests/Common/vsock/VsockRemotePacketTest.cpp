@@ -165,22 +165,6 @@ TEST_F(VsockRemotePacketTest, FramesMatchTheIndependentEncoder)
     }
 }
 
-// The checked-in vectors are what the encoder script writes.
-TEST_F(VsockRemotePacketTest, VectorsAreTheEncoderScriptsOutput)
-{
-    if (std::system("python3 --version > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3 not available";
-    const std::string data = VESK_TEST_DATA_DIR;
-    const std::string out = ::testing::TempDir() + "remote_packets_regenerated.txt";
-    const std::string cmd = "python3 " + data + "/../Common/vsock/tools/remote_packet_vectors.py " + out;
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    auto slurp = [](const std::string& path) {
-        std::ifstream in(path);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    EXPECT_EQ(slurp(out), slurp(data + "/vsock/remote_packets.txt"));
-}
-
 TEST_F(VsockRemotePacketTest, ParameterSizesPaddingAndLimits)
 {
     VSOCK_CMD_DATA* b = request(13, 0);

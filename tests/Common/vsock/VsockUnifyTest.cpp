@@ -94,6 +94,27 @@ TEST_F(VsockUnifyTest, StartWithUnreachableRemoteStaysNotReady)
     vsock_wrappedSocketEndModule(); // the host back end did start
 }
 
+// The end undoes the start: calls are refused afterwards, and a later start
+// starts the back ends again instead of claiming success.
+TEST_F(VsockUnifyTest, EndUndoesStartAndALaterStartStartsAgain)
+{
+    startAll();
+    const netc_sock_create req = udpRequest();
+    const netc_sock_opt opt = callbackOption();
+    EXPECT_EQ(vsock_unifyEndModule(), VSOCK_OK);
+    EXPECT_EQ(vsock_unifyCreateSock(&req, &opt), VSOCK_ERR_STATE);
+    EXPECT_EQ(vsock_wrappedSocketCreateSock(&req, &opt), VSOCK_ERR_STATE); // the host back end has ended
+
+    ASSERT_EQ(startClient(), 0);
+    ASSERT_EQ(vsock_unifyInitModule(), 0);
+    const int32_t host = vsock_wrappedSocketCreateSock(&req, &opt); // running again
+    ASSERT_GE(host, 0);
+    EXPECT_EQ(vsock_wrappedSocketDeleteSock(host), VSOCK_OK);
+    const int32_t id = vsock_unifyCreateSock(&req, &opt);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(vsock_unifyDeleteSock(id), VSOCK_OK);
+}
+
 TEST_F(VsockUnifyTest, HostSocketComesFirstAndItsEventsCarryTheUnifyId)
 {
     startAll();

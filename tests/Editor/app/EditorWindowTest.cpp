@@ -14,7 +14,12 @@
 #include "EditorWindow.h"
 #include "GuiTest.h"
 #include "KnobController.h"
+#include "CenterSection.h"
+#include "ChannelSection.h"
+#include "ChannelStrip.h"
+#include "CustomSection.h"
 #include "MainView.h"
+#include "SelectedChannelTab.h"
 #include "MeterSection.h"
 #include "ModalResponder.h"
 #include "PasscodeStore.h"
@@ -53,6 +58,21 @@ protected:
         return *m_window;
     }
     static QSettings settings() { return QSettings(QStringLiteral("Norval"), QStringLiteral("Vesk Editor")); }
+    // What the main view's sections show of the preferences.
+    static bool talkbackMomentary(EditorWindow& w)
+    {
+        return w.mainView()->customSection()->talkbackButtonBehavior() == CustomSection::Momentary;
+    }
+    static bool showsVoiceOver(EditorWindow& w, int channel)
+    {
+        const bool strip = w.mainView()->channelSection()->strip(channel)->showVoiceOverFlag();
+        EXPECT_EQ(w.mainView()->centerSection()->selectedChannelTab()->voiceOverFlag(channel), strip) << channel;
+        return strip;
+    }
+    static bool splLocked(EditorWindow& w)
+    {
+        return !w.mainView()->findChild<QWidget*>(QStringLiteral("m_pSPLMask"))->isHidden();
+    }
     QAction* actionFor(const QKeySequence& keys) const
     {
         for (QAction* action : m_window->actions()) {
@@ -115,10 +135,10 @@ TEST_F(EditorWindowTest, EmptyStoreGivesTheDefaults)
     EXPECT_EQ(w.knobOperationType(), KnobController::Linear);
     EXPECT_TRUE(w.recallConfirmation());
     EXPECT_TRUE(w.storeConfirmation());
-    EXPECT_EQ(w.mainView()->talkbackButtonBehavior(), EditorWindow::Latch);
-    EXPECT_FALSE(w.mainView()->lockSPLLevel());
+    EXPECT_FALSE(talkbackMomentary(w));
+    EXPECT_FALSE(splLocked(w));
     for (int channel = 0; channel < 8; ++channel) {
-        EXPECT_FALSE(w.mainView()->showsVoiceOver(channel));
+        EXPECT_FALSE(showsVoiceOver(w, channel));
     }
     EXPECT_EQ(w.userType(), EditorWindow::Administrator);
     EXPECT_TRUE(w.checkAdministratorPassword(QString()));
@@ -148,13 +168,13 @@ TEST_F(EditorWindowTest, StoredPreferencesReachTheWindowAndTheViews)
     EXPECT_FALSE(w.settingsView()->recallConfirmation());
     EXPECT_FALSE(w.storeConfirmation());
     EXPECT_FALSE(w.settingsView()->storeConfirmation());
-    EXPECT_EQ(w.mainView()->talkbackButtonBehavior(), EditorWindow::Momentary);
+    EXPECT_TRUE(talkbackMomentary(w));
     EXPECT_EQ(w.subView()->talkbackButtonBehavior(), EditorWindow::Momentary);
     EXPECT_EQ(w.settingsView()->talkbackButtonBehavior(), EditorWindow::Momentary);
-    EXPECT_TRUE(w.mainView()->showsVoiceOver(2));
+    EXPECT_TRUE(showsVoiceOver(w, 2));
     EXPECT_TRUE(w.settingsView()->showsVoiceOver(2));
-    EXPECT_FALSE(w.mainView()->showsVoiceOver(3));
-    EXPECT_TRUE(w.mainView()->lockSPLLevel());
+    EXPECT_FALSE(showsVoiceOver(w, 3));
+    EXPECT_TRUE(splLocked(w));
     EXPECT_TRUE(w.settingsView()->lockSPLLevel());
     EXPECT_TRUE(w.checkAdministratorPassword("admin"));
     EXPECT_FALSE(w.checkAdministratorPassword(QString()));
@@ -179,8 +199,8 @@ TEST_F(EditorWindowTest, PreferenceSettersStoreAndPassOn)
     EXPECT_TRUE(s.value("LockSPLLevel").toBool());
     EXPECT_EQ(s.value("TalkbackButtonBehavior").toInt(), 1);
     EXPECT_FALSE(s.value("RecallConfirmation").toBool());
-    EXPECT_TRUE(w.mainView()->showsVoiceOver(7));
-    EXPECT_TRUE(w.mainView()->lockSPLLevel());
+    EXPECT_TRUE(showsVoiceOver(w, 7));
+    EXPECT_TRUE(splLocked(w));
     EXPECT_EQ(w.subView()->talkbackButtonBehavior(), EditorWindow::Momentary);
     EXPECT_FALSE(w.recallConfirmation());
 }
@@ -322,16 +342,18 @@ TEST_F(EditorWindowTest, ObserverCallsFromATaskThreadAreMovedToTheGuiThread)
 TEST_F(EditorWindowTest, ChannelCopyAndPasteActOnlyInTheMainView)
 {
     EditorWindow& w = makeWindow();
-    QSignalSpy copied(w.mainView(), &MainView::channelCopied);
-    QSignalSpy pasted(w.mainView(), &MainView::channelPasted);
-    EXPECT_TRUE(w.channelCopy());
-    EXPECT_TRUE(w.channelPaste());
+    const int eqOn = m_memAPI->getAddress("SMD_ITEM_UID_ChProcInEqOn");
+    const int initial = m_memAPI->getValue(eqOn, 0, 0, nullptr);
+    EXPECT_TRUE(w.channelCopy());  // strip 1 is selected
+    m_memAPI->setValue(eqOn, 0, 0, 1 - initial);
     w.selectSubView();
     processEvents();
-    EXPECT_TRUE(w.channelCopy());
     EXPECT_TRUE(w.channelPaste());
-    EXPECT_EQ(copied.count(), 1);
-    EXPECT_EQ(pasted.count(), 1);
+    EXPECT_EQ(m_memAPI->getValue(eqOn, 0, 0, nullptr), 1 - initial);
+    w.selectMainView();
+    processEvents();
+    EXPECT_TRUE(w.channelPaste());
+    EXPECT_EQ(m_memAPI->getValue(eqOn, 0, 0, nullptr), initial);
 }
 
 TEST_F(EditorWindowTest, SelectStripCallsTheMainViewOnlyForANewStrip)

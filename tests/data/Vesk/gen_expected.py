@@ -3,16 +3,18 @@
 tables from their defining rules (anchors, steps, decades), texts with printf-style formatting (Python's %
 operator rounds as the C library does) and parsed values with float parsing and half-away-from-zero rounding.
 
-Writes value_tables_expected.txt and formatters_expected.txt beside this script. The formatter sweeps are
+Writes value_tables_expected.txt and formatters_expected.txt beside this script (or into the folder given). The formatter sweeps are
 stored compactly: for each run of up to BLOCK consecutive values, the CRC-32 of the lines
 "name<TAB>value<TAB>text<TAB>parsed<TAB>ok<LF>" (the test builds the same lines from the C++ output).
 """
 import math
 import zlib
 import os
+import sys
 from fractions import Fraction
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = sys.argv[1] if len(sys.argv) > 1 else HERE
 BLOCK = 500
 INT_MIN, INT_MAX = -2**31, 2**31 - 1
 
@@ -215,7 +217,7 @@ def names(out, name, entries, by_name=False):
 
 
 def main():
-    with open(os.path.join(HERE, "value_tables_expected.txt"), "w") as f:
+    with open(os.path.join(OUT, "value_tables_expected.txt"), "w") as f:
         for name, values in TABLES.items():
             f.write("%s %s\n" % (name, " ".join(str(v) for v in values)))
 
@@ -260,7 +262,7 @@ def main():
         crc = zlib.crc32("".join(line + "\n" for line in out[i:j]).encode("ascii"))
         blocks.append("%s\t%s\t%d\t%08x" % (name, out[i].split("\t")[1], j - i, crc))
         i = j
-    with open(os.path.join(HERE, "formatters_expected.txt"), "w") as f:
+    with open(os.path.join(OUT, "formatters_expected.txt"), "w") as f:
         f.write("\n".join(blocks) + "\n")
 
 

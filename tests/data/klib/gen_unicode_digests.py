@@ -5,8 +5,10 @@ points (surrogates excluded) in ascending order, made with Python's codecs.
 KUnicodeTest encodes the same sequence and compares the digests."""
 import hashlib
 import os
+import sys
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "unicode_digests.txt")
+OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__)),
+                   "unicode_digests.txt")
 CODECS = [("utf8", "utf-8"), ("utf16be", "utf-16-be"), ("utf16le", "utf-16-le")]
 
 with open(OUT, "w") as f:

@@ -6,7 +6,7 @@ snapshot record, converted-data chunks) and the engine's dictionary data file,
 with CRC-32 from zlib. The C++ writer must produce the same bytes; the output is
 committed as tests/data/Vesk/new_document.Vesk.
 
-Usage: make_new_document.py [output] [dictionary]
+Usage: make_new_document.py [output folder, default tests/data/Vesk] [dictionary]
 """
 import os
 import struct
@@ -16,7 +16,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "..", ".."))
 DEFAULT_DICTIONARY = os.path.join(ROOT, "Common", "smd", "gen", "smd_dictionary.txt")
-DEFAULT_OUTPUT = os.path.join(ROOT, "tests", "data", "Vesk", "new_document.Vesk")
+DEFAULT_OUTPUT = os.path.join(ROOT, "tests", "data", "Vesk")
 
 VERSION = 10100
 TYPES = {"int8": (1, 0), "uint8": (1, 1), "int16": (2, 0), "uint16": (2, 1), "int32": (4, 0), "uint32": (4, 1)}
@@ -148,7 +148,7 @@ def new_document(dictionary):
 
 
 def main():
-    output = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUTPUT
+    output = os.path.join(sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUTPUT, "new_document.Vesk")
     dictionary = sys.argv[2] if len(sys.argv) > 2 else DEFAULT_DICTIONARY
     data = new_document(dictionary)
     with open(output, "wb") as f:

@@ -6,7 +6,9 @@
 #include <dirent.h>
 #include <fstream>
 #include <thread>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +44,16 @@ std::vector<std::string> threadNames() {
     }
     closedir(dir);
     return names;
+}
+
+long currentThreadId() { return (long)syscall(SYS_gettid); }
+
+bool threadSleeps(long tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
 }
 
 bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit) {

@@ -29,6 +29,11 @@ void advance(uint32_t ms);
 // Names of the threads of this process (/proc/self/task/*/comm).
 std::vector<std::string> threadNames();
 
+// The kernel's id of the calling thread.
+long currentThreadId();
+// Whether that thread sleeps in the kernel (a test knows what it can be waiting on).
+bool threadSleeps(long tid);
+
 // Polls pred every millisecond until it holds or the time runs out.
 bool waitUntil(const std::function<bool()>& pred,
                std::chrono::milliseconds limit = std::chrono::milliseconds(5000));

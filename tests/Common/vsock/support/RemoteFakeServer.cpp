@@ -74,6 +74,21 @@ bool RemoteFakeServer::waitFor(const std::function<bool(const std::vector<Packet
     return m_changed.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return pred(m_received); });
 }
 
+void RemoteFakeServer::releaseScheduled()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    const auto now = std::chrono::steady_clock::now();
+    for (Scheduled& s : m_scheduled)
+        s.due = now;
+}
+
+bool RemoteFakeServer::waitScheduledWritten(int timeoutMs) const
+{
+    std::unique_lock<std::mutex> g(m_lock);
+    return m_changed.wait_for(g, std::chrono::milliseconds(timeoutMs),
+                              [&] { return m_scheduled.empty() && m_writingScheduled == 0; });
+}
+
 int RemoteFakeServer::countRequests(uint8_t kind, uint8_t command) const
 {
     std::lock_guard<std::mutex> g(m_lock);
@@ -157,6 +172,7 @@ void RemoteFakeServer::run()
             for (auto it = m_scheduled.begin(); it != m_scheduled.end();) {
                 if (it->due <= now) {
                     due.push_back(it->bytes);
+                    ++m_writingScheduled;
                     it = m_scheduled.erase(it);
                 } else {
                     ++it;
@@ -165,6 +181,13 @@ void RemoteFakeServer::run()
         }
         for (const Bytes& d : due)
             writeAll(d);
+        if (!due.empty()) {
+            {
+                std::lock_guard<std::mutex> g(m_lock);
+                m_writingScheduled -= static_cast<int>(due.size());
+            }
+            m_changed.notify_all();
+        }
 
         pollfd pfd{m_fd, POLLIN, 0};
         if (::poll(&pfd, 1, 5) <= 0 || !(pfd.revents & POLLIN))

@@ -44,6 +44,10 @@ public:
     // Waits until pred holds for the packets received so far.
     bool waitFor(const std::function<bool(const std::vector<Packet>&)>& pred, int timeoutMs) const;
     int countRequests(uint8_t kind, uint8_t command) const;
+    // Late answers and packets: make every scheduled one due now, and wait
+    // until all scheduled so far are written.
+    void releaseScheduled();
+    bool waitScheduledWritten(int timeoutMs) const;
 
     static std::vector<Bytes> defaultAnswer(const Packet& request);
 
@@ -65,6 +69,7 @@ private:
     std::vector<Packet> m_received;
     std::map<int, Behaviour> m_behaviour;
     std::vector<Scheduled> m_scheduled;
+    int m_writingScheduled = 0; // taken from m_scheduled, not yet written
     std::mutex m_writeLock;
 };
 

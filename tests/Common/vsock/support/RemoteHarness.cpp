@@ -109,6 +109,12 @@ bool EventLog::waitFor(int32_t id, int32_t event, int timeoutMs, Event* out)
     });
 }
 
+void EventLog::clear()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_events.clear();
+}
+
 int EventLog::count(int32_t id, int32_t event) const
 {
     std::lock_guard<std::mutex> g(m_lock);
@@ -146,6 +152,7 @@ void useFastClock(uint32_t factor)
 void RemoteHarness::SetUp()
 {
     m_watchdog = std::make_unique<Watchdog>(90);
+    EventLog::instance().clear(); // events of an earlier case in this process
     ASSERT_EQ(oswrap_init(), 0);
     int fds[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
@@ -173,6 +180,10 @@ int32_t RemoteHarness::startClient()
 
 void RemoteHarness::TearDown()
 {
+    // The client's end undoes its start, so the next case of this process
+    // starts afresh; a server that no longer answers costs little time.
+    useFastClock(100);
+    vsock_remoteClientEndModule();
     m_pumpStop = true;
     if (m_pump.joinable())
         m_pump.join();

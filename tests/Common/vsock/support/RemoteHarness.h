@@ -44,6 +44,7 @@ public:
     std::vector<Event> events() const;
     bool waitFor(int32_t id, int32_t event, int timeoutMs, Event* out = nullptr);
     int count(int32_t id, int32_t event) const;
+    void clear();
 
 private:
     mutable std::mutex m_lock;

@@ -1,8 +1,11 @@
 #include "VsockHostTestSupport.h"
 
 #include "oswrap.h"
+#include "oswrap_test.h"
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <ctime>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -172,8 +175,27 @@ uint16_t vsockHostFreePort()
     return port;
 }
 
+namespace {
+std::atomic<uint32_t> g_clockAhead{0};
+
+uint32_t aheadClock()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u)
+           + g_clockAhead.load();
+}
+} // namespace
+
+void vsockHostAdvanceClock(uint32_t ms)
+{
+    g_clockAhead.fetch_add(ms);
+}
+
 void VsockHostFixture::SetUp()
 {
+    g_clockAhead.store(0);
+    oswrap_testSetMsClock(aheadClock);
     // Watchdog: a hung case ends its own process instead of the test run.
     alarm(60);
     VsockHostRecorder::clear();
@@ -187,6 +209,7 @@ void VsockHostFixture::TearDown()
     vsock_wrappedSocketEndModule();
     VsockHostRecorder::setHook(nullptr);
     oswrap_exit();
+    oswrap_testSetMsClock(nullptr);
     alarm(0);
 }
 

@@ -44,6 +44,8 @@ netc_sock_create vsockHostRequest(int32_t protocol, const netc_addr& local, uint
 int vsockHostUdpPeer(const char* address, uint16_t* port);        // bound, blocking, 2 s receive time-out
 int vsockHostTcpListener(const char* address, uint16_t* port, int backlog = 1);
 uint16_t vsockHostFreePort(); // a TCP port on 127.0.0.1 with nothing listening
+// Moves the task layer's millisecond clock (which time-outs read) ahead; the fixture installs it.
+void vsockHostAdvanceClock(uint32_t ms);
 
 // Starts the task layer and the socket layer; arms a watchdog so that no case
 // can hang; stops the layer afterwards.

@@ -9,7 +9,7 @@ cases with the library and compares byte for byte.
 Records travel in host order where the protocol leaves them unconverted; these
 vectors assume a little-endian host (x86-64, AArch64).
 
-Usage: remote_packet_vectors.py [output file]
+Usage: remote_packet_vectors.py [output folder, default tests/data/vsock]
 """
 import os
 import struct
@@ -94,8 +94,8 @@ CASES = [
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    default = os.path.join(here, "..", "..", "..", "data", "vsock", "remote_packets.txt")
-    path = sys.argv[1] if len(sys.argv) > 1 else default
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "..", "data", "vsock")
+    path = os.path.join(folder, "remote_packets.txt")
     with open(path, "w") as f:
         for name, raw in CASES:
             f.write("%s %s\n" % (name, slip(raw).hex()))

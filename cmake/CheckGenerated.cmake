@@ -1,0 +1,15 @@
+# Runs the generator SCRIPT into the scratch folder OUT and compares each of FILES (comma-separated) with the
+# checked-in copy in SRC. Invoked by the tests that vesk_generated_test adds.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${PYTHON} ${SCRIPT} ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "generator failed: ${rc}")
+endif()
+string(REPLACE "," ";" FILES "${FILES}")
+foreach(f IN LISTS FILES)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${f} ${SRC}/${f} RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "${SRC}/${f} is out of date: run ${SCRIPT}")
+  endif()
+endforeach()

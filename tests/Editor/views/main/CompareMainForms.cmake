@@ -1,0 +1,13 @@
+# Rewrites the main view forms into OUT and compares them with the checked-in ones in SRC.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${PYTHON} ${SCRIPT} ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "generator failed: ${rc}")
+endif()
+foreach(f MainView.ui ChannelSection.ui ChannelStrip.ui CenterSection.ui SelectedChannelTab.ui)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${f} ${SRC}/${f} RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "${f} is out of date: run Editor/forms/gen_main_ui.py")
+  endif()
+endforeach()
