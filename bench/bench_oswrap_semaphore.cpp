@@ -5,7 +5,8 @@
 
 namespace {
 
-void BM_SemaphoreTakeGive(benchmark::State& state) {
+void BM_SemaphoreTakeGive(benchmark::State& state)
+{
     oswrap_init();
     T_OSW_SEM_DEF def = {0, 0, 1, "BENCHSEM"};
     uint16_t id = 0;

@@ -5,14 +5,15 @@
 
 namespace {
 
-int idleTask(intptr_t) {
+int idleTask(intptr_t)
+{
     uint32_t bits;
-    while (oswrap_VtwaiTfl(&bits, 0xE0000, 20) != OSW_E_TERMINATE) {
-    }
+    while (oswrap_VtwaiTfl(&bits, 0xE0000, 20) != OSW_E_TERMINATE) { }
     return oswrap_ExtTsk();
 }
 
-void BM_TaskCreateStartTerminate(benchmark::State& state) {
+void BM_TaskCreateStartTerminate(benchmark::State& state)
+{
     oswrap_init();
     T_OSW_TASK_DEF def = {0, 0, idleTask, 0, 4096, nullptr, "BENCHTASK"};
     for (auto _ : state) {

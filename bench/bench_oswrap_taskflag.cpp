@@ -10,13 +10,16 @@ namespace {
 
 std::atomic<uint64_t> s_seen{0};
 
-int wakeTask(intptr_t) {
+int wakeTask(intptr_t)
+{
     uint32_t bits;
-    while (oswrap_VtwaiTfl(&bits, 0x1, -1) != OSW_E_TERMINATE) s_seen.fetch_add(1, std::memory_order_release);
+    while (oswrap_VtwaiTfl(&bits, 0x1, -1) != OSW_E_TERMINATE)
+        s_seen.fetch_add(1, std::memory_order_release);
     return oswrap_ExtTsk();
 }
 
-void BM_FlagSetToTaskWake(benchmark::State& state) {
+void BM_FlagSetToTaskWake(benchmark::State& state)
+{
     oswrap_init();
     T_OSW_TASK_DEF def = {0, 0, wakeTask, 0, 4096, nullptr, "BENCHWAKE"};
     uint16_t id = 0;
@@ -29,10 +32,10 @@ void BM_FlagSetToTaskWake(benchmark::State& state) {
     for (auto _ : state) {
         ++expected;
         oswrap_VsetTfl(id, 0x1);
-        while (s_seen.load(std::memory_order_acquire) < expected) sched_yield();
+        while (s_seen.load(std::memory_order_acquire) < expected)
+            sched_yield();
     }
-    while (oswrap_TerTsk(id) == OSW_E_TMOUT) {
-    }
+    while (oswrap_TerTsk(id) == OSW_E_TMOUT) { }
     oswrap_DelTsk(id);
     oswrap_exit();
 }

@@ -20,14 +20,14 @@ int Write(CsmdApi& api, unsigned uid, int value, unsigned channel = 0, unsigned 
 {
     unsigned v = static_cast<unsigned>(value);
     return api.SetItemData(SMD_CHECK_CLIP, SMD_MODE_SELF, static_cast<unsigned short>(index), &v,
-        sup_mixer_smdItemTbl[uid], static_cast<unsigned short>(channel));
+                           sup_mixer_smdItemTbl[uid], static_cast<unsigned short>(channel));
 }
 
 // A full studio: wide sources and outputs, speaker sets, talkback sends and every patch in use.
 void Populate(CsmdApi& api)
 {
     Write(api, 177, 0);
-    const int main[] = { 8, 6, 4, 2, 2, 2, 0, 1 };
+    const int main[] = {8, 6, 4, 2, 2, 2, 0, 1};
     for (unsigned s = 0; s < 8; ++s) {
         Write(api, 3, main[s], s);
         Write(api, 8, 2, s);
@@ -44,14 +44,14 @@ void Populate(CsmdApi& api)
             Write(api, 72, 1, d, e);
         }
     }
-    const unsigned patches[] = { 148, 150, 152, 154, 155, 157, 162, 165, 168 };
+    const unsigned patches[] = {148, 150, 152, 154, 155, 157, 162, 165, 168};
     unsigned id = 1;
     for (unsigned uid : patches) {
         const T_SMD_ITEM* item = sup_mixer_smdItemTbl[uid];
         unsigned short channels = 1;
         api.GetChNum(item, &channels);
-        const unsigned elements
-            = (item->elementCount & SMD_ARRAY_BIT) ? (item->elementCount & ~SMD_ARRAY_BIT) : 1;
+        const unsigned elements =
+            (item->elementCount & SMD_ARRAY_BIT) ? (item->elementCount & ~SMD_ARRAY_BIT) : 1;
         for (unsigned c = 0; c < channels; ++c) {
             for (unsigned e = 0; e < elements; ++e) {
                 Write(api, uid, static_cast<int>(id), c, e);

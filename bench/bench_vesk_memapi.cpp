@@ -10,14 +10,16 @@
 
 namespace {
 
-class CountingObserver : public IMemAPIValueObserver {
+class CountingObserver : public IMemAPIValueObserver
+{
 public:
     void updateValue(int, int, int) override { ++calls; }
     long calls = 0;
 };
 
 // Answers the reported value without recording, so the burst measures the memory API alone.
-class ProcessorModel : public RecordingDeviceModel {
+class ProcessorModel : public RecordingDeviceModel
+{
 public:
     int getValue(int, int, int, bool* ok) const override
     {

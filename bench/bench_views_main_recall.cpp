@@ -25,12 +25,14 @@ QApplication* application()
 }
 
 const char* const kChannelItems[] = {
-    "ChProcInTrim", "ChProcInPhase", "ChProcInEffectOrder", "ChProcInFilterHpfOn", "ChProcInFilterHpfFreq",
-    "ChProcInFilterLpfOn", "ChProcInFilterLpfFreq", "ChProcInEqOn", "ChProcInEqCurveType", "ChProcInEqFreq",
-    "ChProcInEqGain", "ChProcInEqQPeak", "ChProcInEqQShelv", "ChProcInEqQNotch", "ChProcInEqType",
-    "ChProcInCompOn", "ChProcInCompThreshold", "ChProcInCompRatio", "ChProcInCompAttack", "ChProcInCompRelease",
-    "ChProcInCompKnee", "ChProcInCompInGain", "ChProcInCompOutGain", "ChProcInInsertOn", "ChProcInInsertTrim",
-    "ChProcInFaderOn", "ChProcInFaderLevel", "ChProcInOutputPan", "ChProcInOutputPfl", "ChProcInOutputAfl"};
+    "ChProcInTrim",          "ChProcInPhase",       "ChProcInEffectOrder",   "ChProcInFilterHpfOn",
+    "ChProcInFilterHpfFreq", "ChProcInFilterLpfOn", "ChProcInFilterLpfFreq", "ChProcInEqOn",
+    "ChProcInEqCurveType",   "ChProcInEqFreq",      "ChProcInEqGain",        "ChProcInEqQPeak",
+    "ChProcInEqQShelv",      "ChProcInEqQNotch",    "ChProcInEqType",        "ChProcInCompOn",
+    "ChProcInCompThreshold", "ChProcInCompRatio",   "ChProcInCompAttack",    "ChProcInCompRelease",
+    "ChProcInCompKnee",      "ChProcInCompInGain",  "ChProcInCompOutGain",   "ChProcInInsertOn",
+    "ChProcInInsertTrim",    "ChProcInFaderOn",     "ChProcInFaderLevel",    "ChProcInOutputPan",
+    "ChProcInOutputPfl",     "ChProcInOutputAfl"};
 
 // Moves every channel-strip cell away from the stored record so that the recall changes (and notifies) it.
 void perturb(VeskMemAPI& memory)
@@ -56,7 +58,7 @@ void BM_MainViewAbsorbsFullRecall(benchmark::State& state)
     application();
     VeskMemAPI memory;
     SceneManager* scenes = memory.getSceneManager();
-    scenes->store(0);  // the default record
+    scenes->store(0); // the default record
     const int fader = memory.getAddress("SMD_ITEM_UID_ChProcInFaderLevel");
     const int stored = memory.getValue(fader, 7, 0, nullptr);
     MainView view(nullptr, &memory);
@@ -81,4 +83,4 @@ void BM_MainViewAbsorbsFullRecall(benchmark::State& state)
 }
 BENCHMARK(BM_MainViewAbsorbsFullRecall)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-}  // namespace
+} // namespace

@@ -19,7 +19,7 @@ QApplication& app()
 {
     static int argc = 1;
     static char name[] = "bench";
-    static char* argv[] = { name, nullptr };
+    static char* argv[] = {name, nullptr};
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -87,7 +87,7 @@ void recallLoop(benchmark::State& state, bool withPanel)
     int scene = 0;
     for (auto _ : state) {
         api.getSceneIF()->recall(scene);
-        QApplication::processEvents();  // queued refreshes and repaints
+        QApplication::processEvents(); // queued refreshes and repaints
         scene = 1 - scene;
     }
 }
@@ -104,4 +104,4 @@ void BM_SceneRecallWithoutKeyPanel(benchmark::State& state)
 }
 BENCHMARK(BM_SceneRecallWithoutKeyPanel)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -19,7 +19,7 @@ public:
     bool isString(int, int, int) const override { return false; }
     bool isReadOnly(int, int, int) const override { return false; }
     bool isDirty() const override { return false; }
-    void clearDirty() override {}
+    void clearDirty() override { }
     bool init() override { return true; }
     bool setValue(int, int, int, int) override { return false; }
     int getValue(int, int, int, bool* ok) const override { return ok ? (*ok = false, 0) : 0; }
@@ -61,4 +61,4 @@ void BM_BuildOutputSourceMenu(benchmark::State& state)
 }
 BENCHMARK(BM_BuildOutputSourceMenu)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

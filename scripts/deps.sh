@@ -12,6 +12,7 @@ packages=(
   python3 python3-scipy zip unzip curl iproute2
   tftp-hpa atftp
   xvfb
+  clang-format
 )
 
 missing=()

@@ -31,6 +31,9 @@ in_netns() {
   unshare "${opts[@]}" -- bash -c 'ip link set lo up && exec "$@"' in_netns "$@"
 }
 
+echo "== format check"
+"$root/scripts/check-format.sh"
+
 echo "== sanitizer build (address, undefined)"
 cmake -S "$root" -B "$build/asan" -G Ninja \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVESK_SANITIZE="address,undefined" -DVESK_BUILD_BENCH=ON

@@ -12,7 +12,8 @@
 
 class SCPDevice;
 
-class ISCPDeviceManagerObserver {
+class ISCPDeviceManagerObserver
+{
 public:
     virtual void detectDevice(SCPDevice* device) = 0;
     virtual void lostDevice(SCPDevice* device) = 0;

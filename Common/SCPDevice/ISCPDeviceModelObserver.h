@@ -3,7 +3,8 @@
 
 class SCPDeviceModel;
 
-class ISCPDeviceModelObserver {
+class ISCPDeviceModelObserver
+{
 public:
     virtual void updateValue(SCPDeviceModel* model, int address, int x, int y) = 0;
 

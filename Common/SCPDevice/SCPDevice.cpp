@@ -23,7 +23,8 @@ const ItemText kItems[5] = {
     {"devinfo devicename", "device name", &SCPDevice::DeviceInfo::deviceName},
 };
 
-SemLock::SemLock(uint16_t id) : m_id(id)
+SemLock::SemLock(uint16_t id)
+    : m_id(id)
 {
     if (m_id != 0xFFFF) {
         oswrap_WaiSem(m_id);
@@ -39,7 +40,8 @@ SemLock::~SemLock()
 
 } // namespace scpdevice
 
-SCPDevice::ConnectLock::ConnectLock(SCPDevice& device) : m_device(device)
+SCPDevice::ConnectLock::ConnectLock(SCPDevice& device)
+    : m_device(device)
 {
     if (device.m_connectLock == kNoTask) {
         return;
@@ -64,11 +66,13 @@ SCPDevice::ConnectLock::~ConnectLock()
     }
 }
 
-SCPDevice::SCPDevice(const unsigned char* localMAC, const netc_addr& localAddress, const unsigned char* deviceMAC,
-                     const netc_addr& deviceAddress, uint8_t status, const std::string& maker,
-                     const std::string& model, const std::string& deviceName, const std::string& fourthText,
-                     ISCPDeviceObserver* observer)
-    : m_localAddress(localAddress), m_deviceAddress(deviceAddress), m_observer(observer)
+SCPDevice::SCPDevice(const unsigned char* localMAC, const netc_addr& localAddress,
+                     const unsigned char* deviceMAC, const netc_addr& deviceAddress, uint8_t status,
+                     const std::string& maker, const std::string& model, const std::string& deviceName,
+                     const std::string& fourthText, ISCPDeviceObserver* observer)
+    : m_localAddress(localAddress)
+    , m_deviceAddress(deviceAddress)
+    , m_observer(observer)
 {
     std::memcpy(m_localMAC, localMAC, sizeof m_localMAC);
     std::memcpy(m_deviceMAC, deviceMAC, sizeof m_deviceMAC);
@@ -100,7 +104,8 @@ SCPDevice::~SCPDevice()
 
 void SCPDevice::createLocks()
 {
-    struct {
+    struct
+    {
         uint16_t* id;
         const char* name;
     } const locks[] = {
@@ -181,9 +186,9 @@ void SCPDevice::disconnect()
     SCPDeviceModel* model = nullptr;
     bool wasConnected = false;
     bool report = false;
-    // The socket is closed only once no task of this connection runs: a connect() on another thread may start a
-    // new attempt while the old tasks end, and a disconnect on another thread may still be ending the tasks it
-    // took, so look again until none is left.
+    // The socket is closed only once no task of this connection runs: a connect() on another thread may start
+    // a new attempt while the old tasks end, and a disconnect on another thread may still be ending the tasks
+    // it took, so look again until none is left.
     for (;;) {
         uint16_t tasks[3];
         bool othersEnding = false;
@@ -211,7 +216,8 @@ void SCPDevice::disconnect()
                 if (fd >= 0) {
                     wasConnected = m_connected.load();
                     if (wasConnected && m_connectReporting) {
-                        // The idle task reports the disconnect (and deletes the model) after its connect report.
+                        // The idle task reports the disconnect (and deletes the model) after its connect
+                        // report.
                         m_orphanModel = m_model;
                     } else {
                         model = m_model;
@@ -399,7 +405,7 @@ void SCPDevice::idle()
     }
     for (const std::string& line : lines) {
         if (m_connection.load() != connection) {
-            break;  // closed meanwhile: the rest belongs to no connection
+            break; // closed meanwhile: the rest belongs to no connection
         }
         receive(line, connection);
     }

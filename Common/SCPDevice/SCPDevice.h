@@ -1,10 +1,10 @@
-// One processor found by discovery on the chosen interface, with its single SCP control connection: the connect,
-// idle, send and receive tasks, the six-line handshake, keepalive, command time-out, line framing and the hand-off
-// of received lines to the attached device model.
+// One processor found by discovery on the chosen interface, with its single SCP control connection: the
+// connect, idle, send and receive tasks, the six-line handshake, keepalive, command time-out, line framing
+// and the hand-off of received lines to the attached device model.
 //
 // Locks, taken in this order only: the connect lock (re-entrant per task; guards the socket, the task ids,
-// "connected" and the attached model, and is held around every call of the model's receive and idle), then the
-// send lock (send buffer) or the receive lock (receive buffer). Two leaf mutexes guard the timers and the
+// "connected" and the attached model, and is held around every call of the model's receive and idle), then
+// the send lock (send buffer) or the receive lock (receive buffer). Two leaf mutexes guard the timers and the
 // identity texts. No lock of the device is held while the observer is called.
 #pragma once
 
@@ -21,10 +21,12 @@
 class ISCPDeviceObserver;
 class SCPDeviceModel;
 
-class SCPDevice {
+class SCPDevice
+{
 public:
     // What the latest discovery answer announced (written by the device list).
-    struct DiscoveryInfo {
+    struct DiscoveryInfo
+    {
         uint8_t status = 0;
         std::string maker;
         std::string model;
@@ -32,7 +34,8 @@ public:
         std::string fourthText;
     };
     // The handshake answers, as received between the first and the last double quote.
-    struct DeviceInfo {
+    struct DeviceInfo
+    {
         std::string protocolVersion;
         std::string parameterSetVersion;
         std::string version;
@@ -50,21 +53,23 @@ public:
     // A partial line longer than this ends the connection.
     static constexpr size_t kMaxPartialLine = 1048576;
 
-    // Copies 6 bytes of each MAC. The observer (the device list) receives the connection reports; it may be null.
-    // When a lock cannot be created the device is refused: isUsable() answers false and connect() fails.
+    // Copies 6 bytes of each MAC. The observer (the device list) receives the connection reports; it may be
+    // null. When a lock cannot be created the device is refused: isUsable() answers false and connect()
+    // fails.
     SCPDevice(const unsigned char* localMAC, const netc_addr& localAddress, const unsigned char* deviceMAC,
-              const netc_addr& deviceAddress, uint8_t status, const std::string& maker, const std::string& model,
-              const std::string& deviceName, const std::string& fourthText, ISCPDeviceObserver* observer = nullptr);
-    // Ends the idle task, then disconnects (reporting as disconnect does). Never call it from the device's own
-    // tasks or from inside the observer's reports of this device.
+              const netc_addr& deviceAddress, uint8_t status, const std::string& maker,
+              const std::string& model, const std::string& deviceName, const std::string& fourthText,
+              ISCPDeviceObserver* observer = nullptr);
+    // Ends the idle task, then disconnects (reporting as disconnect does). Never call it from the device's
+    // own tasks or from inside the observer's reports of this device.
     virtual ~SCPDevice();
     SCPDevice(const SCPDevice&) = delete;
     SCPDevice& operator=(const SCPDevice&) = delete;
 
     bool isUsable() const { return m_usable; }
 
-    // Starts a connection attempt and returns at once; true also when a socket is already open. False when the
-    // device is refused or no socket (or connect task) can be created; nothing is reported then.
+    // Starts a connection attempt and returns at once; true also when a socket is already open. False when
+    // the device is refused or no socket (or connect task) can be created; nothing is reported then.
     bool connect();
     // Closes the connection and reports failedDevice or disconnectDevice when a socket was open. Called from
     // inside the model (or any code holding the connect lock) it only requests the disconnect, which the idle
@@ -102,12 +107,12 @@ public:
     void setDiscoveryInfo(const DiscoveryInfo& info);
     DeviceInfo getDeviceInfo() const;
 
-    // Line framing: moves every line ended by CR or LF out of buffer into lines (empty pieces are dropped) and
-    // leaves the bytes after the last terminator in buffer.
+    // Line framing: moves every line ended by CR or LF out of buffer into lines (empty pieces are dropped)
+    // and leaves the bytes after the last terminator in buffer.
     static void cutLines(std::string& buffer, std::vector<std::string>& lines);
 
 private:
-    static constexpr uint16_t kNoTask = 0xFFFF;  // no task, no lock, no holder
+    static constexpr uint16_t kNoTask = 0xFFFF; // no task, no lock, no holder
     class ConnectLock;
     enum Item { ProtocolVersion, ParameterSetVersion, Version, ProductName, DeviceName, ItemCount };
 
@@ -156,15 +161,15 @@ private:
 
     // Guarded by the connect lock.
     SCPDeviceModel* m_model = nullptr;
-    // A model taken out by a disconnect while the handshake report was still running; the idle task deletes it
-    // after it has reported the disconnect.
+    // A model taken out by a disconnect while the handshake report was still running; the idle task deletes
+    // it after it has reported the disconnect.
     SCPDeviceModel* m_orphanModel = nullptr;
     uint16_t m_idleTask = kNoTask;
     uint16_t m_connectTask = kNoTask;
     uint16_t m_sendTask = kNoTask;
     uint16_t m_receiveTask = kNoTask;
-    int m_endingTasks = 0;            // disconnects ending tasks they took out of the device
-    bool m_connectReporting = false;  // the idle task is reporting connectDevice
+    int m_endingTasks = 0; // disconnects ending tasks they took out of the device
+    bool m_connectReporting = false; // the idle task is reporting connectDevice
     bool m_destroying = false;
 
     uint16_t m_connectLock = kNoTask;
@@ -179,13 +184,13 @@ private:
 
     // Written under the connect lock; read without it by the send and receive tasks and by send().
     std::atomic<int> m_socket{-1};
-    // Counts closed connections; changed under the connect and the receive lock together, so that the lines cut
-    // from the receive buffer belong to the connection it names.
+    // Counts closed connections; changed under the connect and the receive lock together, so that the lines
+    // cut from the receive buffer belong to the connection it names.
     std::atomic<uint32_t> m_connection{0};
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_disconnectRequest{false};
 
     std::string m_sendBuffer;
     std::string m_receiveBuffer;
-    int m_receiveErrors = 0;  // receive task only
+    int m_receiveErrors = 0; // receive task only
 };

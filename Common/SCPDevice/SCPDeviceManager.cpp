@@ -1,7 +1,7 @@
 #include "SCPDeviceManager.h"
 
-#include "SCPDevice.h"
 #include "KsdpDatagram.h"
+#include "SCPDevice.h"
 #include "klib_devicelog.h"
 #include "ksdp.h"
 #include "oswrap.h"
@@ -11,22 +11,25 @@
 #include <cstring>
 #include <new>
 
-#define MANAGER_LOG(...)                                                                                   \
-    do {                                                                                                   \
-        klib_cfg_devicelog_head("../Common/SCPDevice/SCPDeviceManager", __LINE__);                          \
-        klib_cfg_devicelog_msg(__VA_ARGS__);                                                               \
+#define MANAGER_LOG(...)                                                                                     \
+    do {                                                                                                     \
+        klib_cfg_devicelog_head("../Common/SCPDevice/SCPDeviceManager", __LINE__);                           \
+        klib_cfg_devicelog_msg(__VA_ARGS__);                                                                 \
     } while (0)
 
 namespace {
 
 const uint8_t kServiceName[] = {'_', 'k', 'p', 'a', '-', 's', 'c', 'p'};
-constexpr int kSubscribeAttempts = 5;      // 200 ms apart
-constexpr int kSetupAttempts = 100;        // ksdp_setup while the module finishes a clear
+constexpr int kSubscribeAttempts = 5; // 200 ms apart
+constexpr int kSetupAttempts = 100; // ksdp_setup while the module finishes a clear
 constexpr int32_t kSetupPauseMs = 10;
-constexpr int kTerminateAttempts = 3;      // oswrap_TerTsk waits up to 5000 ms each
+constexpr int kTerminateAttempts = 3; // oswrap_TerTsk waits up to 5000 ms each
 constexpr int kClearAttempts = 10;
 
-bool ipv4Zero(const netc_addr& a) { return a.addr[0] == 0 && a.addr[1] == 0 && a.addr[2] == 0 && a.addr[3] == 0; }
+bool ipv4Zero(const netc_addr& a)
+{
+    return a.addr[0] == 0 && a.addr[1] == 0 && a.addr[2] == 0 && a.addr[3] == 0;
+}
 
 } // namespace
 
@@ -82,7 +85,8 @@ void SCPDeviceManager::unlockList()
         oswrap_SigSem(m_listLock);
 }
 
-bool SCPDeviceManager::selectInterface(const unsigned char* mac, const netc_addr& address, const netc_addr& netmask)
+bool SCPDeviceManager::selectInterface(const unsigned char* mac, const netc_addr& address,
+                                       const netc_addr& netmask)
 {
     if (!isInstance() || mac == nullptr)
         return false;
@@ -194,8 +198,13 @@ bool SCPDeviceManager::startIdleTask()
 {
     if (m_idleTask != kNone)
         return true;
-    const T_OSW_TASK_DEF def = {0, reinterpret_cast<intptr_t>(this), &SCPDeviceManager::taskIdle, 0, 4096,
-                                nullptr, "SCPDeviceManagerIdle"};
+    const T_OSW_TASK_DEF def = {0,
+                                reinterpret_cast<intptr_t>(this),
+                                &SCPDeviceManager::taskIdle,
+                                0,
+                                4096,
+                                nullptr,
+                                "SCPDeviceManagerIdle"};
     uint16_t id = 0;
     if (oswrap_AcreTsk(&id, &def) != OSW_E_OK) {
         MANAGER_LOG("SCPDeviceManager failed create taskIdle\n");
@@ -366,8 +375,8 @@ void SCPDeviceManager::removeDevice(const unsigned char* mac, const netc_addr& a
 void SCPDeviceManager::connectDevice(SCPDevice* device)
 {
     lockList();
-    const bool report = std::find(m_connectedDevices.begin(), m_connectedDevices.end(), device) ==
-                        m_connectedDevices.end();
+    const bool report =
+        std::find(m_connectedDevices.begin(), m_connectedDevices.end(), device) == m_connectedDevices.end();
     if (report)
         m_connectedDevices.push_back(device);
     unlockList();
@@ -378,8 +387,8 @@ void SCPDeviceManager::connectDevice(SCPDevice* device)
 void SCPDeviceManager::failedDevice(SCPDevice* device)
 {
     lockList();
-    const bool report = std::find(m_connectedDevices.begin(), m_connectedDevices.end(), device) ==
-                        m_connectedDevices.end();
+    const bool report =
+        std::find(m_connectedDevices.begin(), m_connectedDevices.end(), device) == m_connectedDevices.end();
     unlockList();
     if (ISCPDeviceManagerObserver* o = report ? observer.load() : nullptr)
         o->failedDevice(device);

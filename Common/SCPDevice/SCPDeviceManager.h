@@ -23,7 +23,8 @@
 
 class SCPDevice;
 
-class SCPDeviceManager : public ISCPDeviceObserver {
+class SCPDeviceManager : public ISCPDeviceObserver
+{
 public:
     static constexpr uint16_t kPort = 54330;
     static constexpr uint32_t kSearchIntervalMs = 5000;
@@ -91,6 +92,6 @@ private:
     unsigned char m_localMAC[6] = {};
     netc_addr m_address = {};
     netc_addr m_netmask = {};
-    std::vector<SCPDevice*> m_devices;          // owned, in order of discovery
+    std::vector<SCPDevice*> m_devices; // owned, in order of discovery
     std::vector<SCPDevice*> m_connectedDevices; // handshake completed, not owned
 };

@@ -2,7 +2,8 @@
 
 #include "SCPDevice.h"
 
-SCPDeviceModel::SCPDeviceModel(SCPDevice* device) : m_device(device)
+SCPDeviceModel::SCPDeviceModel(SCPDevice* device)
+    : m_device(device)
 {
     if (m_device != nullptr) {
         m_device->registerDeviceModel(this);
@@ -11,9 +12,7 @@ SCPDeviceModel::SCPDeviceModel(SCPDevice* device) : m_device(device)
 
 SCPDeviceModel::~SCPDeviceModel() = default;
 
-void SCPDeviceModel::idle()
-{
-}
+void SCPDeviceModel::idle() { }
 
 void SCPDeviceModel::send(const std::string& line)
 {

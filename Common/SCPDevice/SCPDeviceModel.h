@@ -7,11 +7,12 @@
 class SCPDevice;
 class ISCPDeviceModelObserver;
 
-class SCPDeviceModel {
+class SCPDeviceModel
+{
 public:
-    // With a device, registers the new model with it: the device deletes any model attached before and owns this
-    // one from now on. Create a model for a device on that device's idle task (its connectDevice report runs
-    // there), so that the device cannot hand it a line before the derived constructor has run.
+    // With a device, registers the new model with it: the device deletes any model attached before and owns
+    // this one from now on. Create a model for a device on that device's idle task (its connectDevice report
+    // runs there), so that the device cannot hand it a line before the derived constructor has run.
     explicit SCPDeviceModel(SCPDevice* device = nullptr);
     virtual ~SCPDeviceModel();
     SCPDeviceModel(const SCPDeviceModel&) = delete;

@@ -71,7 +71,7 @@ bool SCPDevice::connectAttempt()
     }
     const int error = tcpConnect(fd);
     if (error == kConnectAbandoned) {
-        return true;  // disconnect closes the socket and reports
+        return true; // disconnect closes the socket and reports
     }
     if (error != 0) {
         SCPDEVICE_LOG("socket connect error (%d)", error);
@@ -146,8 +146,8 @@ bool SCPDevice::socketConnect(int fd)
         if (ok) {
             startTimer(&m_commandTimer, kCommandTimeoutMs);
         } else {
-            // Without its tasks the connection cannot run: it ends as a failed attempt. These two never take the
-            // connect lock, so they can be ended under it.
+            // Without its tasks the connection cannot run: it ends as a failed attempt. These two never take
+            // the connect lock, so they can be ended under it.
             endTask(m_sendTask, "taskSocketSend");
             m_sendTask = kNoTask;
             endTask(m_receiveTask, "taskSocketReceive");
@@ -243,7 +243,7 @@ bool SCPDevice::socketReceive()
             continue;
         }
         if (got == 0) {
-            return true;  // the peer closed: the command time-out ends the connection
+            return true; // the peer closed: the command time-out ends the connection
         }
         const int error = errno;
         if (error == EINTR) {
@@ -334,7 +334,8 @@ int SCPDevice::taskSocketReceive(intptr_t device)
             working = self->socketReceive();
         }
         uint32_t bits = 0;
-        const OSW_ER result = oswrap_VtwaiTfl(&bits, kTaskWaitMask, working ? kReceivePeriodMs : OSW_TMO_FEVR);
+        const OSW_ER result =
+            oswrap_VtwaiTfl(&bits, kTaskWaitMask, working ? kReceivePeriodMs : OSW_TMO_FEVR);
         if (result == OSW_E_TERMINATE) {
             break;
         }
@@ -414,4 +415,3 @@ bool SCPDevice::holdsConnectLock() const
     uint16_t self = kNoTask;
     return oswrap_GetTskId(&self) == OSW_E_OK && m_connectHolder.load() == self;
 }
-

@@ -1,5 +1,5 @@
-// Test-only seam: replaces the read call of the devices' receive tasks, so that socket errors that a real peer
-// cannot provoke on demand can be tested. Production code never calls it.
+// Test-only seam: replaces the read call of the devices' receive tasks, so that socket errors that a real
+// peer cannot provoke on demand can be tested. Production code never calls it.
 #pragma once
 
 #include <cstddef>

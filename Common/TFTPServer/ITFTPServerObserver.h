@@ -7,7 +7,8 @@
 
 #include <string>
 
-class ITFTPServerObserver {
+class ITFTPServerObserver
+{
 public:
     virtual ~ITFTPServerObserver() = default;
     // An upload of `name` is complete and stored in the server's table.

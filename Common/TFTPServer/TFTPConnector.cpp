@@ -14,17 +14,22 @@ const uint16_t kNoTask = 0xFFFF;
 // termination request again; terminate() wakes it sooner.
 const int kPollMs = 200;
 
-#define CONNECTOR_LOG(fmt, ...)                                                                 \
-    do {                                                                                        \
-        klib_cfg_devicelog_head(kLogSource, __LINE__);                                          \
-        klib_cfg_devicelog_msg("TFTPConnector %d.%d.%d.%d:%d " fmt "\n", m_peer.addr[0], m_peer.addr[1], \
-                               m_peer.addr[2], m_peer.addr[3], m_peerPort, ##__VA_ARGS__);       \
+#define CONNECTOR_LOG(fmt, ...)                                                                              \
+    do {                                                                                                     \
+        klib_cfg_devicelog_head(kLogSource, __LINE__);                                                       \
+        klib_cfg_devicelog_msg("TFTPConnector %d.%d.%d.%d:%d " fmt "\n", m_peer.addr[0], m_peer.addr[1],     \
+                               m_peer.addr[2], m_peer.addr[3], m_peerPort, ##__VA_ARGS__);                   \
     } while (0)
 
 } // namespace
 
-TFTPConnector::TFTPConnector(TFTPServer* server, const netc_addr& local, const netc_addr& peer, unsigned short port)
-    : m_server(server), m_local(local), m_peer(peer), m_peerPort(port), m_taskId(kNoTask)
+TFTPConnector::TFTPConnector(TFTPServer* server, const netc_addr& local, const netc_addr& peer,
+                             unsigned short port)
+    : m_server(server)
+    , m_local(local)
+    , m_peer(peer)
+    , m_peerPort(port)
+    , m_taskId(kNoTask)
 {
     CONNECTOR_LOG("start");
 }
@@ -170,8 +175,7 @@ void TFTPConnector::receiveLoop()
         if (m_finished.load()) {
             // The transfer is over: only wait to be told to end.
             uint32_t bits = 0;
-            while (oswrap_VtwaiTfl(&bits, 0, OSW_TMO_FEVR) != OSW_E_TERMINATE) {
-            }
+            while (oswrap_VtwaiTfl(&bits, 0, OSW_TMO_FEVR) != OSW_E_TERMINATE) { }
             return;
         }
         // The termination request is looked at only between datagrams: it

@@ -19,7 +19,8 @@
 #include <mutex>
 #include <string>
 
-class TFTPConnector {
+class TFTPConnector
+{
 public:
     TFTPConnector(TFTPServer* server, const netc_addr& local, const netc_addr& peer, unsigned short port);
     virtual ~TFTPConnector();
@@ -32,7 +33,7 @@ public:
     // One datagram of one or more bytes from the peer; called with m_lock held.
     virtual void receive(const char* data, int length) = 0;
     // Retransmission check, on the server's idle task.
-    virtual void idle() {}
+    virtual void idle() { }
 
     void terminate();
     bool isOpen() const { return m_socket.isOpen() && !m_finished.load(); }

@@ -1,8 +1,11 @@
 #include "TFTPErrorConnector.h"
 
 TFTPErrorConnector::TFTPErrorConnector(TFTPServer* server, const netc_addr& local, const netc_addr& peer,
-                                       unsigned short port, TFTPServer::ErrorCode code, const std::string& text)
-    : TFTPConnector(server, local, peer, port), m_code(code), m_text(text)
+                                       unsigned short port, TFTPServer::ErrorCode code,
+                                       const std::string& text)
+    : TFTPConnector(server, local, peer, port)
+    , m_code(code)
+    , m_text(text)
 {
 }
 

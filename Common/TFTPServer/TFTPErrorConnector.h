@@ -4,7 +4,8 @@
 
 #include "TFTPConnector.h"
 
-class TFTPErrorConnector : public TFTPConnector {
+class TFTPErrorConnector : public TFTPConnector
+{
 public:
     TFTPErrorConnector(TFTPServer* server, const netc_addr& local, const netc_addr& peer, unsigned short port,
                        TFTPServer::ErrorCode code, const std::string& text);

@@ -9,7 +9,7 @@ namespace {
 const char* const kModes[] = {"netascii", "octet", "mail"};
 
 const char* const kErrorNames[] = {
-    "Unknown", "FileNotFound", "AccessViolation", "DiskFull",
+    "Unknown",          "FileNotFound",      "AccessViolation",   "DiskFull",
     "IllegalOperation", "UnknownTransferID", "FileAlreadyExists", "NoSuchUser",
 };
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-class TFTPPacket {
+class TFTPPacket
+{
 public:
     enum Opcode : uint16_t { ReadRequest = 1, WriteRequest = 2, Data = 3, Acknowledge = 4, Error = 5 };
 
@@ -14,7 +15,8 @@ public:
     static constexpr int kMaxDatagram = 2048;
     static constexpr int kHeaderSize = 4;
 
-    struct Request {
+    struct Request
+    {
         uint16_t opcode = 0;
         std::string name;
         std::string mode;
@@ -38,16 +40,19 @@ public:
     // does: numbers do not wrap.
     static bool acceptsBlock(int stored, uint16_t n) { return n != 0 && (n == stored || n == stored + 1); }
 
-    static uint16_t readU16(const char* p) {
+    static uint16_t readU16(const char* p)
+    {
         return static_cast<uint16_t>((static_cast<uint8_t>(p[0]) << 8) | static_cast<uint8_t>(p[1]));
     }
-    static void writeU16(char* p, uint16_t v) {
+    static void writeU16(char* p, uint16_t v)
+    {
         p[0] = static_cast<char>(v >> 8);
         p[1] = static_cast<char>(v & 0xFF);
     }
 
     // Writes opcode and block number; the caller appends any data bytes.
-    static void writeHeader(char* out, uint16_t opcode, uint16_t block) {
+    static void writeHeader(char* out, uint16_t opcode, uint16_t block)
+    {
         writeU16(out, opcode);
         writeU16(out + 2, block);
     }

@@ -10,7 +10,8 @@ const int kMaxRetransmissions = 5;
 
 TFTPReadConnector::TFTPReadConnector(TFTPServer* server, const netc_addr& local, const netc_addr& peer,
                                      unsigned short port, std::string name)
-    : TFTPConnector(server, local, peer, port), m_name(std::move(name))
+    : TFTPConnector(server, local, peer, port)
+    , m_name(std::move(name))
 {
 }
 

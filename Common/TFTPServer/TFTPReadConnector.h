@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-class TFTPReadConnector : public TFTPConnector {
+class TFTPReadConnector : public TFTPConnector
+{
 public:
     TFTPReadConnector(TFTPServer* server, const netc_addr& local, const netc_addr& peer, unsigned short port,
                       std::string name);

@@ -33,10 +33,10 @@ std::mutex& serverListLock()
     return lock;
 }
 
-#define SERVER_LOG(...)                                    \
-    do {                                                   \
-        klib_cfg_devicelog_head(kLogSource, __LINE__);     \
-        klib_cfg_devicelog_msg(__VA_ARGS__);               \
+#define SERVER_LOG(...)                                                                                      \
+    do {                                                                                                     \
+        klib_cfg_devicelog_head(kLogSource, __LINE__);                                                       \
+        klib_cfg_devicelog_msg(__VA_ARGS__);                                                                 \
     } while (0)
 
 uint16_t createSemaphore(const char* name)
@@ -81,7 +81,9 @@ void endTask(uint16_t* id, const char* failText)
 
 } // namespace
 
-TFTPServer::ConnectorLock::ConnectorLock(TFTPServer& server) : m_server(server), m_taken(false)
+TFTPServer::ConnectorLock::ConnectorLock(TFTPServer& server)
+    : m_server(server)
+    , m_taken(false)
 {
     uint16_t self = 0;
     oswrap_GetTskId(&self);
@@ -100,11 +102,18 @@ TFTPServer::ConnectorLock::~ConnectorLock()
     oswrap_SigSem(m_server.m_connectorLock);
 }
 
-TFTPServer::TFTPServer(ITFTPServerObserver* observer, const netc_addr& localAddress, const netc_addr& peerAddress,
-                       unsigned short port, unsigned long sizeLimit, unsigned long fileLimit)
-    : m_observer(observer), m_localAddress(localAddress), m_peerAddress(peerAddress), m_port(port),
-      m_sizeLimit(sizeLimit), m_fileLimit(fileLimit), m_connectorLockHolder(kNone), m_idleTaskId(kNone),
-      m_receiveTaskId(kNone)
+TFTPServer::TFTPServer(ITFTPServerObserver* observer, const netc_addr& localAddress,
+                       const netc_addr& peerAddress, unsigned short port, unsigned long sizeLimit,
+                       unsigned long fileLimit)
+    : m_observer(observer)
+    , m_localAddress(localAddress)
+    , m_peerAddress(peerAddress)
+    , m_port(port)
+    , m_sizeLimit(sizeLimit)
+    , m_fileLimit(fileLimit)
+    , m_connectorLockHolder(kNone)
+    , m_idleTaskId(kNone)
+    , m_receiveTaskId(kNone)
 {
     SERVER_LOG("TFTPServer start port:%d\n", port);
     {
@@ -249,14 +258,15 @@ void TFTPServer::receive(const netc_addr& peer, unsigned short peerPort, const c
             return;
     }
     if (!servesPeer(peer)) {
-        addConnector(new TFTPErrorConnector(this, m_localAddress, peer, peerPort, AccessViolation, std::string()));
+        addConnector(
+            new TFTPErrorConnector(this, m_localAddress, peer, peerPort, AccessViolation, std::string()));
         return;
     }
     TFTPPacket::Request request;
     const int refusal = TFTPPacket::parseRequest(data, length, &request);
     if (refusal != 0) {
-        addConnector(new TFTPErrorConnector(this, m_localAddress, peer, peerPort, static_cast<ErrorCode>(refusal),
-                                            std::string()));
+        addConnector(new TFTPErrorConnector(this, m_localAddress, peer, peerPort,
+                                            static_cast<ErrorCode>(refusal), std::string()));
     } else if (request.opcode == TFTPPacket::ReadRequest) {
         addConnector(new TFTPReadConnector(this, m_localAddress, peer, peerPort, request.name));
     } else {
@@ -336,8 +346,7 @@ void TFTPServer::receiveLoop()
     for (;;) {
         if (!m_socket.isOpen() || m_closing.load()) {
             uint32_t bits = 0;
-            while (oswrap_VtwaiTfl(&bits, 0, OSW_TMO_FEVR) != OSW_E_TERMINATE) {
-            }
+            while (oswrap_VtwaiTfl(&bits, 0, OSW_TMO_FEVR) != OSW_E_TERMINATE) { }
             return;
         }
         // The termination request is looked at only between datagrams; the

@@ -33,7 +33,8 @@
 class ITFTPServerObserver;
 class TFTPConnector;
 
-class TFTPServer {
+class TFTPServer
+{
 public:
     // TFTP error codes (RFC 1350).
     enum ErrorCode {
@@ -89,7 +90,8 @@ public:
 private:
     // Re-entrant per task: a task that already holds the connector lock
     // neither takes nor releases it again.
-    class ConnectorLock {
+    class ConnectorLock
+    {
     public:
         explicit ConnectorLock(TFTPServer& server);
         ~ConnectorLock();

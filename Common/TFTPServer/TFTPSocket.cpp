@@ -110,8 +110,7 @@ TFTPSocket::WaitResult TFTPSocket::wait(int timeoutMs)
         return TimedOut;
     if (fds[1].revents != 0) {
         char drain[16];
-        while (read(m_wake[0], drain, sizeof drain) > 0) {
-        }
+        while (read(m_wake[0], drain, sizeof drain) > 0) { }
         return Woken;
     }
     return Readable;
@@ -130,7 +129,8 @@ int TFTPSocket::receiveFrom(char* buffer, int size, netc_addr* from, uint16_t* f
 {
     sockaddr_in sin;
     socklen_t len = sizeof sin;
-    const ssize_t n = recvfrom(m_fd, buffer, static_cast<size_t>(size), 0, reinterpret_cast<sockaddr*>(&sin), &len);
+    const ssize_t n =
+        recvfrom(m_fd, buffer, static_cast<size_t>(size), 0, reinterpret_cast<sockaddr*>(&sin), &len);
     if (n < 0) {
         *error = errno;
         return -1;

@@ -12,7 +12,8 @@
 
 #include <cstdint>
 
-class TFTPSocket {
+class TFTPSocket
+{
 public:
     enum OpenResult { Opened, SocketError, BindError };
     enum WaitResult { Readable, Woken, TimedOut };

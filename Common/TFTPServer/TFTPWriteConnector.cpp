@@ -9,7 +9,8 @@ const int kMaxRetransmissions = 5;
 
 TFTPWriteConnector::TFTPWriteConnector(TFTPServer* server, const netc_addr& local, const netc_addr& peer,
                                        unsigned short port, std::string name)
-    : TFTPConnector(server, local, peer, port), m_name(std::move(name))
+    : TFTPConnector(server, local, peer, port)
+    , m_name(std::move(name))
 {
 }
 

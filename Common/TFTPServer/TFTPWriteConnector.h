@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-class TFTPWriteConnector : public TFTPConnector {
+class TFTPWriteConnector : public TFTPConnector
+{
 public:
     TFTPWriteConnector(TFTPServer* server, const netc_addr& local, const netc_addr& peer, unsigned short port,
                        std::string name);

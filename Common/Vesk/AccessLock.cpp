@@ -6,7 +6,8 @@
 #include "CsmdApi.h"
 #include "klib_devicelog.h"
 
-AccessLock::AccessLock(CsmdApi* pCsmdApi) : m_api(pCsmdApi)
+AccessLock::AccessLock(CsmdApi* pCsmdApi)
+    : m_api(pCsmdApi)
 {
     if (m_api == nullptr) {
         klib_cfg_harderror_head(__FILE__, __LINE__);

@@ -3,7 +3,8 @@
 
 class CsmdApi;
 
-class AccessLock {
+class AccessLock
+{
 public:
     // A null engine is a programming error: reports the failed check and stops the program.
     explicit AccessLock(CsmdApi* pCsmdApi);

@@ -9,65 +9,33 @@ namespace {
 constexpr int kChName = SMD_ITEM_UID_ChProcInName;
 // Everything init resets: source selection, trim .. fader level, pan, insert return patch.
 const int kInitAddresses[] = {
-    SMD_ITEM_UID_ChProcInSourceSel,
-    SMD_ITEM_UID_ChProcInTrim,
-    SMD_ITEM_UID_ChProcInPhase,
-    SMD_ITEM_UID_ChProcInEffectOrder,
-    SMD_ITEM_UID_ChProcInFilterHpfOn,
-    SMD_ITEM_UID_ChProcInFilterHpfFreq,
-    SMD_ITEM_UID_ChProcInFilterLpfOn,
-    SMD_ITEM_UID_ChProcInFilterLpfFreq,
-    SMD_ITEM_UID_ChProcInEqOn,
-    SMD_ITEM_UID_ChProcInEqCurveType,
-    SMD_ITEM_UID_ChProcInEqFreq,
-    SMD_ITEM_UID_ChProcInEqGain,
-    SMD_ITEM_UID_ChProcInEqQPeak,
-    SMD_ITEM_UID_ChProcInEqQShelv,
-    SMD_ITEM_UID_ChProcInEqQNotch,
-    SMD_ITEM_UID_ChProcInEqType,
-    SMD_ITEM_UID_ChProcInCompOn,
-    SMD_ITEM_UID_ChProcInCompThreshold,
-    SMD_ITEM_UID_ChProcInCompRatio,
-    SMD_ITEM_UID_ChProcInCompAttack,
-    SMD_ITEM_UID_ChProcInCompRelease,
-    SMD_ITEM_UID_ChProcInCompKnee,
-    SMD_ITEM_UID_ChProcInCompInGain,
-    SMD_ITEM_UID_ChProcInCompOutGain,
-    SMD_ITEM_UID_ChProcInInsertOn,
-    SMD_ITEM_UID_ChProcInInsertTrim,
-    SMD_ITEM_UID_ChProcInFaderOn,
-    SMD_ITEM_UID_ChProcInFaderLevel,
-    SMD_ITEM_UID_ChProcInOutputPan,
-    SMD_ITEM_UID_ChProcInInsertRtnInPatch,
+    SMD_ITEM_UID_ChProcInSourceSel,   SMD_ITEM_UID_ChProcInTrim,
+    SMD_ITEM_UID_ChProcInPhase,       SMD_ITEM_UID_ChProcInEffectOrder,
+    SMD_ITEM_UID_ChProcInFilterHpfOn, SMD_ITEM_UID_ChProcInFilterHpfFreq,
+    SMD_ITEM_UID_ChProcInFilterLpfOn, SMD_ITEM_UID_ChProcInFilterLpfFreq,
+    SMD_ITEM_UID_ChProcInEqOn,        SMD_ITEM_UID_ChProcInEqCurveType,
+    SMD_ITEM_UID_ChProcInEqFreq,      SMD_ITEM_UID_ChProcInEqGain,
+    SMD_ITEM_UID_ChProcInEqQPeak,     SMD_ITEM_UID_ChProcInEqQShelv,
+    SMD_ITEM_UID_ChProcInEqQNotch,    SMD_ITEM_UID_ChProcInEqType,
+    SMD_ITEM_UID_ChProcInCompOn,      SMD_ITEM_UID_ChProcInCompThreshold,
+    SMD_ITEM_UID_ChProcInCompRatio,   SMD_ITEM_UID_ChProcInCompAttack,
+    SMD_ITEM_UID_ChProcInCompRelease, SMD_ITEM_UID_ChProcInCompKnee,
+    SMD_ITEM_UID_ChProcInCompInGain,  SMD_ITEM_UID_ChProcInCompOutGain,
+    SMD_ITEM_UID_ChProcInInsertOn,    SMD_ITEM_UID_ChProcInInsertTrim,
+    SMD_ITEM_UID_ChProcInFaderOn,     SMD_ITEM_UID_ChProcInFaderLevel,
+    SMD_ITEM_UID_ChProcInOutputPan,   SMD_ITEM_UID_ChProcInInsertRtnInPatch,
 };
 // Copy and paste leave the source selection, the fader and the insert return patch alone.
 const int kCopyAddresses[] = {
-    SMD_ITEM_UID_ChProcInTrim,
-    SMD_ITEM_UID_ChProcInPhase,
-    SMD_ITEM_UID_ChProcInEffectOrder,
-    SMD_ITEM_UID_ChProcInFilterHpfOn,
-    SMD_ITEM_UID_ChProcInFilterHpfFreq,
-    SMD_ITEM_UID_ChProcInFilterLpfOn,
-    SMD_ITEM_UID_ChProcInFilterLpfFreq,
-    SMD_ITEM_UID_ChProcInEqOn,
-    SMD_ITEM_UID_ChProcInEqCurveType,
-    SMD_ITEM_UID_ChProcInEqFreq,
-    SMD_ITEM_UID_ChProcInEqGain,
-    SMD_ITEM_UID_ChProcInEqQPeak,
-    SMD_ITEM_UID_ChProcInEqQShelv,
-    SMD_ITEM_UID_ChProcInEqQNotch,
-    SMD_ITEM_UID_ChProcInEqType,
-    SMD_ITEM_UID_ChProcInCompOn,
-    SMD_ITEM_UID_ChProcInCompThreshold,
-    SMD_ITEM_UID_ChProcInCompRatio,
-    SMD_ITEM_UID_ChProcInCompAttack,
-    SMD_ITEM_UID_ChProcInCompRelease,
-    SMD_ITEM_UID_ChProcInCompKnee,
-    SMD_ITEM_UID_ChProcInCompInGain,
-    SMD_ITEM_UID_ChProcInCompOutGain,
-    SMD_ITEM_UID_ChProcInInsertOn,
-    SMD_ITEM_UID_ChProcInInsertTrim,
-    SMD_ITEM_UID_ChProcInOutputPan,
+    SMD_ITEM_UID_ChProcInTrim,          SMD_ITEM_UID_ChProcInPhase,         SMD_ITEM_UID_ChProcInEffectOrder,
+    SMD_ITEM_UID_ChProcInFilterHpfOn,   SMD_ITEM_UID_ChProcInFilterHpfFreq, SMD_ITEM_UID_ChProcInFilterLpfOn,
+    SMD_ITEM_UID_ChProcInFilterLpfFreq, SMD_ITEM_UID_ChProcInEqOn,          SMD_ITEM_UID_ChProcInEqCurveType,
+    SMD_ITEM_UID_ChProcInEqFreq,        SMD_ITEM_UID_ChProcInEqGain,        SMD_ITEM_UID_ChProcInEqQPeak,
+    SMD_ITEM_UID_ChProcInEqQShelv,      SMD_ITEM_UID_ChProcInEqQNotch,      SMD_ITEM_UID_ChProcInEqType,
+    SMD_ITEM_UID_ChProcInCompOn,        SMD_ITEM_UID_ChProcInCompThreshold, SMD_ITEM_UID_ChProcInCompRatio,
+    SMD_ITEM_UID_ChProcInCompAttack,    SMD_ITEM_UID_ChProcInCompRelease,   SMD_ITEM_UID_ChProcInCompKnee,
+    SMD_ITEM_UID_ChProcInCompInGain,    SMD_ITEM_UID_ChProcInCompOutGain,   SMD_ITEM_UID_ChProcInInsertOn,
+    SMD_ITEM_UID_ChProcInInsertTrim,    SMD_ITEM_UID_ChProcInOutputPan,
 };
 constexpr int kInitCount = static_cast<int>(std::size(kInitAddresses));
 constexpr int kCopyCount = static_cast<int>(std::size(kCopyAddresses));
@@ -76,7 +44,8 @@ static_assert(kInitCount == 30 && kCopyCount == 26, "channel address lists");
 // Routing menu ID of channel 0's insert send.
 constexpr int kInsertSendMenuId = 97;
 
-struct OutputPatch {
+struct OutputPatch
+{
     int address;
     int count;
 };
@@ -88,7 +57,8 @@ const OutputPatch kOutputPatches[] = {
 };
 } // namespace
 
-ChEdit::ChEdit(VeskMemAPI* api) : ParamEdit(api, kInitAddresses, kInitCount)
+ChEdit::ChEdit(VeskMemAPI* api)
+    : ParamEdit(api, kInitAddresses, kInitCount)
 {
     for (int ch = 0; ch < kChannels; ++ch) {
         m_names.push_back(m_api->getString(kChName, ch, 0, nullptr));

@@ -8,7 +8,8 @@
 
 #include "ParamEdit.h"
 
-class ChEdit : public ParamEdit {
+class ChEdit : public ParamEdit
+{
 public:
     explicit ChEdit(VeskMemAPI* api);
 

@@ -3,7 +3,8 @@
 
 #include "ParamEdit.h"
 
-class CompEdit : public ParamEdit {
+class CompEdit : public ParamEdit
+{
 public:
     explicit CompEdit(VeskMemAPI* api);
 };

@@ -3,7 +3,11 @@
 
 #include "DefaultString.h"
 
-class DSAESOutLabel final : public DefaultString {
+class DSAESOutLabel final : public DefaultString
+{
 public:
-    std::string label(const VeskMemAPI*, int x, int) const override { return "AES Out " + std::to_string(x + 1); }
+    std::string label(const VeskMemAPI*, int x, int) const override
+    {
+        return "AES Out " + std::to_string(x + 1);
+    }
 };

@@ -3,7 +3,11 @@
 
 #include "DefaultString.h"
 
-class DSAnalogOutLabel final : public DefaultString {
+class DSAnalogOutLabel final : public DefaultString
+{
 public:
-    std::string label(const VeskMemAPI*, int x, int) const override { return "Analog Out " + std::to_string(x + 1); }
+    std::string label(const VeskMemAPI*, int x, int) const override
+    {
+        return "Analog Out " + std::to_string(x + 1);
+    }
 };

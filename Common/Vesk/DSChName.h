@@ -3,7 +3,8 @@
 
 #include "DefaultString.h"
 
-class DSChName final : public DefaultString {
+class DSChName final : public DefaultString
+{
 public:
     std::string label(const VeskMemAPI*, int x, int) const override { return "CH " + std::to_string(x + 1); }
 };

@@ -3,7 +3,11 @@
 
 #include "DefaultString.h"
 
-class DSDanteOutLabel final : public DefaultString {
+class DSDanteOutLabel final : public DefaultString
+{
 public:
-    std::string label(const VeskMemAPI*, int x, int) const override { return "Dante Out " + std::to_string(x + 1); }
+    std::string label(const VeskMemAPI*, int x, int) const override
+    {
+        return "Dante Out " + std::to_string(x + 1);
+    }
 };

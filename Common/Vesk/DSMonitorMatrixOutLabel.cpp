@@ -7,7 +7,7 @@ namespace {
 constexpr int kOutChInfo = SMD_ITEM_UID_MonMtrxOutChInfo; // owner code of each matrix output
 constexpr int kOutputs = 32;
 constexpr int kCodeMain = 1;
-constexpr int kCodeCue = 2;  // cue k: 2 + k
+constexpr int kCodeCue = 2; // cue k: 2 + k
 constexpr int kCodeSls = 10; // studio speaker k: 10 + k
 constexpr int kBlocks = 8;
 
@@ -19,7 +19,7 @@ std::string sided(const char* block, int number, int first, int count, int x)
     }
     return text + (x == first ? " L" : " R");
 }
-}
+} // namespace
 
 // The owner codes are what the engine's allocation wrote for each output, so the label always names the bus
 // the output really carries, whichever earlier blocks are empty.

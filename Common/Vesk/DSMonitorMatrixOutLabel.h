@@ -3,7 +3,8 @@
 
 #include "DefaultString.h"
 
-class DSMonitorMatrixOutLabel final : public DefaultString {
+class DSMonitorMatrixOutLabel final : public DefaultString
+{
 public:
     std::string label(const VeskMemAPI* api, int x, int y) const override;
 };

@@ -3,7 +3,8 @@
 
 #include "DefaultString.h"
 
-class DSMonitorSrcLabel final : public DefaultString {
+class DSMonitorSrcLabel final : public DefaultString
+{
 public:
     std::string label(const VeskMemAPI*, int x, int) const override { return "Src " + std::to_string(x + 1); }
 };

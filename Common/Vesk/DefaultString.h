@@ -5,7 +5,8 @@
 
 class VeskMemAPI;
 
-class DefaultString {
+class DefaultString
+{
 public:
     virtual std::string label(const VeskMemAPI* api, int x, int y) const = 0;
 

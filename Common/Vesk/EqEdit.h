@@ -3,7 +3,8 @@
 
 #include "ParamEdit.h"
 
-class EqEdit : public ParamEdit {
+class EqEdit : public ParamEdit
+{
 public:
     explicit EqEdit(VeskMemAPI* api);
 };

@@ -1,7 +1,8 @@
 // Copy, paste and initialise of one channel strip's parameters (channel 0..7).
 #pragma once
 
-class IChEdit {
+class IChEdit
+{
 public:
     virtual bool copy(int ch) = 0;
     virtual bool paste(int ch) = 0;

@@ -6,7 +6,8 @@
 
 class IMemAPIValueObserver;
 
-class IMemAPI {
+class IMemAPI
+{
 public:
     virtual std::string getAddressName(int address) const = 0;
     virtual int getAddress(const std::string& name) const = 0;

@@ -2,7 +2,8 @@
 // thread that changed the memory.
 #pragma once
 
-class IMemAPIValueObserver {
+class IMemAPIValueObserver
+{
 public:
     virtual void updateValue(int address, int x, int y) = 0;
 

@@ -1,7 +1,9 @@
-// The Dante lock status changed. Called on the reporting task; widget observers move the call to the GUI thread.
+// The Dante lock status changed. Called on the reporting task; widget observers move the call to the GUI
+// thread.
 #pragma once
 
-class IVeskDanteStatusObserver {
+class IVeskDanteStatusObserver
+{
 public:
     virtual void updateDanteLockStatus() = 0;
 

@@ -1,7 +1,9 @@
-// Processor status: run mode, error, sampling rate, clock lock and power supplies changed. Called on the reporting task; widget observers move the call to the GUI thread.
+// Processor status: run mode, error, sampling rate, clock lock and power supplies changed. Called on the
+// reporting task; widget observers move the call to the GUI thread.
 #pragma once
 
-class IVeskDeviceStatusObserver {
+class IVeskDeviceStatusObserver
+{
 public:
     virtual void updateRunMode() = 0;
     virtual void updateError() = 0;

@@ -2,7 +2,8 @@
 // thread.
 #pragma once
 
-class IVeskFirmwareUpdateObserver {
+class IVeskFirmwareUpdateObserver
+{
 public:
     virtual void firmwareUpdateEnter() = 0;
     virtual void firmwareUpdateComplete() = 0;

@@ -1,7 +1,9 @@
-// One meter stream has new data. Called on the reporting task; widget observers move the call to the GUI thread.
+// One meter stream has new data. Called on the reporting task; widget observers move the call to the GUI
+// thread.
 #pragma once
 
-class IVeskMeterObserver {
+class IVeskMeterObserver
+{
 public:
     virtual void updateMeter() = 0;
 

@@ -1,7 +1,9 @@
-// The processor's run status changed. Called on the reporting task; widget observers move the call to the GUI thread.
+// The processor's run status changed. Called on the reporting task; widget observers move the call to the GUI
+// thread.
 #pragma once
 
-class IVeskRunStatusObserver {
+class IVeskRunStatusObserver
+{
 public:
     virtual void updateRunStatus() = 0;
 

@@ -2,7 +2,8 @@
 // call to the GUI thread. The error code is read afterwards from the memory API.
 #pragma once
 
-class IVeskSynchronizeObserver {
+class IVeskSynchronizeObserver
+{
 public:
     virtual void synchronizeEnter() = 0;
     virtual void synchronizeComplete() = 0;

@@ -30,7 +30,8 @@ void MemoryBackup::restore()
     AccessLock lock(engine);
     // The raw image, not a recall: a recall leaves out items that no list names and its post-process
     // derives items anew, so it could not return every state exactly.
-    engine->RestoreImage(m_image.data(), static_cast<unsigned>(m_image.size()), SMD_MODE_SELF | SMD_MODE_OTHERS);
+    engine->RestoreImage(m_image.data(), static_cast<unsigned>(m_image.size()),
+                         SMD_MODE_SELF | SMD_MODE_OTHERS);
     if (m_dirty)
         m_api->setDirty();
     else

@@ -4,7 +4,11 @@
 #include "ParameterTable.h"
 #include "ValueTableData.h"
 
-class PTCompAttack : public ParameterTable {
+class PTCompAttack : public ParameterTable
+{
 public:
-    PTCompAttack() : ParameterTable(kPTCompAttackEntries, kPTCompAttackCount, 175) {}
+    PTCompAttack()
+        : ParameterTable(kPTCompAttackEntries, kPTCompAttackCount, 175)
+    {
+    }
 };

@@ -4,7 +4,11 @@
 #include "ParameterTable.h"
 #include "ValueTableData.h"
 
-class PTCompRatio : public ParameterTable {
+class PTCompRatio : public ParameterTable
+{
 public:
-    PTCompRatio() : ParameterTable(kPTCompRatioEntries, kPTCompRatioCount, 0) {}
+    PTCompRatio()
+        : ParameterTable(kPTCompRatioEntries, kPTCompRatioCount, 0)
+    {
+    }
 };

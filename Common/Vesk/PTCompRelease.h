@@ -4,7 +4,11 @@
 #include "ParameterTable.h"
 #include "ValueTableData.h"
 
-class PTCompRelease : public ParameterTable {
+class PTCompRelease : public ParameterTable
+{
 public:
-    PTCompRelease() : ParameterTable(kPTCompReleaseEntries, kPTCompReleaseCount, 227) {}
+    PTCompRelease()
+        : ParameterTable(kPTCompReleaseEntries, kPTCompReleaseCount, 227)
+    {
+    }
 };

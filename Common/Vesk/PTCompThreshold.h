@@ -3,9 +3,13 @@
 
 #include "ParameterTable.h"
 
-class PTCompThreshold : public ParameterTable {
+class PTCompThreshold : public ParameterTable
+{
 public:
-    PTCompThreshold() : ParameterTable(-600, 0, 0) {}
+    PTCompThreshold()
+        : ParameterTable(-600, 0, 0)
+    {
+    }
     int toMemAPIValue(int value, CsmdApi*) override { return scaleToStored(value, 10, 0); }
     int fromMemAPIValue(int value) override { return scaleFromStored(value, 10, 0); }
 };

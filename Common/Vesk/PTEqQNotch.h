@@ -4,7 +4,11 @@
 #include "ParameterTable.h"
 #include "ValueTableData.h"
 
-class PTEqQNotch : public ParameterTable {
+class PTEqQNotch : public ParameterTable
+{
 public:
-    PTEqQNotch() : ParameterTable(kPTEqQNotchEntries, kPTEqQNotchCount, 20) {}
+    PTEqQNotch()
+        : ParameterTable(kPTEqQNotchEntries, kPTEqQNotchCount, 20)
+    {
+    }
 };

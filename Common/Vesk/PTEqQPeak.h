@@ -4,7 +4,11 @@
 #include "ParameterTable.h"
 #include "ValueTableData.h"
 
-class PTEqQPeak : public ParameterTable {
+class PTEqQPeak : public ParameterTable
+{
 public:
-    PTEqQPeak() : ParameterTable(kPTEqQPeakEntries, kPTEqQPeakCount, 23) {}
+    PTEqQPeak()
+        : ParameterTable(kPTEqQPeakEntries, kPTEqQPeakCount, 23)
+    {
+    }
 };

@@ -4,7 +4,11 @@
 #include "ParameterTable.h"
 #include "ValueTableData.h"
 
-class PTEqQShelv : public ParameterTable {
+class PTEqQShelv : public ParameterTable
+{
 public:
-    PTEqQShelv() : ParameterTable(kPTEqQShelvEntries, kPTEqQShelvCount, 14) {}
+    PTEqQShelv()
+        : ParameterTable(kPTEqQShelvEntries, kPTEqQShelvCount, 14)
+    {
+    }
 };

@@ -4,7 +4,11 @@
 #include "ParameterTable.h"
 #include "ValueTableData.h"
 
-class PTFaderLv : public ParameterTable {
+class PTFaderLv : public ParameterTable
+{
 public:
-    PTFaderLv() : ParameterTable(kPTFaderLvEntries, kPTFaderLvCount, 190) {}
+    PTFaderLv()
+        : ParameterTable(kPTFaderLvEntries, kPTFaderLvCount, 190)
+    {
+    }
 };

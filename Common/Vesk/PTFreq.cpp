@@ -1,7 +1,7 @@
 #include "PTFreq.h"
 
-#include <iterator>
 #include "smd_item_uid.h"
+#include <iterator>
 
 int PTFreq::def(int address, int x, int y, CsmdApi* api)
 {

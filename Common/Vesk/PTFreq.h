@@ -4,8 +4,12 @@
 #include "ParameterTable.h"
 #include "ValueTableData.h"
 
-class PTFreq : public ParameterTable {
+class PTFreq : public ParameterTable
+{
 public:
-    PTFreq() : ParameterTable(kPTFreqEntries, kPTFreqCount, 0) {}
+    PTFreq()
+        : ParameterTable(kPTFreqEntries, kPTFreqCount, 0)
+    {
+    }
     int def(int address, int x, int y, CsmdApi* api) override;
 };

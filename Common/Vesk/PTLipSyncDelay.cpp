@@ -2,6 +2,7 @@
 
 #include "smd_item_table.h"
 
-PTLipSyncDelay::PTLipSyncDelay() : ParameterTable(0, itemMonProcMainMonLipSyncDly.maximum / 2, 0)
+PTLipSyncDelay::PTLipSyncDelay()
+    : ParameterTable(0, itemMonProcMainMonLipSyncDly.maximum / 2, 0)
 {
 }

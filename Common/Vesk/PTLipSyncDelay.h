@@ -3,7 +3,8 @@
 
 #include "ParameterTable.h"
 
-class PTLipSyncDelay : public ParameterTable {
+class PTLipSyncDelay : public ParameterTable
+{
 public:
     PTLipSyncDelay();
     int toMemAPIValue(int value, CsmdApi*) override { return scaleToStored(value, 2, 0); }

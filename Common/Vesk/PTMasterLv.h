@@ -4,7 +4,11 @@
 #include "ParameterTable.h"
 #include "ValueTableData.h"
 
-class PTMasterLv : public ParameterTable {
+class PTMasterLv : public ParameterTable
+{
 public:
-    PTMasterLv() : ParameterTable(kPTMasterLvEntries, kPTMasterLvCount, 0) {}
+    PTMasterLv()
+        : ParameterTable(kPTMasterLvEntries, kPTMasterLvCount, 0)
+    {
+    }
 };

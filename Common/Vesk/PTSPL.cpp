@@ -13,7 +13,7 @@ int readStored(CsmdApi* api, const T_SMD_ITEM& item)
     }
     return static_cast<int>(v);
 }
-}
+} // namespace
 
 int PTSPL::toMemAPIValue(int value, CsmdApi* api)
 {

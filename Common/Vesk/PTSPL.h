@@ -4,9 +4,13 @@
 
 #include "ParameterTable.h"
 
-class PTSPL : public ParameterTable {
+class PTSPL : public ParameterTable
+{
 public:
-    PTSPL() : ParameterTable(0, 2550, 0) {}
+    PTSPL()
+        : ParameterTable(0, 2550, 0)
+    {
+    }
     // Reads the engine; the caller holds the memory lock.
     int toMemAPIValue(int value, CsmdApi* api) override;
 };

@@ -3,9 +3,13 @@
 
 #include "ParameterTable.h"
 
-class PTSceneRecentNum : public ParameterTable {
+class PTSceneRecentNum : public ParameterTable
+{
 public:
-    PTSceneRecentNum() : ParameterTable(-1, 19, -1) {}
+    PTSceneRecentNum()
+        : ParameterTable(-1, 19, -1)
+    {
+    }
     int toMemAPIValue(int value, CsmdApi*) override { return scaleToStored(value, 1, 1); }
     int fromMemAPIValue(int value) override { return scaleFromStored(value, 1, 1); }
 };

@@ -3,9 +3,13 @@
 
 #include "ParameterTable.h"
 
-class PTSpMatrixDelay : public ParameterTable {
+class PTSpMatrixDelay : public ParameterTable
+{
 public:
-    PTSpMatrixDelay() : ParameterTable(0, 1500, 0) {}
+    PTSpMatrixDelay()
+        : ParameterTable(0, 1500, 0)
+    {
+    }
     int toMemAPIValue(int value, CsmdApi*) override { return scaleToStored(value, 2, 0); }
     int fromMemAPIValue(int value) override { return scaleFromStored(value, 2, 0); }
 };

@@ -3,7 +3,9 @@
 #include "VeskMemAPI.h"
 
 ParamEdit::ParamEdit(VeskMemAPI* api, const int* addresses, int count)
-    : m_api(api), m_addresses(addresses), m_count(count)
+    : m_api(api)
+    , m_addresses(addresses)
+    , m_count(count)
 {
     read(0, m_initial);
 }
@@ -40,7 +42,8 @@ bool ParamEdit::write(int ch, const Values& values) const
     bool ok = false;
     for (int i = 0; i < m_count; ++i) {
         for (std::size_t y = 0; y < values[static_cast<std::size_t>(i)].size(); ++y) {
-            ok = m_api->setValue(m_addresses[i], ch, static_cast<int>(y), values[static_cast<std::size_t>(i)][y]);
+            ok = m_api->setValue(m_addresses[i], ch, static_cast<int>(y),
+                                 values[static_cast<std::size_t>(i)][y]);
             if (!ok) {
                 break;
             }

@@ -8,7 +8,8 @@
 
 class VeskMemAPI;
 
-class ParamEdit : public IChEdit {
+class ParamEdit : public IChEdit
+{
 public:
     static constexpr int kChannels = 8;
 

@@ -6,12 +6,17 @@
 ParameterTable::~ParameterTable() = default;
 
 ParameterTable::ParameterTable(const int* entries, std::size_t count, int defIndex)
-    : m_maximum(static_cast<int>(count) - 1), m_minimum(0), m_def(defIndex), m_table(entries, entries + count)
+    : m_maximum(static_cast<int>(count) - 1)
+    , m_minimum(0)
+    , m_def(defIndex)
+    , m_table(entries, entries + count)
 {
 }
 
 ParameterTable::ParameterTable(int minimum, int maximum, int def)
-    : m_maximum(maximum), m_minimum(minimum), m_def(def)
+    : m_maximum(maximum)
+    , m_minimum(minimum)
+    , m_def(def)
 {
 }
 

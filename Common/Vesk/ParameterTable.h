@@ -1,4 +1,5 @@
-// One conversion between interface values (what controls use) and stored values (what the memory image holds).
+// One conversion between interface values (what controls use) and stored values (what the memory image
+// holds).
 #pragma once
 
 #include <cstddef>
@@ -6,7 +7,8 @@
 
 class CsmdApi;
 
-class ParameterTable {
+class ParameterTable
+{
 public:
     ParameterTable() = default;
     virtual ~ParameterTable();

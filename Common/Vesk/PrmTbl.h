@@ -6,7 +6,8 @@
 
 #include "ParameterTable.h"
 
-class PrmTbl {
+class PrmTbl
+{
 public:
     PrmTbl() = default;
     // Builds the registry of the 23 addresses that have a value table.

@@ -161,8 +161,8 @@ int readSCPHex(const std::string& token)
         ++i;
     }
     // The 0x prefix counts only with a digit after it; "0x" alone reads as the 0 it starts with.
-    if (i + 2 < token.size() && token[i] == '0' && (token[i + 1] == 'x' || token[i + 1] == 'X')
-        && hexDigit(token[i + 2]) >= 0) {
+    if (i + 2 < token.size() && token[i] == '0' && (token[i + 1] == 'x' || token[i + 1] == 'X') &&
+        hexDigit(token[i + 2]) >= 0) {
         i += 2;
     }
     std::uint64_t magnitude = 0;

@@ -5,15 +5,11 @@ namespace scp {
 namespace {
 
 const SCPAddressTable* const kValueTables[] = {
-    &g_scpAddressMap,
-    &g_scpHexAddressMap,
-    &g_scpEffectOrderAddressMap,
-    &g_scpLibIndexAddressMap,
-    &g_scpColorAddressMap,
-    &g_scpStringAddressMap,
+    &g_scpAddressMap,         &g_scpHexAddressMap,   &g_scpEffectOrderAddressMap,
+    &g_scpLibIndexAddressMap, &g_scpColorAddressMap, &g_scpStringAddressMap,
 };
 static_assert(sizeof kValueTables / sizeof kValueTables[0] == static_cast<std::size_t>(ValueKind::Count),
-    "one table per value kind");
+              "one table per value kind");
 
 template <std::size_t N> int fileIndex(const char* const (&names)[N], const std::string& name)
 {

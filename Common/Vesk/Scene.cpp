@@ -107,8 +107,8 @@ bool Scene::save(VeskStream& stream, unsigned char index)
         stream << VeskStream::RESERVE4; // record size
         VeskRecord::Entry entry;
         entry.flags = static_cast<unsigned short>(
-            ((static_cast<unsigned>(m_fs) << VeskStream::FLAG_FS_BIT) & VeskStream::FLAG_FS)
-            | (m_lock ? VeskStream::FLAG_LOCK : 0u));
+            ((static_cast<unsigned>(m_fs) << VeskStream::FLAG_FS_BIT) & VeskStream::FLAG_FS) |
+            (m_lock ? VeskStream::FLAG_LOCK : 0u));
         entry.index = index;
         entry.name = m_name;
         entry.data = m_data;

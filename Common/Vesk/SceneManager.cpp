@@ -148,8 +148,8 @@ bool SceneManager::store(int n)
         if (VeskSCPDeviceModel* model = m_api->getDeviceModel())
             return model->storeScene(n);
         const Scene* existing = getScene(n);
-        const std::string name
-            = existing != nullptr ? existing->getName() : VeskRecord::numberedName("Scene", n + 1);
+        const std::string name =
+            existing != nullptr ? existing->getName() : VeskRecord::numberedName("Scene", n + 1);
         try {
             // The copy carries the current scene's snapshot library into the slot.
             auto stored = std::make_unique<Scene>(*m_current);

@@ -304,8 +304,8 @@ bool SnapshotManager::load(VeskStream& stream, unsigned int length)
             m_snapshots[index] = std::move(snapshot);
             const VeskStream::Pos consumed = stream.tellg() - start;
             length = consumed >= static_cast<VeskStream::Pos>(length)
-                ? 0
-                : length - static_cast<unsigned>(consumed);
+                         ? 0
+                         : length - static_cast<unsigned>(consumed);
         }
     } catch (const std::exception&) {
         return false;
@@ -324,8 +324,8 @@ bool SnapshotManager::getSnapshotData(int n, VeskStream& stream)
         const VeskStream::Pos p1 = stream.tellp();
         stream << VeskRecord::EMPTY_RECORD;
         if (Snapshot* snapshot = getSnap(n)) {
-            if (!snapshot->save(stream, static_cast<unsigned char>(convToMemIndex(n)))
-                || !stream.setFileSize(p0))
+            if (!snapshot->save(stream, static_cast<unsigned char>(convToMemIndex(n))) ||
+                !stream.setFileSize(p0))
                 return false;
         }
         return stream.crc32(p1);

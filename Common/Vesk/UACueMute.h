@@ -4,7 +4,11 @@
 #include "UAHeadphoneMute.h"
 #include "smd_item_uid.h"
 
-class UACueMute : public UAHeadphoneMute {
+class UACueMute : public UAHeadphoneMute
+{
 public:
-    UACueMute(VeskMemAPI* api, int index) : UAHeadphoneMute(api, index, SMD_ITEM_UID_ComProcCueOnForGui) {}
+    UACueMute(VeskMemAPI* api, int index)
+        : UAHeadphoneMute(api, index, SMD_ITEM_UID_ComProcCueOnForGui)
+    {
+    }
 };

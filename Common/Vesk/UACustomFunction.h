@@ -4,7 +4,11 @@
 #include "UAFunction.h"
 #include "smd_item_uid.h"
 
-class UACustomFunction : public UAFunction {
+class UACustomFunction : public UAFunction
+{
 public:
-    UACustomFunction(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_MonMtrxMainMonSourceSel) {}
+    UACustomFunction(VeskMemAPI* api, int index)
+        : UAFunction(api, index, SMD_ITEM_UID_MonMtrxMainMonSourceSel)
+    {
+    }
 };

@@ -2,7 +2,10 @@
 
 #include "VeskMemAPI.h"
 
-UAFunction::UAFunction(VeskMemAPI* api, int index, int address) : m_api(api), m_index(index), m_address(address)
+UAFunction::UAFunction(VeskMemAPI* api, int index, int address)
+    : m_api(api)
+    , m_index(index)
+    , m_address(address)
 {
     if (m_address != kNoAddress) {
         m_api->registerValueObserver(this, m_address, m_index, 0);

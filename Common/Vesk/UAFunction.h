@@ -7,7 +7,8 @@
 
 class VeskMemAPI;
 
-class UAFunction : public IMemAPIValueObserver {
+class UAFunction : public IMemAPIValueObserver
+{
 public:
     // Address of a function that acts on no parameter and observes nothing: the one after the items.
     static constexpr int kNoAddress = SMD_ITEM_UID_NUM;

@@ -9,8 +9,7 @@ using UAFunctionCreator = UAFunction* (*)(VeskMemAPI* api, int index);
 constexpr int kUAFunctionFactorySize = 21;
 extern const UAFunctionCreator g_uaFunctionFactory[kUAFunctionFactorySize];
 
-template <class T>
-UAFunction* create_func(VeskMemAPI* api, int index)
+template <class T> UAFunction* create_func(VeskMemAPI* api, int index)
 {
     return new T(api, index);
 }

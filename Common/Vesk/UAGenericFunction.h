@@ -4,7 +4,11 @@
 #include "UAFunction.h"
 #include "smd_item_uid.h"
 
-class UAGenericFunction : public UAFunction {
+class UAGenericFunction : public UAFunction
+{
 public:
-    UAGenericFunction(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_DevGenfuncForGui) {}
+    UAGenericFunction(VeskMemAPI* api, int index)
+        : UAFunction(api, index, SMD_ITEM_UID_DevGenfuncForGui)
+    {
+    }
 };

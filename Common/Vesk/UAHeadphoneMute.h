@@ -5,12 +5,19 @@
 #include "UAFunction.h"
 #include "smd_item_uid.h"
 
-class UAHeadphoneMute : public UAFunction {
+class UAHeadphoneMute : public UAFunction
+{
 public:
-    UAHeadphoneMute(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_MonProcHpOn) {}
+    UAHeadphoneMute(VeskMemAPI* api, int index)
+        : UAFunction(api, index, SMD_ITEM_UID_MonProcHpOn)
+    {
+    }
     void execute(int value) override;
     int getValue() const override;
 
 protected:
-    UAHeadphoneMute(VeskMemAPI* api, int index, int address) : UAFunction(api, index, address) {}
+    UAHeadphoneMute(VeskMemAPI* api, int index, int address)
+        : UAFunction(api, index, address)
+    {
+    }
 };

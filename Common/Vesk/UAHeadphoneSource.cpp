@@ -8,7 +8,7 @@
 namespace {
 constexpr int kSourceSum = SMD_ITEM_UID_MonMtrxHpMainMonSourceSum;
 constexpr int kSources = 8;
-}
+} // namespace
 
 void UAHeadphoneSource::execute(int value)
 {

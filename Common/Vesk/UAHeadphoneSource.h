@@ -5,8 +5,12 @@
 #include "UAFunction.h"
 #include "smd_item_uid.h"
 
-class UAHeadphoneSource : public UAFunction {
+class UAHeadphoneSource : public UAFunction
+{
 public:
-    UAHeadphoneSource(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_MonMtrxHpMainMonSourceSel) {}
+    UAHeadphoneSource(VeskMemAPI* api, int index)
+        : UAFunction(api, index, SMD_ITEM_UID_MonMtrxHpMainMonSourceSel)
+    {
+    }
     void execute(int value) override;
 };

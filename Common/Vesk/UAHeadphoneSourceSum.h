@@ -5,7 +5,11 @@
 #include "UAFunction.h"
 #include "smd_item_uid.h"
 
-class UAHeadphoneSourceSum : public UAFunction {
+class UAHeadphoneSourceSum : public UAFunction
+{
 public:
-    UAHeadphoneSourceSum(VeskMemAPI* api, int) : UAFunction(api, 0, SMD_ITEM_UID_MonMtrxHpMainMonSourceSum) {}
+    UAHeadphoneSourceSum(VeskMemAPI* api, int)
+        : UAFunction(api, 0, SMD_ITEM_UID_MonMtrxHpMainMonSourceSum)
+    {
+    }
 };

@@ -4,7 +4,11 @@
 #include "UAFunction.h"
 #include "smd_item_uid.h"
 
-class UAIIRFilterChange : public UAFunction {
+class UAIIRFilterChange : public UAFunction
+{
 public:
-    UAIIRFilterChange(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_SpProcMtrxInFilterTempIir) {}
+    UAIIRFilterChange(VeskMemAPI* api, int index)
+        : UAFunction(api, index, SMD_ITEM_UID_SpProcMtrxInFilterTempIir)
+    {
+    }
 };

@@ -5,7 +5,11 @@
 #include "UAFunction.h"
 #include "smd_item_uid.h"
 
-class UALFEFilter : public UAFunction {
+class UALFEFilter : public UAFunction
+{
 public:
-    UALFEFilter(VeskMemAPI* api, int) : UAFunction(api, 0, SMD_ITEM_UID_SpProcLfeFilter) {}
+    UALFEFilter(VeskMemAPI* api, int)
+        : UAFunction(api, 0, SMD_ITEM_UID_SpProcLfeFilter)
+    {
+    }
 };

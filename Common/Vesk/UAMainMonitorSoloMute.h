@@ -4,7 +4,11 @@
 #include "UAFunction.h"
 #include "smd_item_uid.h"
 
-class UAMainMonitorSoloMute : public UAFunction {
+class UAMainMonitorSoloMute : public UAFunction
+{
 public:
-    UAMainMonitorSoloMute(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_MonProcMainMonSoloSwOn) {}
+    UAMainMonitorSoloMute(VeskMemAPI* api, int index)
+        : UAFunction(api, index, SMD_ITEM_UID_MonProcMainMonSoloSwOn)
+    {
+    }
 };

@@ -4,7 +4,8 @@
 #include "UAFunction.h"
 #include "smd_item_uid.h"
 
-class UAMainMonitorSoloMuteMode : public UAFunction {
+class UAMainMonitorSoloMuteMode : public UAFunction
+{
 public:
     UAMainMonitorSoloMuteMode(VeskMemAPI* api, int index)
         : UAFunction(api, index, SMD_ITEM_UID_MonProcMainMonSoloSwMode)

@@ -8,7 +8,8 @@ constexpr int kOscSource = SMD_ITEM_UID_MonProcOscSourceSel;
 }
 
 // The selection is one cell (x 0); the base registration is for the key's own index.
-UAOSCSource::UAOSCSource(VeskMemAPI* api, int index) : UAFunction(api, index, kOscSource)
+UAOSCSource::UAOSCSource(VeskMemAPI* api, int index)
+    : UAFunction(api, index, kOscSource)
 {
     m_api->registerValueObserver(this, m_address, 0, 0);
 }

@@ -3,7 +3,8 @@
 
 #include "UAFunction.h"
 
-class UAOSCSource : public UAFunction {
+class UAOSCSource : public UAFunction
+{
 public:
     UAOSCSource(VeskMemAPI* api, int index);
     ~UAOSCSource() override;

@@ -4,8 +4,12 @@
 #include "UAFunction.h"
 #include "smd_item_uid.h"
 
-class UARTBStatus : public UAFunction {
+class UARTBStatus : public UAFunction
+{
 public:
-    UARTBStatus(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_ChProcInRtb) {}
-    void execute(int) override {}
+    UARTBStatus(VeskMemAPI* api, int index)
+        : UAFunction(api, index, SMD_ITEM_UID_ChProcInRtb)
+    {
+    }
+    void execute(int) override { }
 };

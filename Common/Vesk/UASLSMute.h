@@ -4,7 +4,11 @@
 #include "UAHeadphoneMute.h"
 #include "smd_item_uid.h"
 
-class UASLSMute : public UAHeadphoneMute {
+class UASLSMute : public UAHeadphoneMute
+{
 public:
-    UASLSMute(VeskMemAPI* api, int index) : UAHeadphoneMute(api, index, SMD_ITEM_UID_ComProcSlsOnForGui) {}
+    UASLSMute(VeskMemAPI* api, int index)
+        : UAHeadphoneMute(api, index, SMD_ITEM_UID_ComProcSlsOnForGui)
+    {
+    }
 };

@@ -8,7 +8,8 @@ constexpr int kSpeakerSelect = SMD_ITEM_UID_SpProcSel;
 }
 
 // The selection is one cell (x 0); the base registration is for the key's own index.
-UASpeakerSelect::UASpeakerSelect(VeskMemAPI* api, int index) : UAFunction(api, index, kSpeakerSelect)
+UASpeakerSelect::UASpeakerSelect(VeskMemAPI* api, int index)
+    : UAFunction(api, index, kSpeakerSelect)
 {
     m_api->registerValueObserver(this, m_address, 0, 0);
 }

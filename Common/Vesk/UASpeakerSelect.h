@@ -1,10 +1,11 @@
-// Key selecting speaker set index + 1 (SpProcSel); pressing it off returns to no set only while its own set is
-// selected.
+// Key selecting speaker set index + 1 (SpProcSel); pressing it off returns to no set only while its own set
+// is selected.
 #pragma once
 
 #include "UAFunction.h"
 
-class UASpeakerSelect : public UAFunction {
+class UASpeakerSelect : public UAFunction
+{
 public:
     UASpeakerSelect(VeskMemAPI* api, int index);
     ~UASpeakerSelect() override;

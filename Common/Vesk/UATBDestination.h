@@ -4,7 +4,11 @@
 #include "UAFunction.h"
 #include "smd_item_uid.h"
 
-class UATBDestination : public UAFunction {
+class UATBDestination : public UAFunction
+{
 public:
-    UATBDestination(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_ComProcTbDestOnForGui) {}
+    UATBDestination(VeskMemAPI* api, int index)
+        : UAFunction(api, index, SMD_ITEM_UID_ComProcTbDestOnForGui)
+    {
+    }
 };

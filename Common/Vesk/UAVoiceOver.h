@@ -4,7 +4,11 @@
 #include "UAHeadphoneMute.h"
 #include "smd_item_uid.h"
 
-class UAVoiceOver : public UAHeadphoneMute {
+class UAVoiceOver : public UAHeadphoneMute
+{
 public:
-    UAVoiceOver(VeskMemAPI* api, int index) : UAHeadphoneMute(api, index, SMD_ITEM_UID_ChProcInCoughOnForGui) {}
+    UAVoiceOver(VeskMemAPI* api, int index)
+        : UAHeadphoneMute(api, index, SMD_ITEM_UID_ChProcInCoughOnForGui)
+    {
+    }
 };

@@ -4,8 +4,12 @@
 #include "UAFunction.h"
 #include "smd_item_uid.h"
 
-class UAVoiceOverStatus : public UAFunction {
+class UAVoiceOverStatus : public UAFunction
+{
 public:
-    UAVoiceOverStatus(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_ChProcInCoughOn) {}
-    void execute(int) override {}
+    UAVoiceOverStatus(VeskMemAPI* api, int index)
+        : UAFunction(api, index, SMD_ITEM_UID_ChProcInCoughOn)
+    {
+    }
+    void execute(int) override { }
 };

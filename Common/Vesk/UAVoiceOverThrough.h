@@ -4,7 +4,11 @@
 #include "UAFunction.h"
 #include "smd_item_uid.h"
 
-class UAVoiceOverThrough : public UAFunction {
+class UAVoiceOverThrough : public UAFunction
+{
 public:
-    UAVoiceOverThrough(VeskMemAPI* api, int index) : UAFunction(api, index, SMD_ITEM_UID_ChProcInCoughForceOnForGui) {}
+    UAVoiceOverThrough(VeskMemAPI* api, int index)
+        : UAFunction(api, index, SMD_ITEM_UID_ChProcInCoughForceOnForGui)
+    {
+    }
 };

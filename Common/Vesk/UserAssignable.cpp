@@ -10,7 +10,8 @@ UserAssignable::~UserAssignable() = default;
 bool UserAssignable::isValidCode(int code)
 {
     const int type = code >> 16;
-    return type == 0 || (type >= 1 && type < kUAFunctionFactorySize && g_uaFunctionFactory[type - 1] != nullptr);
+    return type == 0 ||
+           (type >= 1 && type < kUAFunctionFactorySize && g_uaFunctionFactory[type - 1] != nullptr);
 }
 
 bool UserAssignable::setFunction(VeskMemAPI* api, int code)
@@ -23,7 +24,8 @@ bool UserAssignable::setFunction(VeskMemAPI* api, int code)
     if (type == 0) {
         return true;
     }
-    UAFunctionCreator create = type >= 1 && type < kUAFunctionFactorySize ? g_uaFunctionFactory[type - 1] : nullptr;
+    UAFunctionCreator create =
+        type >= 1 && type < kUAFunctionFactorySize ? g_uaFunctionFactory[type - 1] : nullptr;
     if (create == nullptr) {
         return false;
     }

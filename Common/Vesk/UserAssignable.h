@@ -6,7 +6,8 @@
 class UAFunction;
 class VeskMemAPI;
 
-class UserAssignable {
+class UserAssignable
+{
 public:
     UserAssignable();
     ~UserAssignable();

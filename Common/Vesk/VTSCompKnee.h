@@ -3,7 +3,8 @@
 
 #include "ValueToString.h"
 
-class VTSCompKnee : public ValueToString {
+class VTSCompKnee : public ValueToString
+{
 public:
     static const char* const s_kneeType[6];
 

@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSEQCurveType : public ValueToString {
+class VTSEQCurveType : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

@@ -3,7 +3,8 @@
 
 #include "ValueToString.h"
 
-class VTSEQType : public ValueToString {
+class VTSEQType : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI* api) const override;
 };

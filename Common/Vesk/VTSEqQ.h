@@ -3,7 +3,8 @@
 
 #include "ValueToString.h"
 
-class VTSEqQ : public ValueToString {
+class VTSEqQ : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI* api) const override;
     int value(const std::string& text, const VeskMemAPI* api, bool* ok) const override;

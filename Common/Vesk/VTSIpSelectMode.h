@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSIpSelectMode : public ValueToString {
+class VTSIpSelectMode : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

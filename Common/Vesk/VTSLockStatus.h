@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSLockStatus : public ValueToString {
+class VTSLockStatus : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

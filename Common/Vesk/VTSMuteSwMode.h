@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSMuteSwMode : public ValueToString {
+class VTSMuteSwMode : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

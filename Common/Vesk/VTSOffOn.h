@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSOffOn : public ValueToString {
+class VTSOffOn : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

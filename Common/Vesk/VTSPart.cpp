@@ -3,7 +3,8 @@
 #include <cmath>
 
 VTSPart::VTSPart(double divisor)
-    : m_divisor(divisor), m_decimals(divisor > 0 ? static_cast<int>(std::lround(std::log10(divisor))) : 0)
+    : m_divisor(divisor)
+    , m_decimals(divisor > 0 ? static_cast<int>(std::lround(std::log10(divisor))) : 0)
 {
 }
 

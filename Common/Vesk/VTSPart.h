@@ -3,7 +3,8 @@
 
 #include "ValueToString.h"
 
-class VTSPart : public ValueToString {
+class VTSPart : public ValueToString
+{
 public:
     explicit VTSPart(double divisor);
 

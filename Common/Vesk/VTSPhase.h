@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSPhase : public ValueToString {
+class VTSPhase : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

@@ -26,7 +26,8 @@ const std::map<int, std::string>& fixedNames()
     return names;
 }
 
-struct LabelRange {
+struct LabelRange
+{
     int first;
     int last;
     int labelItem; // text item holding the port's label
@@ -34,15 +35,16 @@ struct LabelRange {
 
 // Ports whose name is the label text of another parameter.
 const LabelRange kLabelRanges[] = {
-    {1, 8, SMD_ITEM_UID_InPatchAnalogDescript},     // Analog inputs
-    {9, 24, SMD_ITEM_UID_InPatchAesDescript},    // AES/EBU inputs
-    {25, 88, SMD_ITEM_UID_InPatchDanteDescript},   // Dante inputs
-    {89, 96, SMD_ITEM_UID_ChProcInName},    // channel strip outputs
-    {144, 175, SMD_ITEM_UID_MonMtrxOutLabel},  // monitor matrix outputs
+    {1, 8, SMD_ITEM_UID_InPatchAnalogDescript}, // Analog inputs
+    {9, 24, SMD_ITEM_UID_InPatchAesDescript}, // AES/EBU inputs
+    {25, 88, SMD_ITEM_UID_InPatchDanteDescript}, // Dante inputs
+    {89, 96, SMD_ITEM_UID_ChProcInName}, // channel strip outputs
+    {144, 175, SMD_ITEM_UID_MonMtrxOutLabel}, // monitor matrix outputs
     {181, 212, SMD_ITEM_UID_SpProcMtrxOutLabel}, // speaker matrix outputs
 };
 
-struct NamedRange {
+struct NamedRange
+{
     int first;
     int last;
     const char* prefix;
@@ -54,7 +56,7 @@ const NamedRange kNamedRanges[] = {
     {108, 139, "Meter Out", ""},
     {213, 219, "Alt Sp Out", ""},
 };
-}
+} // namespace
 
 std::string VTSPortLabel::string(int id, const VeskMemAPI* api) const
 {

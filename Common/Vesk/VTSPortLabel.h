@@ -3,7 +3,8 @@
 
 #include "ValueToString.h"
 
-class VTSPortLabel : public ValueToString {
+class VTSPortLabel : public ValueToString
+{
 public:
     std::string string(int id, const VeskMemAPI* api) const override;
 };

@@ -14,7 +14,7 @@ int level(const VeskMemAPI* api)
 {
     return api != nullptr ? api->getValue(kLevelForRecall, 0, 0, nullptr) : 0;
 }
-}
+} // namespace
 
 std::string VTSSPL::string(int value, const VeskMemAPI* api) const
 {

@@ -3,7 +3,8 @@
 
 #include "ValueToString.h"
 
-class VTSSPL : public ValueToString {
+class VTSSPL : public ValueToString
+{
 public:
     static constexpr int SPL_MIN = 400;
     static constexpr int SPL_MAX = 1200;

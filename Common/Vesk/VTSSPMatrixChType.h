@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSSPMatrixChType : public ValueToString {
+class VTSSPMatrixChType : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

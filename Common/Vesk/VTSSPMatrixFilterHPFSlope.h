@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSSPMatrixFilterHPFSlope : public ValueToString {
+class VTSSPMatrixFilterHPFSlope : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSSPMatrixFilterLPFSlope : public ValueToString {
+class VTSSPMatrixFilterLPFSlope : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSSPMatrixFilterLpfFreq : public ValueToString {
+class VTSSPMatrixFilterLpfFreq : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

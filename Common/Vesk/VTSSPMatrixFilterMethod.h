@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSSPMatrixFilterMethod : public ValueToString {
+class VTSSPMatrixFilterMethod : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSSPMatrixFilterType : public ValueToString {
+class VTSSPMatrixFilterType : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

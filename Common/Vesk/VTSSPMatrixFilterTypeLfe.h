@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSSPMatrixFilterTypeLfe : public ValueToString {
+class VTSSPMatrixFilterTypeLfe : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

@@ -7,13 +7,13 @@ namespace {
 constexpr int kLfeTrimOn = SMD_ITEM_UID_SpProcLfeTrimOn;
 constexpr int kLfeTrim = SMD_ITEM_UID_SpProcLfeTrim;
 constexpr int kInType = SMD_ITEM_UID_SpProcMtrxInType;
-}
+} // namespace
 
 std::string VTSSPMatrixInTrim::string(int value, const VeskMemAPI* api) const
 {
     double sum = value;
-    if (api != nullptr && api->getValue(kLfeTrimOn, 0, 0, nullptr) != 0
-        && api->getValue(kInType, x(), 0, nullptr) == TYPE_LFE) {
+    if (api != nullptr && api->getValue(kLfeTrimOn, 0, 0, nullptr) != 0 &&
+        api->getValue(kInType, x(), 0, nullptr) == TYPE_LFE) {
         sum += api->getValue(kLfeTrim, 0, 0, nullptr);
     }
     return scaled(sum, 10, 1);

@@ -3,7 +3,8 @@
 
 #include "ValueToString.h"
 
-class VTSSPMatrixInTrim : public ValueToString {
+class VTSSPMatrixInTrim : public ValueToString
+{
 public:
     static constexpr int TYPE_LFE = 2;
 

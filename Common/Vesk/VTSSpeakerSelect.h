@@ -5,7 +5,8 @@
 
 #include "ValueToString.h"
 
-class VTSSpeakerSelect : public ValueToString {
+class VTSSpeakerSelect : public ValueToString
+{
 public:
     std::string string(int value, const VeskMemAPI*) const override
     {

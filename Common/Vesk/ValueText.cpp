@@ -23,7 +23,7 @@ std::size_t skipBlanks(const std::string& text)
     }
     return i;
 }
-}
+} // namespace
 
 namespace ValueText {
 
@@ -117,4 +117,4 @@ std::string lower(std::string text)
     return text;
 }
 
-}
+} // namespace ValueText

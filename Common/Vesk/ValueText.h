@@ -20,4 +20,4 @@ std::string fixed(double v, int decimals);
 // Lower-cases ASCII letters; other bytes (0x80-0xFF included) stay as they are.
 std::string lower(std::string text);
 
-}
+} // namespace ValueText

@@ -8,7 +8,8 @@
 
 class VeskMemAPI;
 
-class ValueToString {
+class ValueToString
+{
 public:
     ValueToString() = default;
     virtual ~ValueToString();

@@ -8,8 +8,8 @@
 #include "CsmdApi.h"
 #include "CsmdPlatform.h"
 #include "DefaultString.h"
-#include "ItemAttributeData.h"
 #include "ISnapshotManager.h"
+#include "ItemAttributeData.h"
 #include "Scene.h"
 #include "SceneManager.h"
 #include "Snapshot.h"
@@ -19,8 +19,8 @@
 #include "VeskSerialize.h"
 #include "VeskValueFormatters.h"
 #include "klib_devicelog.h"
-#include "smd_mixer.h"
 #include "smd_item_uid.h"
+#include "smd_mixer.h"
 
 namespace {
 
@@ -61,7 +61,6 @@ const T_SMD_ITEM* itemOf(int address)
 {
     return address >= 0 && address < SMD_ITEM_UID_NUM ? sup_mixer_smdItemTbl[address] : nullptr;
 }
-
 
 // The engine takes channel and element as 16-bit numbers and reads channel 0xFFFF as "every channel":
 // anything outside 0..0xFFFE must never reach it.
@@ -254,8 +253,8 @@ void VeskMemAPI::forward(int address, int x, int y, int value, bool convert)
         sendGroup(false, 5); // effect order of channel x
     } else if (address == SMD_ITEM_UID_UserAssignColor && y <= 2) {
         sendGroup(false, 3); // red, green, blue of key x
-    } else if ((address == SMD_ITEM_UID_DevSnapshot || address == SMD_ITEM_UID_DevScene) && x < kLibrarySize
-               && y == 0) {
+    } else if ((address == SMD_ITEM_UID_DevSnapshot || address == SMD_ITEM_UID_DevScene) &&
+               x < kLibrarySize && y == 0) {
         sendGroup(true, kLibrarySize); // the whole library index map
     } else {
         m_model->setValue(address, x, y, value);
@@ -274,7 +273,8 @@ bool VeskMemAPI::setValueCore(int address, int x, int y, int value)
         return false;
     }
     int status = setValueEx(address, x, y, value);
-    if (status >= 0 && address == SMD_ITEM_UID_UserAssignFunction && !setUserAssignableFunction(x, converted)) {
+    if (status >= 0 && address == SMD_ITEM_UID_UserAssignFunction &&
+        !setUserAssignableFunction(x, converted)) {
         status = kFailure;
     }
     return status >= 0;
@@ -282,7 +282,8 @@ bool VeskMemAPI::setValueCore(int address, int x, int y, int value)
 
 int VeskMemAPI::setSceneSnapshotLibraryIndex(int address, int x, int value)
 {
-    if ((address != SMD_ITEM_UID_DevSnapshot && address != SMD_ITEM_UID_DevScene) || x < 0 || x >= kLibrarySize) {
+    if ((address != SMD_ITEM_UID_DevSnapshot && address != SMD_ITEM_UID_DevScene) || x < 0 ||
+        x >= kLibrarySize) {
         return kFailure;
     }
     AccessLock lock(m_engine.get());
@@ -534,6 +535,15 @@ void VeskMemAPI::updateDeviceAll()
     m_forwarding = true;
     if (m_model != nullptr) {
         m_model->updateAll();
+    }
+}
+
+void VeskMemAPI::updateDeviceCancel()
+{
+    AccessLock lock(m_engine.get());
+    m_forwarding = true;
+    if (m_model != nullptr) {
+        m_model->resumeReceive();
     }
 }
 

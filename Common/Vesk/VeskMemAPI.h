@@ -13,8 +13,8 @@
 
 #include "IMemAPI.h"
 #include "ISCPDeviceModelObserver.h"
-#include "VeskSCPDeviceModel.h"
 #include "PrmTbl.h"
+#include "VeskSCPDeviceModel.h"
 
 class CsmdApi;
 class ISceneManager;
@@ -31,7 +31,8 @@ class IVeskSynchronizeObserver;
 class IVeskFirmwareUpdateObserver;
 class IVeskMeterObserver;
 
-class VeskMemAPI : public IMemAPI, public ISCPDeviceModelObserver {
+class VeskMemAPI : public IMemAPI, public ISCPDeviceModelObserver
+{
 public:
     using MatrixType = VeskSCPDeviceModel::MatrixType;
     using MatrixSetType = VeskSCPDeviceModel::MatrixSetType;
@@ -85,7 +86,8 @@ public:
     bool checkDirtyFlag();
     void notifyPrm(unsigned short address, unsigned short x) const;
     void checkRelationParameter(unsigned short address) const;
-    void checkLabel(unsigned short address, unsigned short x, unsigned short y, unsigned short labelItem) const;
+    void checkLabel(unsigned short address, unsigned short x, unsigned short y,
+                    unsigned short labelItem) const;
     void notifyForUASnapshotRecall() const;
     void setSnapshotDirtyFlag(bool dirty);
     bool isSnapshotDirty() const;
@@ -104,8 +106,9 @@ public:
 
     // Device model connection: the memory API reports processor values of the connected model only and
     // forwards edits to it. Connecting hands the model the library and every observer set (announcing the
-    // status observers first); null only forgets the model. Disconnecting keeps the model's error codes (4 when
-    // it had none) and announces the offline state. The caller deletes the model only after disconnecting it.
+    // status observers first); null only forgets the model. Disconnecting keeps the model's error codes (4
+    // when it had none) and announces the offline state. The caller deletes the model only after
+    // disconnecting it.
     void connectDeviceModel(VeskSCPDeviceModel* model);
     void disconnectDeviceModel();
     // The connected model or null; read and use it under the memory lock.
@@ -113,6 +116,9 @@ public:
     // Forwarding brackets of file loads: edits are not forwarded while cleared.
     void updateDeviceTerminate();
     void updateDeviceAll();
+    // Ends the bracket when nothing was replaced (a file that failed to load): forwarding and the processor's
+    // values resume, and nothing is pushed to the processor.
+    void updateDeviceCancel();
 
     // Observers of the connected model's status, progress and meters; each is handed to every model connected
     // later. Null removes.
@@ -187,7 +193,8 @@ public:
     static VeskMemAPI* instance();
 
 private:
-    struct Registration {
+    struct Registration
+    {
         IMemAPIValueObserver* observer;
         std::uint64_t serial;
     };

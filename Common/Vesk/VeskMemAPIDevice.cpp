@@ -111,14 +111,14 @@ void VeskMemAPI::disconnectDeviceModel()
 
 // ---- observer setters ----
 
-#define VESK_OBSERVER_SETTER(Setter, Type, member)                                                            \
-    void VeskMemAPI::Setter(Type* observer)                                                                 \
-    {                                                                                                       \
-        AccessLock lock(m_engine.get());                                                                    \
-        member = observer;                                                                                  \
-        if (m_model != nullptr) {                                                                           \
-            m_model->Setter(observer);                                                                      \
-        }                                                                                                   \
+#define VESK_OBSERVER_SETTER(Setter, Type, member)                                                           \
+    void VeskMemAPI::Setter(Type* observer)                                                                  \
+    {                                                                                                        \
+        AccessLock lock(m_engine.get());                                                                     \
+        member = observer;                                                                                   \
+        if (m_model != nullptr) {                                                                            \
+            m_model->Setter(observer);                                                                       \
+        }                                                                                                    \
     }
 
 VESK_OBSERVER_SETTER(setDeviceStatusObserver, IVeskDeviceStatusObserver, m_deviceStatusObserver)
@@ -137,20 +137,20 @@ VESK_OBSERVER_SETTER(setCompressorOutputMeterObserver, IVeskMeterObserver, m_com
 
 // Each call into the model is made under the memory lock, so the model cannot be disconnected and deleted
 // while it runs.
-#define VESK_PASS_VOID(Name, Params, Args)                                                                    \
-    void VeskMemAPI::Name Params                                                                            \
-    {                                                                                                       \
-        AccessLock lock(m_engine.get());                                                                    \
-        if (m_model != nullptr) {                                                                           \
-            m_model->Name Args;                                                                             \
-        }                                                                                                   \
+#define VESK_PASS_VOID(Name, Params, Args)                                                                   \
+    void VeskMemAPI::Name Params                                                                             \
+    {                                                                                                        \
+        AccessLock lock(m_engine.get());                                                                     \
+        if (m_model != nullptr) {                                                                            \
+            m_model->Name Args;                                                                              \
+        }                                                                                                    \
     }
 
-#define VESK_PASS_GET(Type, Name, ModelName, Offline)                                                         \
-    Type VeskMemAPI::Name() const                                                                           \
-    {                                                                                                       \
-        AccessLock lock(m_engine.get());                                                                    \
-        return m_model != nullptr ? m_model->ModelName() : Offline;                                         \
+#define VESK_PASS_GET(Type, Name, ModelName, Offline)                                                        \
+    Type VeskMemAPI::Name() const                                                                            \
+    {                                                                                                        \
+        AccessLock lock(m_engine.get());                                                                     \
+        return m_model != nullptr ? m_model->ModelName() : Offline;                                          \
     }
 
 VESK_PASS_VOID(startMonitorMeter, (int n), (n))
@@ -203,7 +203,8 @@ void VeskMemAPI::updateDeviceResume()
     }
 }
 
-bool VeskMemAPI::firmwareUpdate(const std::vector<std::pair<const std::string, const std::vector<char>>>& files)
+bool VeskMemAPI::firmwareUpdate(
+    const std::vector<std::pair<const std::string, const std::vector<char>>>& files)
 {
     AccessLock lock(m_engine.get());
     return m_model != nullptr && m_model->firmwareUpdate(files);
@@ -276,11 +277,12 @@ void VeskMemAPI::setMatrix(MatrixType type, MatrixSetType setType, int r0, int c
         }
         return;
     }
-    // Column c0 for every row, or a diagonal driven by the rows (right when c1 > c0, else left), which may run
-    // past c1.
+    // Column c0 for every row, or a diagonal driven by the rows (right when c1 > c0, else left), which may
+    // run past c1.
     const int step = c0 == c1 ? 0 : (c1 > c0 ? 1 : -1);
     for (int r = std::max(r0, 0); r <= rowEnd; ++r) {
-        const long long c = static_cast<long long>(c0) + static_cast<long long>(step) * (static_cast<long long>(r) - r0);
+        const long long c =
+            static_cast<long long>(c0) + static_cast<long long>(step) * (static_cast<long long>(r) - r0);
         if (c >= 0 && c < kMatrixLimit) {
             setMatrixCell(type, fs, r, static_cast<int>(c), value);
         }

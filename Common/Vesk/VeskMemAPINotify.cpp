@@ -15,17 +15,16 @@ constexpr unsigned short kEditorTask = 1;
 constexpr unsigned short kModeSilent = 0;
 constexpr unsigned short kModeEveryone = 6;
 
-struct PatchRange {
+struct PatchRange
+{
     unsigned short address;
     unsigned short count;
 };
 
 // Patch parameters whose displayed text names a monitor matrix output.
 const PatchRange kMatrixOutPatches[] = {
-    {SMD_ITEM_UID_SpProcMtrxInInPatch, 32},
-    {SMD_ITEM_UID_SpProcSubInInPatch, 6},
-    {SMD_ITEM_UID_OutPatchDanteOutPatch, 64},
-    {SMD_ITEM_UID_OutPatchAesOutPatch, 16},
+    {SMD_ITEM_UID_SpProcMtrxInInPatch, 32},   {SMD_ITEM_UID_SpProcSubInInPatch, 6},
+    {SMD_ITEM_UID_OutPatchDanteOutPatch, 64}, {SMD_ITEM_UID_OutPatchAesOutPatch, 16},
     {SMD_ITEM_UID_OutPatchAnalogOutPatch, 8},
 };
 // The output patches, checked last for every kind of change.
@@ -34,7 +33,7 @@ const PatchRange kOutputPatches[] = {
     {SMD_ITEM_UID_OutPatchAesOutPatch, 16},
     {SMD_ITEM_UID_OutPatchAnalogOutPatch, 8},
 };
-}
+} // namespace
 
 std::uint32_t VeskMemAPI::observerKey(int address, int x)
 {
@@ -154,7 +153,8 @@ void VeskMemAPI::checkRelationParameter(unsigned short address) const
     case SMD_ITEM_UID_SpProcFormat:
     case SMD_ITEM_UID_SpProcProcess:
         for (unsigned short x = 0; x < 8; ++x) {
-            for (unsigned short patch : {SMD_ITEM_UID_ChProcInInPatch, SMD_ITEM_UID_ChProcInInsertRtnInPatch}) {
+            for (unsigned short patch :
+                 {SMD_ITEM_UID_ChProcInInPatch, SMD_ITEM_UID_ChProcInInsertRtnInPatch}) {
                 const int id = getValue(patch, x, 0, nullptr);
                 if (id >= 181 && id <= 219) {
                     notifyPrm(patch, x);
@@ -207,15 +207,15 @@ void VeskMemAPI::checkLabel(unsigned short address, unsigned short x, unsigned s
                             unsigned short labelItem) const
 {
     const int v = getValue(address, x, y, nullptr);
-    const bool names
-        = (v <= 8 && labelItem == SMD_ITEM_UID_InPatchAnalogDescript)
-          || (v >= 9 && v <= 24 && labelItem == SMD_ITEM_UID_InPatchAesDescript)
-          || (v >= 25 && v <= 88 && labelItem == SMD_ITEM_UID_InPatchDanteDescript)
-          || (v >= 97 && v <= 104
-              && (labelItem == SMD_ITEM_UID_OutPatchAnalogDescript || labelItem == SMD_ITEM_UID_OutPatchAesDescript
-                  || labelItem == SMD_ITEM_UID_OutPatchDanteDescript))
-          || (v >= 144 && v <= 175 && labelItem == SMD_ITEM_UID_MonMtrxOutLabel)
-          || (v >= 181 && v <= 219 && labelItem == SMD_ITEM_UID_SpProcMtrxOutLabel);
+    const bool names =
+        (v <= 8 && labelItem == SMD_ITEM_UID_InPatchAnalogDescript) ||
+        (v >= 9 && v <= 24 && labelItem == SMD_ITEM_UID_InPatchAesDescript) ||
+        (v >= 25 && v <= 88 && labelItem == SMD_ITEM_UID_InPatchDanteDescript) ||
+        (v >= 97 && v <= 104 &&
+         (labelItem == SMD_ITEM_UID_OutPatchAnalogDescript || labelItem == SMD_ITEM_UID_OutPatchAesDescript ||
+          labelItem == SMD_ITEM_UID_OutPatchDanteDescript)) ||
+        (v >= 144 && v <= 175 && labelItem == SMD_ITEM_UID_MonMtrxOutLabel) ||
+        (v >= 181 && v <= 219 && labelItem == SMD_ITEM_UID_SpProcMtrxOutLabel);
     if (names) {
         notifyPrm(address, x);
     }
@@ -305,8 +305,9 @@ void VeskMemAPI::updateValue(SCPDeviceModel* model, int address, int x, int y)
     if (!ok) {
         return;
     }
-    if ((address == SMD_ITEM_UID_MonMtrxMainMonSourceSel || address == SMD_ITEM_UID_MonMtrxHpMainMonSourceSel)
-        && value != 0) {
+    if ((address == SMD_ITEM_UID_MonMtrxMainMonSourceSel ||
+         address == SMD_ITEM_UID_MonMtrxHpMainMonSourceSel) &&
+        value != 0) {
         // A source selection must always change the memory so that the engine's rules run again.
         int zero = 0;
         writeItem(address, x, y, zero, kModeSilent);

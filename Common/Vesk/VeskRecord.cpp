@@ -25,9 +25,8 @@ bool convert(CsmdApi* engine, const T_FILE_ITEM* list, const char* name, std::ve
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (static_cast<int>(engine->GetCnvFileData(
-            data.data(), reinterpret_cast<const signed char*>(name), 0, VERSION, list, SMD_ALL_CHANNELS))
-        < 0)
+    if (static_cast<int>(engine->GetCnvFileData(data.data(), reinterpret_cast<const signed char*>(name), 0,
+                                                VERSION, list, SMD_ALL_CHANNELS)) < 0)
         return false;
     out.swap(data);
     return true;
@@ -35,9 +34,9 @@ bool convert(CsmdApi* engine, const T_FILE_ITEM* list, const char* name, std::ve
 
 int recall(CsmdApi* engine, const std::vector<unsigned char>& data, const char* name, unsigned char postFlags)
 {
-    return static_cast<int>(engine->RecallFileData(data.data(), static_cast<unsigned>(data.size()),
-        reinterpret_cast<const signed char*>(name), SMD_MODE_SELF | SMD_MODE_OTHERS, SMD_ALL_CHANNELS, 0,
-        postFlags));
+    return static_cast<int>(engine->RecallFileData(
+        data.data(), static_cast<unsigned>(data.size()), reinterpret_cast<const signed char*>(name),
+        SMD_MODE_SELF | SMD_MODE_OTHERS, SMD_ALL_CHANNELS, 0, postFlags));
 }
 
 ItemSet itemSet(const T_FILE_ITEM* list)

@@ -34,18 +34,19 @@ inline bool isLibraryIndex(int n)
 // Converts the live memory over list into out under the memory lock; false (out unchanged) on failure.
 bool convert(CsmdApi* engine, const T_FILE_ITEM* list, const char* name, std::vector<unsigned char>& out);
 // Recalls data under name with mode 6 over all channels; the engine's status.
-int recall(
-    CsmdApi* engine, const std::vector<unsigned char>& data, const char* name, unsigned char postFlags);
+int recall(CsmdApi* engine, const std::vector<unsigned char>& data, const char* name,
+           unsigned char postFlags);
 // The item uids that list has rows for.
 using ItemSet = std::bitset<SMD_ITEM_NUM>;
 ItemSet itemSet(const T_FILE_ITEM* list);
 inline bool holds(const ItemSet& items, int address)
 {
-    return address >= 0 && static_cast<unsigned>(address) < SMD_ITEM_NUM
-        && items.test(static_cast<std::size_t>(address));
+    return address >= 0 && static_cast<unsigned>(address) < SMD_ITEM_NUM &&
+           items.test(static_cast<std::size_t>(address));
 }
 // The common part of a scene and a snapshot record, from its data-size word to its padding.
-struct Entry {
+struct Entry
+{
     unsigned short flags = 0;
     unsigned char index = 0;
     std::string name;

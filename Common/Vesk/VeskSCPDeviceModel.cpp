@@ -1,5 +1,5 @@
-// VeskSCPDeviceModel: creation and end, accessors, and the device commands (meters, matrix, identify, passcode,
-// scene and snapshot requests, status polls and device-status lines).
+// VeskSCPDeviceModel: creation and end, accessors, and the device commands (meters, matrix, identify,
+// passcode, scene and snapshot requests, status polls and device-status lines).
 #include "VeskSCPDeviceModel.h"
 
 #include <chrono>
@@ -29,7 +29,8 @@ bool validIndex(int n)
 
 } // namespace
 
-VeskSCPDeviceModel::VeskSCPDeviceModel(SCPDevice* device) : SCPDeviceModel(device)
+VeskSCPDeviceModel::VeskSCPDeviceModel(SCPDevice* device)
+    : SCPDeviceModel(device)
 {
     logLine("VeskSCPDeviceModel start");
     oswrap_svcStopTimerMs(&m_synchronizeTimer);
@@ -88,9 +89,9 @@ void VeskSCPDeviceModel::sendLine(const std::string& line)
 
 uint64_t VeskSCPDeviceModel::nowMs() const
 {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
 }
 
 // ---- accessors ----
@@ -101,29 +102,83 @@ std::string VeskSCPDeviceModel::copyText(const std::string& text) const
     return text;
 }
 
-std::string VeskSCPDeviceModel::getRunMode() const { return copyText(m_runMode); }
-int VeskSCPDeviceModel::getErrorCode() const { return m_error.load(); }
-std::string VeskSCPDeviceModel::getFs() const { return copyText(m_fs); }
-std::string VeskSCPDeviceModel::getLockStatus() const { return copyText(m_lockStatus); }
-std::string VeskSCPDeviceModel::getPower1() const { return copyText(m_power1); }
-std::string VeskSCPDeviceModel::getPower2() const { return copyText(m_power2); }
-int VeskSCPDeviceModel::getRunStatus() const { return m_runStatus.load(); }
-bool VeskSCPDeviceModel::getDanteLockStatus() const { return m_danteLockStatus.load(); }
-int VeskSCPDeviceModel::getSynchronizeError() const { return m_synchronizeError.load(); }
-std::string VeskSCPDeviceModel::getFirmwareUpdateMessage() const { return copyText(m_firmwareUpdateMessage); }
-int VeskSCPDeviceModel::getFirmwareUpdateError() const { return m_firmwareUpdateError.load(); }
+std::string VeskSCPDeviceModel::getRunMode() const
+{
+    return copyText(m_runMode);
+}
+int VeskSCPDeviceModel::getErrorCode() const
+{
+    return m_error.load();
+}
+std::string VeskSCPDeviceModel::getFs() const
+{
+    return copyText(m_fs);
+}
+std::string VeskSCPDeviceModel::getLockStatus() const
+{
+    return copyText(m_lockStatus);
+}
+std::string VeskSCPDeviceModel::getPower1() const
+{
+    return copyText(m_power1);
+}
+std::string VeskSCPDeviceModel::getPower2() const
+{
+    return copyText(m_power2);
+}
+int VeskSCPDeviceModel::getRunStatus() const
+{
+    return m_runStatus.load();
+}
+bool VeskSCPDeviceModel::getDanteLockStatus() const
+{
+    return m_danteLockStatus.load();
+}
+int VeskSCPDeviceModel::getSynchronizeError() const
+{
+    return m_synchronizeError.load();
+}
+std::string VeskSCPDeviceModel::getFirmwareUpdateMessage() const
+{
+    return copyText(m_firmwareUpdateMessage);
+}
+int VeskSCPDeviceModel::getFirmwareUpdateError() const
+{
+    return m_firmwareUpdateError.load();
+}
 
-void VeskSCPDeviceModel::setSceneManager(SceneManager* scenes) { m_sceneManager.store(scenes); }
-void VeskSCPDeviceModel::setDeviceStatusObserver(IVeskDeviceStatusObserver* o) { m_deviceStatusObserver.store(o); }
-void VeskSCPDeviceModel::setRunStatusObserver(IVeskRunStatusObserver* o) { m_runStatusObserver.store(o); }
-void VeskSCPDeviceModel::setDanteStatusObserver(IVeskDanteStatusObserver* o) { m_danteStatusObserver.store(o); }
-void VeskSCPDeviceModel::setSynchronizeObserver(IVeskSynchronizeObserver* o) { m_synchronizeObserver.store(o); }
+void VeskSCPDeviceModel::setSceneManager(SceneManager* scenes)
+{
+    m_sceneManager.store(scenes);
+}
+void VeskSCPDeviceModel::setDeviceStatusObserver(IVeskDeviceStatusObserver* o)
+{
+    m_deviceStatusObserver.store(o);
+}
+void VeskSCPDeviceModel::setRunStatusObserver(IVeskRunStatusObserver* o)
+{
+    m_runStatusObserver.store(o);
+}
+void VeskSCPDeviceModel::setDanteStatusObserver(IVeskDanteStatusObserver* o)
+{
+    m_danteStatusObserver.store(o);
+}
+void VeskSCPDeviceModel::setSynchronizeObserver(IVeskSynchronizeObserver* o)
+{
+    m_synchronizeObserver.store(o);
+}
 void VeskSCPDeviceModel::setFirmwareUpdateObserver(IVeskFirmwareUpdateObserver* o)
 {
     m_firmwareUpdateObserver.store(o);
 }
-void VeskSCPDeviceModel::setMonitorMeterObserver(IVeskMeterObserver* o) { m_monitorMeterObserver.store(o); }
-void VeskSCPDeviceModel::setChannelMeterObserver(IVeskMeterObserver* o) { m_channelMeterObserver.store(o); }
+void VeskSCPDeviceModel::setMonitorMeterObserver(IVeskMeterObserver* o)
+{
+    m_monitorMeterObserver.store(o);
+}
+void VeskSCPDeviceModel::setChannelMeterObserver(IVeskMeterObserver* o)
+{
+    m_channelMeterObserver.store(o);
+}
 void VeskSCPDeviceModel::setGainReductionMeterObserver(IVeskMeterObserver* o)
 {
     m_gainReductionMeterObserver.store(o);
@@ -157,9 +212,9 @@ void VeskSCPDeviceModel::setMatrix(MatrixType type, MatrixSetType setType, int a
     if (matrix < 0 || matrix >= 2 || set < 0 || set >= 3) {
         return;
     }
-    sendLine(std::string(scp::kEvent) + " " + scp::kBatchSetMatrix + " \"" + scp::kMatrixWords[matrix] + "\" \"" +
-             scp::kMatrixOperationWords[set] + "\" " + formatSCPInt(a + 1) + " " + formatSCPInt(b + 1) + " " +
-             formatSCPInt(c + 1) + " " + formatSCPInt(d + 1));
+    sendLine(std::string(scp::kEvent) + " " + scp::kBatchSetMatrix + " \"" + scp::kMatrixWords[matrix] +
+             "\" \"" + scp::kMatrixOperationWords[set] + "\" " + formatSCPInt(a + 1) + " " +
+             formatSCPInt(b + 1) + " " + formatSCPInt(c + 1) + " " + formatSCPInt(d + 1));
 }
 
 void VeskSCPDeviceModel::startMeter(const char* address, int n)
@@ -182,18 +237,54 @@ std::vector<int> VeskSCPDeviceModel::copyMeter(const std::vector<int>& values) c
     return values;
 }
 
-void VeskSCPDeviceModel::startMonitorMeter(int n) { startMeter(scp::kMonitorOutLevelMeter, n); }
-void VeskSCPDeviceModel::startChannelMeter(int n) { startMeter(scp::kChannelMeter, n); }
-void VeskSCPDeviceModel::startGainReductionMeter(int n) { startMeter(scp::kGainReductionMeter, n); }
-void VeskSCPDeviceModel::startCompressorOutputMeter(int n) { startMeter(scp::kCompOutMeter, n); }
-void VeskSCPDeviceModel::stopMonitorMeter() { stopMeter(scp::kMonitorOutLevelMeter, m_monitorMeter); }
-void VeskSCPDeviceModel::stopChannelMeter() { stopMeter(scp::kChannelMeter, m_channelMeter); }
-void VeskSCPDeviceModel::stopGainReductionMeter() { stopMeter(scp::kGainReductionMeter, m_gainReductionMeter); }
-void VeskSCPDeviceModel::stopCompressorOutputMeter() { stopMeter(scp::kCompOutMeter, m_compressorOutputMeter); }
-std::vector<int> VeskSCPDeviceModel::getMonitorMeter() const { return copyMeter(m_monitorMeter); }
-std::vector<int> VeskSCPDeviceModel::getChannelMeter() const { return copyMeter(m_channelMeter); }
-std::vector<int> VeskSCPDeviceModel::getGainReductionMeter() const { return copyMeter(m_gainReductionMeter); }
-std::vector<int> VeskSCPDeviceModel::getCompressorOutputMeter() const { return copyMeter(m_compressorOutputMeter); }
+void VeskSCPDeviceModel::startMonitorMeter(int n)
+{
+    startMeter(scp::kMonitorOutLevelMeter, n);
+}
+void VeskSCPDeviceModel::startChannelMeter(int n)
+{
+    startMeter(scp::kChannelMeter, n);
+}
+void VeskSCPDeviceModel::startGainReductionMeter(int n)
+{
+    startMeter(scp::kGainReductionMeter, n);
+}
+void VeskSCPDeviceModel::startCompressorOutputMeter(int n)
+{
+    startMeter(scp::kCompOutMeter, n);
+}
+void VeskSCPDeviceModel::stopMonitorMeter()
+{
+    stopMeter(scp::kMonitorOutLevelMeter, m_monitorMeter);
+}
+void VeskSCPDeviceModel::stopChannelMeter()
+{
+    stopMeter(scp::kChannelMeter, m_channelMeter);
+}
+void VeskSCPDeviceModel::stopGainReductionMeter()
+{
+    stopMeter(scp::kGainReductionMeter, m_gainReductionMeter);
+}
+void VeskSCPDeviceModel::stopCompressorOutputMeter()
+{
+    stopMeter(scp::kCompOutMeter, m_compressorOutputMeter);
+}
+std::vector<int> VeskSCPDeviceModel::getMonitorMeter() const
+{
+    return copyMeter(m_monitorMeter);
+}
+std::vector<int> VeskSCPDeviceModel::getChannelMeter() const
+{
+    return copyMeter(m_channelMeter);
+}
+std::vector<int> VeskSCPDeviceModel::getGainReductionMeter() const
+{
+    return copyMeter(m_gainReductionMeter);
+}
+std::vector<int> VeskSCPDeviceModel::getCompressorOutputMeter() const
+{
+    return copyMeter(m_compressorOutputMeter);
+}
 
 void VeskSCPDeviceModel::setDeviceRunMode(std::string mode)
 {
@@ -263,8 +354,14 @@ bool VeskSCPDeviceModel::recallRequest(const char* word, int n)
     return true;
 }
 
-bool VeskSCPDeviceModel::storeScene(int n) { return storeRequest(scp::kScene, n); }
-bool VeskSCPDeviceModel::storeSnapshot(int n) { return storeRequest(scp::kSnapshot, n); }
+bool VeskSCPDeviceModel::storeScene(int n)
+{
+    return storeRequest(scp::kScene, n);
+}
+bool VeskSCPDeviceModel::storeSnapshot(int n)
+{
+    return storeRequest(scp::kSnapshot, n);
+}
 
 bool VeskSCPDeviceModel::recallScene(int n)
 {
@@ -353,7 +450,8 @@ void VeskSCPDeviceModel::getStatus()
     for (const SCPAddressEntry& e : g_scpStatusPollMap) {
         for (int x = 0; x < e.xCount; ++x) {
             for (int y = 0; y < e.yCount; ++y) {
-                sendLine(std::string(scp::kGet) + " " + e.text + " " + formatSCPInt(x) + " " + formatSCPInt(y));
+                sendLine(std::string(scp::kGet) + " " + e.text + " " + formatSCPInt(x) + " " +
+                         formatSCPInt(y));
             }
         }
     }
@@ -366,7 +464,8 @@ void VeskSCPDeviceModel::getSceneStatus()
     for (const SCPAddressEntry& e : g_scpSceneStatusPollMap) {
         for (int x = 0; x < e.xCount; ++x) {
             for (int y = 0; y < e.yCount; ++y) {
-                sendLine(std::string(scp::kGet) + " " + e.text + " " + formatSCPInt(x) + " " + formatSCPInt(y));
+                sendLine(std::string(scp::kGet) + " " + e.text + " " + formatSCPInt(x) + " " +
+                         formatSCPInt(y));
             }
         }
     }
@@ -405,15 +504,28 @@ void VeskSCPDeviceModel::receiveDeviceStatusSet(const std::vector<std::string>& 
     std::string* text = nullptr;
     void (IVeskDeviceStatusObserver::*update)() = nullptr;
     switch (field) {
-    case scp::StatusField::RunMode: text = &m_runMode; update = &IVeskDeviceStatusObserver::updateRunMode; break;
-    case scp::StatusField::Fs: text = &m_fs; update = &IVeskDeviceStatusObserver::updateFs; break;
+    case scp::StatusField::RunMode:
+        text = &m_runMode;
+        update = &IVeskDeviceStatusObserver::updateRunMode;
+        break;
+    case scp::StatusField::Fs:
+        text = &m_fs;
+        update = &IVeskDeviceStatusObserver::updateFs;
+        break;
     case scp::StatusField::LockStatus:
         text = &m_lockStatus;
         update = &IVeskDeviceStatusObserver::updateLockStatus;
         break;
-    case scp::StatusField::Power1: text = &m_power1; update = &IVeskDeviceStatusObserver::updatePower1; break;
-    case scp::StatusField::Power2: text = &m_power2; update = &IVeskDeviceStatusObserver::updatePower2; break;
-    default: return;
+    case scp::StatusField::Power1:
+        text = &m_power1;
+        update = &IVeskDeviceStatusObserver::updatePower1;
+        break;
+    case scp::StatusField::Power2:
+        text = &m_power2;
+        update = &IVeskDeviceStatusObserver::updatePower2;
+        break;
+    default:
+        return;
     }
     {
         std::lock_guard<std::mutex> lock(m_semaphore);

@@ -1,8 +1,8 @@
-// The SCP protocol model of one connected Vesk processor. It turns every parameter change the memory API hands
-// it into "set" lines (at most one unacknowledged line per cell or group), every line the processor sends back
-// into values, status, meter data and library changes, and carries the device commands (meters, matrix, scenes
-// and snapshots, identify, passcode, status polls). Owned by its SCPDevice, which feeds it one received line at
-// a time and runs idle() every 20 ms on the device's "SCPDeviceIdle" task.
+// The SCP protocol model of one connected Vesk processor. It turns every parameter change the memory API
+// hands it into "set" lines (at most one unacknowledged line per cell or group), every line the processor
+// sends back into values, status, meter data and library changes, and carries the device commands (meters,
+// matrix, scenes and snapshots, identify, passcode, status polls). Owned by its SCPDevice, which feeds it one
+// received line at a time and runs idle() every 20 ms on the device's "SCPDeviceIdle" task.
 //
 // Locks, always taken in this order:
 //   1. the device's connect lock (held by the device around receive() and idle()),
@@ -40,7 +40,8 @@ class ISnapshotManager;
 class TFTPServer;
 class VeskStream;
 
-class VeskSCPDeviceModel : public SCPDeviceModel, public ITFTPServerObserver {
+class VeskSCPDeviceModel : public SCPDeviceModel, public ITFTPServerObserver
+{
 public:
     using FirmwareFiles = std::vector<std::pair<const std::string, const std::vector<char>>>;
     // Block changes of the monitor and speaker matrices.
@@ -60,7 +61,8 @@ public:
     // The kind of client announced with the authorisation; the editor is 1.
     enum NodeType { NodeNone = 0, NodeEditor = 1 };
 
-    struct SynchronizeRequest {
+    struct SynchronizeRequest
+    {
         SynchronizeDirection direction;
         SynchronizeType type;
         int index;
@@ -88,12 +90,13 @@ public:
     explicit VeskSCPDeviceModel(SCPDevice* device = nullptr);
     ~VeskSCPDeviceModel() override;
 
-    // True for a processor whose discovery answer names maker "Norval" and model "Vesk" (exact, case-sensitive).
+    // True for a processor whose discovery answer names maker "Norval" and model "Vesk" (exact,
+    // case-sensitive).
     static bool isValid(const SCPDevice* device);
 
     // ---- parameters (sending side) ----
-    // setValue and setString only record the value; idle() sends it. False, with nothing recorded, for negative
-    // x or y, read-only addresses and addresses the protocol does not carry.
+    // setValue and setString only record the value; idle() sends it. False, with nothing recorded, for
+    // negative x or y, read-only addresses and addresses the protocol does not carry.
     bool setValue(int address, int x, int y, int value) override;
     int getValue(int address, int x, int y, bool* ok) const override;
     bool setString(int address, int x, int y, const std::string& text) override;
@@ -232,13 +235,14 @@ protected:
 
 private:
     using Tokens = std::vector<std::string>;
-    template <class T> using Cells = std::map<int, std::map<int, std::map<int, T>>>;  // address -> x -> y
-    template <class T> using Groups = std::map<int, std::map<int, T>>;                // address -> x (-> T)
-    template <class T> using ByNumber = std::map<int, T>;                             // address or n -> T
+    template <class T> using Cells = std::map<int, std::map<int, std::map<int, T>>>; // address -> x -> y
+    template <class T> using Groups = std::map<int, std::map<int, T>>; // address -> x (-> T)
+    template <class T> using ByNumber = std::map<int, T>; // address or n -> T
 
     // One "set" line that waits for its answer, in the order sent: answers come back in that order, so an
     // "ERROR set" answers the oldest one and a time-out releases the oldest first.
-    struct SentSet {
+    struct SentSet
+    {
         std::string text;
         int x;
         int y;
@@ -348,11 +352,11 @@ private:
     Cells<bool> m_waitingValues, m_syncChangedValues;
     Cells<int> m_hexValues, m_pendingHexValues;
     Cells<bool> m_waitingHexValues, m_syncChangedHexValues;
-    Cells<int> m_effectOrders, m_pendingEffectOrders, m_pasteEffectOrders;  // y is the slot 0..4
+    Cells<int> m_effectOrders, m_pendingEffectOrders, m_pasteEffectOrders; // y is the slot 0..4
     Groups<bool> m_waitingEffectOrders, m_syncChangedEffectOrders;
-    Groups<int> m_libIndexes, m_pendingLibIndexes;  // address -> index 0..19
+    Groups<int> m_libIndexes, m_pendingLibIndexes; // address -> index 0..19
     ByNumber<bool> m_waitingLibIndexes, m_syncChangedLibIndexes;
-    Cells<int> m_colors, m_pendingColors;  // y is the component 0..2 (R, G, B)
+    Cells<int> m_colors, m_pendingColors; // y is the component 0..2 (R, G, B)
     Groups<bool> m_waitingColors, m_syncChangedColors;
     Cells<std::string> m_strings, m_pendingStrings;
     Cells<bool> m_waitingStrings, m_syncChangedStrings;
@@ -375,7 +379,7 @@ private:
     std::string m_power1, m_power2;
     std::atomic<int> m_runStatus{0};
     std::atomic<bool> m_danteLockStatus{false};
-    std::string m_passcode;  // under m_semaphore
+    std::string m_passcode; // under m_semaphore
 
     // Synchronisation state (filled in by the synchronisation; under m_semaphore where noted there).
     bool m_authorize = false;
@@ -394,7 +398,7 @@ private:
     std::array<bool, kLibrarySize> m_sceneTransferred = {};
     std::list<SynchronizeRequest> m_synchronizeQueue;
     std::atomic<bool> m_firmwareUpdating{false};
-    std::string m_firmwareUpdateMessage;  // under m_semaphore
+    std::string m_firmwareUpdateMessage; // under m_semaphore
     std::atomic<int> m_firmwareUpdateError{0};
 
     // Store and recall requests: set by the caller's thread, cleared by the answer, an ERROR answer or the

@@ -5,13 +5,13 @@
 
 #include <memory>
 
+#include "ISCPDeviceModelObserver.h"
+#include "ISnapshotManager.h"
 #include "IVeskDanteStatusObserver.h"
 #include "IVeskDeviceStatusObserver.h"
 #include "IVeskMeterObserver.h"
 #include "IVeskRunStatusObserver.h"
 #include "IVeskSynchronizeObserver.h"
-#include "ISCPDeviceModelObserver.h"
-#include "ISnapshotManager.h"
 #include "SCPLineSyntax.h"
 #include "SCPVocabulary.h"
 #include "SceneManager.h"
@@ -65,7 +65,8 @@ bool valueFits(int address, int value)
     return value >= item->minimum && value <= item->maximum;
 }
 
-template <class T> bool holdsCell(const std::map<int, std::map<int, std::map<int, T>>>& m, int a, int x, int y)
+template <class T>
+bool holdsCell(const std::map<int, std::map<int, std::map<int, T>>>& m, int a, int x, int y)
 {
     auto ia = m.find(a);
     if (ia == m.end()) {
@@ -94,8 +95,9 @@ template <class M> int waitState(const M& m, int key)
 
 using Handler = void (VeskSCPDeviceModel::*)(const std::vector<std::string>&);
 
-struct VeskSCPDeviceModel::DispatchRow {
-    const char* words[4];  // null: any token (or none)
+struct VeskSCPDeviceModel::DispatchRow
+{
+    const char* words[4]; // null: any token (or none)
     std::size_t minTokens;
     Handler action;
 };
@@ -105,7 +107,9 @@ const VeskSCPDeviceModel::DispatchRow VeskSCPDeviceModel::kDispatch[] = {
     {{scp::kNotify, scp::kMtr, nullptr, nullptr}, 4, &VeskSCPDeviceModel::onMeter},
     {{scp::kNotify, scp::kSet, nullptr, nullptr}, 2, &VeskSCPDeviceModel::onValue},
     {{scp::kNotify, scp::kDevStatus, nullptr, nullptr}, 2, &VeskSCPDeviceModel::onDeviceStatus},
-    {{scp::kNotify, scp::kEvent, scp::kClearSnapshotLib, nullptr}, 3, &VeskSCPDeviceModel::onClearSnapshotLib},
+    {{scp::kNotify, scp::kEvent, scp::kClearSnapshotLib, nullptr},
+     3,
+     &VeskSCPDeviceModel::onClearSnapshotLib},
     {{scp::kNotify, scp::kEvent, scp::kTransSyncData, nullptr}, 3, &VeskSCPDeviceModel::onTransSyncNotice},
     {{scp::kNotify, scp::kEvent, scp::kUpdateStatus, nullptr}, 8, &VeskSCPDeviceModel::onUpdateStatus},
     {{scp::kNotify, scp::kSsUpdateEx, scp::kScene, nullptr}, 4, &VeskSCPDeviceModel::onStoreNotice},
@@ -217,8 +221,12 @@ void VeskSCPDeviceModel::receiveDataSet(const std::vector<std::string>& tokens, 
         int firstY = y;
         bool well = true;
         switch (kind) {
-        case ValueKind::Int: values[0] = readSCPInt(tokens[i + 3]); break;
-        case ValueKind::Hex: values[0] = readSCPHex(tokens[i + 3]); break;
+        case ValueKind::Int:
+            values[0] = readSCPInt(tokens[i + 3]);
+            break;
+        case ValueKind::Hex:
+            values[0] = readSCPHex(tokens[i + 3]);
+            break;
         case ValueKind::EffectOrder: {
             int codes[scp::kEffectOrderSlots];
             well = y == 0 && scp::decodeEffectOrder(tokens[i + 3], codes);
@@ -243,7 +251,8 @@ void VeskSCPDeviceModel::receiveDataSet(const std::vector<std::string>& tokens, 
             count = 3;
             break;
         case ValueKind::String:
-        case ValueKind::Count: break;
+        case ValueKind::Count:
+            break;
         }
         if (!well) {
             continue;
@@ -267,13 +276,26 @@ void VeskSCPDeviceModel::receiveDataSet(const std::vector<std::string>& tokens, 
             std::lock_guard<std::mutex> lock(m_semaphore);
             if (m_synchronizeTransfer.load() && !g_scpStatusPollMap.contains(address)) {
                 switch (kind) {
-                case ValueKind::Int: m_syncChangedValues[address][x][y] = true; break;
-                case ValueKind::Hex: m_syncChangedHexValues[address][x][y] = true; break;
-                case ValueKind::EffectOrder: m_syncChangedEffectOrders[address][x] = true; break;
-                case ValueKind::LibIndex: m_syncChangedLibIndexes[address] = true; break;
-                case ValueKind::Color: m_syncChangedColors[address][x] = true; break;
-                case ValueKind::String: m_syncChangedStrings[address][x][y] = true; break;
-                case ValueKind::Count: break;
+                case ValueKind::Int:
+                    m_syncChangedValues[address][x][y] = true;
+                    break;
+                case ValueKind::Hex:
+                    m_syncChangedHexValues[address][x][y] = true;
+                    break;
+                case ValueKind::EffectOrder:
+                    m_syncChangedEffectOrders[address][x] = true;
+                    break;
+                case ValueKind::LibIndex:
+                    m_syncChangedLibIndexes[address] = true;
+                    break;
+                case ValueKind::Color:
+                    m_syncChangedColors[address][x] = true;
+                    break;
+                case ValueKind::String:
+                    m_syncChangedStrings[address][x][y] = true;
+                    break;
+                case ValueKind::Count:
+                    break;
                 }
                 continue;
             }
@@ -331,7 +353,8 @@ void VeskSCPDeviceModel::receiveDataSet(const std::vector<std::string>& tokens, 
                     wait = m_waitingStrings[address][x][y] ? 1 : 0;
                 }
                 break;
-            case ValueKind::Count: break;
+            case ValueKind::Count:
+                break;
             }
             notify = notify && wait != 1;
         }
@@ -367,7 +390,9 @@ void VeskSCPDeviceModel::notifyReported(int kind, int address, int mirror, int x
                 o->updateValue(this, a, x, s);
             }
             break;
-        default: o->updateValue(this, a, x, y); break;
+        default:
+            o->updateValue(this, a, x, y);
+            break;
         }
     };
     if (static_cast<ValueKind>(kind) == ValueKind::Int) {
@@ -440,37 +465,48 @@ void VeskSCPDeviceModel::applySceneReport(const Tokens& t, std::size_t i)
         return;
     }
     enum { Fs, SceneName, SceneLock, SnapshotName, SnapshotLock, None } which = None;
-    if (text == scp::kSceneFs) which = Fs;
-    else if (text == scp::kSceneName) which = SceneName;
-    else if (text == scp::kSceneLock) which = SceneLock;
-    else if (text == scp::kSnapshotName) which = SnapshotName;
-    else if (text == scp::kSnapshotLock) which = SnapshotLock;
+    if (text == scp::kSceneFs)
+        which = Fs;
+    else if (text == scp::kSceneName)
+        which = SceneName;
+    else if (text == scp::kSceneLock)
+        which = SceneLock;
+    else if (text == scp::kSnapshotName)
+        which = SnapshotName;
+    else if (text == scp::kSnapshotLock)
+        which = SnapshotLock;
     if (which == None) {
         return;
     }
     {
         std::lock_guard<std::mutex> lock(m_semaphore);
         if (m_synchronizeTransfer.load()) {
-            ByNumber<bool>* marks[] = {&m_syncChangedSceneFs, &m_syncChangedSceneNames, &m_syncChangedSceneLocks,
-                                       &m_syncChangedSnapshotNames, &m_syncChangedSnapshotLocks};
+            ByNumber<bool>* marks[] = {&m_syncChangedSceneFs, &m_syncChangedSceneNames,
+                                       &m_syncChangedSceneLocks, &m_syncChangedSnapshotNames,
+                                       &m_syncChangedSnapshotLocks};
             (*marks[which])[n] = true;
             return;
         }
         // A local rename or lock that waits to be sent or answered wins over the processor's report.
         switch (which) {
         case SceneName:
-            if (m_pendingSceneNames.count(n) != 0 || waitState(m_waitingSceneNames, n) == 1) return;
+            if (m_pendingSceneNames.count(n) != 0 || waitState(m_waitingSceneNames, n) == 1)
+                return;
             break;
         case SceneLock:
-            if (m_pendingSceneLocks.count(n) != 0 || waitState(m_waitingSceneLocks, n) == 1) return;
+            if (m_pendingSceneLocks.count(n) != 0 || waitState(m_waitingSceneLocks, n) == 1)
+                return;
             break;
         case SnapshotName:
-            if (m_pendingSnapshotNames.count(n) != 0 || waitState(m_waitingSnapshotNames, n) == 1) return;
+            if (m_pendingSnapshotNames.count(n) != 0 || waitState(m_waitingSnapshotNames, n) == 1)
+                return;
             break;
         case SnapshotLock:
-            if (m_pendingSnapshotLocks.count(n) != 0 || waitState(m_waitingSnapshotLocks, n) == 1) return;
+            if (m_pendingSnapshotLocks.count(n) != 0 || waitState(m_waitingSnapshotLocks, n) == 1)
+                return;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     const bool lock = readSCPInt(value) != 0;
@@ -478,7 +514,7 @@ void VeskSCPDeviceModel::applySceneReport(const Tokens& t, std::size_t i)
     case Fs: {
         const int fs = readSCPInt(value);
         if (fs < 0) {
-            scenes->remove(n);  // the slot is empty on the processor
+            scenes->remove(n); // the slot is empty on the processor
         } else if (valueFits(177, fs)) {
             scenes->empty(n, fs);
         }
@@ -524,7 +560,8 @@ void VeskSCPDeviceModel::applySceneReport(const Tokens& t, std::size_t i)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -532,7 +569,8 @@ void VeskSCPDeviceModel::applySceneReport(const Tokens& t, std::size_t i)
 
 void VeskSCPDeviceModel::onMeter(const Tokens& t)
 {
-    struct MeterRow {
+    struct MeterRow
+    {
         const char* address;
         const char* kind;
         std::vector<int> VeskSCPDeviceModel::*values;

@@ -1,6 +1,6 @@
 // VeskSCPDeviceModel, sending side: recording edits, the idle pass that turns them into "set" lines and paste
-// events with at most one unanswered line per cell or group, the brackets, and the release of waiting cells by
-// their answer, an ERROR answer or the reply time-out.
+// events with at most one unanswered line per cell or group, the brackets, and the release of waiting cells
+// by their answer, an ERROR answer or the reply time-out.
 #include "VeskSCPDeviceModel.h"
 
 #include "SCPLineSyntax.h"
@@ -32,7 +32,8 @@ template <class T> void eraseCell(std::map<int, std::map<int, std::map<int, T>>>
     }
 }
 
-template <class T> const T* findCell(const std::map<int, std::map<int, std::map<int, T>>>& cells, int a, int x, int y)
+template <class T>
+const T* findCell(const std::map<int, std::map<int, std::map<int, T>>>& cells, int a, int x, int y)
 {
     auto ia = cells.find(a);
     if (ia == cells.end()) {
@@ -116,7 +117,7 @@ void trim(std::map<int, int>& members, int count)
     members.erase(members.lower_bound(count), members.end());
 }
 
-using Collection = std::map<int, std::map<std::string, std::string>>;  // x -> group -> entries
+using Collection = std::map<int, std::map<std::string, std::string>>; // x -> group -> entries
 
 void addEntry(Collection& c, int x, const char* group, const std::string& entry)
 {
@@ -138,7 +139,8 @@ bool VeskSCPDeviceModel::setValue(int address, int x, int y, int value)
     }
     std::lock_guard<std::mutex> lock(m_semaphore);
     if (g_scpAddressMap.contains(address)) {
-        if (m_pasting && (g_chProcPasteKeyMap.contains(address, y) || g_spManagePasteKeyMap.contains(address, y))) {
+        if (m_pasting &&
+            (g_chProcPasteKeyMap.contains(address, y) || g_spManagePasteKeyMap.contains(address, y))) {
             m_pasteValues[address][x][y] = value;
             eraseCell(m_pendingValues, address, x, y);
             eraseCell(m_waitingValues, address, x, y);
@@ -284,23 +286,45 @@ void VeskSCPDeviceModel::flush()
     m_deferredCurrentSnapshot = false;
     m_storeRequested.store(false);
     m_recallRequested.store(false);
-    m_values.clear(); m_pendingValues.clear(); m_pasteValues.clear();
-    m_waitingValues.clear(); m_syncChangedValues.clear();
-    m_hexValues.clear(); m_pendingHexValues.clear();
-    m_waitingHexValues.clear(); m_syncChangedHexValues.clear();
-    m_effectOrders.clear(); m_pendingEffectOrders.clear(); m_pasteEffectOrders.clear();
-    m_waitingEffectOrders.clear(); m_syncChangedEffectOrders.clear();
-    m_libIndexes.clear(); m_pendingLibIndexes.clear();
-    m_waitingLibIndexes.clear(); m_syncChangedLibIndexes.clear();
-    m_colors.clear(); m_pendingColors.clear();
-    m_waitingColors.clear(); m_syncChangedColors.clear();
-    m_strings.clear(); m_pendingStrings.clear();
-    m_waitingStrings.clear(); m_syncChangedStrings.clear();
+    m_values.clear();
+    m_pendingValues.clear();
+    m_pasteValues.clear();
+    m_waitingValues.clear();
+    m_syncChangedValues.clear();
+    m_hexValues.clear();
+    m_pendingHexValues.clear();
+    m_waitingHexValues.clear();
+    m_syncChangedHexValues.clear();
+    m_effectOrders.clear();
+    m_pendingEffectOrders.clear();
+    m_pasteEffectOrders.clear();
+    m_waitingEffectOrders.clear();
+    m_syncChangedEffectOrders.clear();
+    m_libIndexes.clear();
+    m_pendingLibIndexes.clear();
+    m_waitingLibIndexes.clear();
+    m_syncChangedLibIndexes.clear();
+    m_colors.clear();
+    m_pendingColors.clear();
+    m_waitingColors.clear();
+    m_syncChangedColors.clear();
+    m_strings.clear();
+    m_pendingStrings.clear();
+    m_waitingStrings.clear();
+    m_syncChangedStrings.clear();
     m_syncChangedSceneFs.clear();
-    m_pendingSceneNames.clear(); m_waitingSceneNames.clear(); m_syncChangedSceneNames.clear();
-    m_pendingSceneLocks.clear(); m_waitingSceneLocks.clear(); m_syncChangedSceneLocks.clear();
-    m_pendingSnapshotNames.clear(); m_waitingSnapshotNames.clear(); m_syncChangedSnapshotNames.clear();
-    m_pendingSnapshotLocks.clear(); m_waitingSnapshotLocks.clear(); m_syncChangedSnapshotLocks.clear();
+    m_pendingSceneNames.clear();
+    m_waitingSceneNames.clear();
+    m_syncChangedSceneNames.clear();
+    m_pendingSceneLocks.clear();
+    m_waitingSceneLocks.clear();
+    m_syncChangedSceneLocks.clear();
+    m_pendingSnapshotNames.clear();
+    m_waitingSnapshotNames.clear();
+    m_syncChangedSnapshotNames.clear();
+    m_pendingSnapshotLocks.clear();
+    m_waitingSnapshotLocks.clear();
+    m_syncChangedSnapshotLocks.clear();
     // m_sentSets stays: answers to lines already sent still arrive in order and must meet their record.
 }
 
@@ -324,7 +348,8 @@ void VeskSCPDeviceModel::idle()
 void VeskSCPDeviceModel::sendSet(const std::string& text, int x, int y, const std::string& operands)
 {
     m_sentSets.push_back(SentSet{text, x, y, nowMs()});
-    sendLine(std::string(scp::kSet) + " " + text + " " + formatSCPInt(x) + " " + formatSCPInt(y) + " " + operands);
+    sendLine(std::string(scp::kSet) + " " + text + " " + formatSCPInt(x) + " " + formatSCPInt(y) + " " +
+             operands);
 }
 
 // m_semaphore held.
@@ -413,11 +438,12 @@ void VeskSCPDeviceModel::sendPending()
         }
     };
     sendCells(m_pendingValues, m_waitingValues, g_scpAddressMap, [](int v) { return formatSCPInt(v); });
-    sendCells(m_pendingHexValues, m_waitingHexValues, g_scpHexAddressMap, [](int v) { return formatSCPHex(v); });
+    sendCells(m_pendingHexValues, m_waitingHexValues, g_scpHexAddressMap,
+              [](int v) { return formatSCPHex(v); });
 
     // Groups: effect orders (five slots) and colours (three components) per (address, x).
-    auto sendGroups = [this](Cells<int>& pending, Groups<bool>& waiting, const SCPAddressTable& table, int count,
-                             auto format) {
+    auto sendGroups = [this](Cells<int>& pending, Groups<bool>& waiting, const SCPAddressTable& table,
+                             int count, auto format) {
         for (auto ia = pending.begin(); ia != pending.end();) {
             const char* text = table.addressText(ia->first);
             for (auto ix = ia->second.begin(); ix != ia->second.end();) {

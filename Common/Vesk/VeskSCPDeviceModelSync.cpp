@@ -43,14 +43,22 @@ void logText(int line, const char* format, ...)
 const char* scopeOf(VeskSCPDeviceModel::SynchronizeType type, int index)
 {
     switch (type) {
-    case VeskSCPDeviceModel::AllData: return scp::kScopeAll;
-    case VeskSCPDeviceModel::CurrentSetupData: return scp::kScopeCurrentSetup;
-    case VeskSCPDeviceModel::SetupData: return scp::kFileSetup;
-    case VeskSCPDeviceModel::CurrentSceneData: return scp::kFileSceneCurrent;
-    case VeskSCPDeviceModel::SceneData: return scp::sceneFileName(index);
-    case VeskSCPDeviceModel::CurrentSnapshotData: return scp::kFileSnapshotCurrent;
-    case VeskSCPDeviceModel::SnapshotData: return scp::snapshotFileName(index);
-    case VeskSCPDeviceModel::NoData: break;
+    case VeskSCPDeviceModel::AllData:
+        return scp::kScopeAll;
+    case VeskSCPDeviceModel::CurrentSetupData:
+        return scp::kScopeCurrentSetup;
+    case VeskSCPDeviceModel::SetupData:
+        return scp::kFileSetup;
+    case VeskSCPDeviceModel::CurrentSceneData:
+        return scp::kFileSceneCurrent;
+    case VeskSCPDeviceModel::SceneData:
+        return scp::sceneFileName(index);
+    case VeskSCPDeviceModel::CurrentSnapshotData:
+        return scp::kFileSnapshotCurrent;
+    case VeskSCPDeviceModel::SnapshotData:
+        return scp::snapshotFileName(index);
+    case VeskSCPDeviceModel::NoData:
+        break;
     }
     return nullptr;
 }
@@ -62,7 +70,8 @@ bool validIndex(int n)
 
 // One record of a file: the name on the wire, the number VeskSerialize takes (0 current, 1..20 library),
 // and whether it is a snapshot rather than a scene (the setup has number -1).
-struct RecordFile {
+struct RecordFile
+{
     std::string name;
     int number;
     bool snapshot;
@@ -83,20 +92,27 @@ std::vector<RecordFile> filesOf(VeskSCPDeviceModel::SynchronizeType type, int in
             }
         }
         break;
-    case VeskSCPDeviceModel::SetupData: files.push_back({scp::kFileSetup, -1, false}); break;
-    case VeskSCPDeviceModel::CurrentSceneData: files.push_back({scp::kFileSceneCurrent, 0, false}); break;
+    case VeskSCPDeviceModel::SetupData:
+        files.push_back({scp::kFileSetup, -1, false});
+        break;
+    case VeskSCPDeviceModel::CurrentSceneData:
+        files.push_back({scp::kFileSceneCurrent, 0, false});
+        break;
     case VeskSCPDeviceModel::SceneData:
         if (validIndex(index)) {
             files.push_back({scp::sceneFileName(index), index + 1, false});
         }
         break;
-    case VeskSCPDeviceModel::CurrentSnapshotData: files.push_back({scp::kFileSnapshotCurrent, 0, true}); break;
+    case VeskSCPDeviceModel::CurrentSnapshotData:
+        files.push_back({scp::kFileSnapshotCurrent, 0, true});
+        break;
     case VeskSCPDeviceModel::SnapshotData:
         if (validIndex(index)) {
             files.push_back({scp::snapshotFileName(index), index + 1, true});
         }
         break;
-    case VeskSCPDeviceModel::NoData: break;
+    case VeskSCPDeviceModel::NoData:
+        break;
     }
     return files;
 }
@@ -108,7 +124,8 @@ std::string recordText(const RecordFile& f)
         return "setup";
     }
     const char* kind = f.snapshot ? "snapshot" : "scene";
-    return f.number == 0 ? std::string("current ") + kind : std::string(kind) + " " + std::to_string(f.number);
+    return f.number == 0 ? std::string("current ") + kind
+                         : std::string(kind) + " " + std::to_string(f.number);
 }
 
 } // namespace
@@ -194,8 +211,8 @@ void VeskSCPDeviceModel::startSynchronize(SynchronizeDirection direction, Synchr
 
 // ---- ending ----
 
-// Ends the running synchronisation with the error code: the queue is dropped, values reported by the processor
-// are taken again, the server is closed, the observer is told and the connection is asked to close.
+// Ends the running synchronisation with the error code: the queue is dropped, values reported by the
+// processor are taken again, the server is closed, the observer is told and the connection is asked to close.
 void VeskSCPDeviceModel::endSynchronizeWithError(int code)
 {
     {
@@ -292,7 +309,8 @@ TFTPServer* VeskSCPDeviceModel::openServer(unsigned long sizeLimit, unsigned sho
     }
     for (unsigned p = kFirstServerPort; p <= kLastServerPort; ++p) {
         port = static_cast<unsigned short>(p);
-        auto* server = new TFTPServer(this, device->getLocalAddress(), device->getDeviceAddress(), port, sizeLimit);
+        auto* server =
+            new TFTPServer(this, device->getLocalAddress(), device->getDeviceAddress(), port, sizeLimit);
         if (server->isEnable()) {
             return server;
         }
@@ -459,7 +477,7 @@ void VeskSCPDeviceModel::onTransSyncAnswer(const Tokens&)
     {
         std::lock_guard<std::mutex> lock(m_semaphore);
         if (m_synchronizeServer != server) {
-            return;  // ended meanwhile
+            return; // ended meanwhile
         }
         m_synchronizeServer = nullptr;
         retireServer(server);
@@ -504,25 +522,29 @@ void VeskSCPDeviceModel::sendRereads()
         for (const auto& a : marks)
             for (const auto& x : a.second)
                 for (const auto& y : x.second)
-                    if (y.second) get(scp::valueTable(kind).addressText(a.first), x.first, y.first);
+                    if (y.second)
+                        get(scp::valueTable(kind).addressText(a.first), x.first, y.first);
         marks.clear();
     };
     auto groups = [&](Groups<bool>& marks, ValueKind kind) {
         for (const auto& a : marks)
             for (const auto& x : a.second)
-                if (x.second) get(scp::valueTable(kind).addressText(a.first), x.first, 0);
+                if (x.second)
+                    get(scp::valueTable(kind).addressText(a.first), x.first, 0);
         marks.clear();
     };
     auto numbers = [&](ByNumber<bool>& marks, const char* text) {
         for (const auto& n : marks)
-            if (n.second) get(text, n.first, 0);
+            if (n.second)
+                get(text, n.first, 0);
         marks.clear();
     };
     cells(m_syncChangedValues, ValueKind::Int);
     cells(m_syncChangedHexValues, ValueKind::Hex);
     groups(m_syncChangedEffectOrders, ValueKind::EffectOrder);
     for (const auto& a : m_syncChangedLibIndexes) {
-        if (a.second) get(scp::valueTable(ValueKind::LibIndex).addressText(a.first), 0, 0);
+        if (a.second)
+            get(scp::valueTable(ValueKind::LibIndex).addressText(a.first), 0, 0);
     }
     m_syncChangedLibIndexes.clear();
     groups(m_syncChangedColors, ValueKind::Color);
@@ -626,8 +648,14 @@ bool VeskSCPDeviceModel::loadRecord(const std::string& name, int number, const c
     return ok;
 }
 
-bool VeskSCPDeviceModel::setSynchronizeSetupData() { return loadRecord(scp::kFileSetup, -1, "scene"); }
-bool VeskSCPDeviceModel::setSynchronizeCurrentSceneData() { return loadRecord(scp::kFileSceneCurrent, 0, "scene"); }
+bool VeskSCPDeviceModel::setSynchronizeSetupData()
+{
+    return loadRecord(scp::kFileSetup, -1, "scene");
+}
+bool VeskSCPDeviceModel::setSynchronizeCurrentSceneData()
+{
+    return loadRecord(scp::kFileSceneCurrent, 0, "scene");
+}
 bool VeskSCPDeviceModel::setSynchronizeSceneData(int index)
 {
     return validIndex(index) && loadRecord(scp::sceneFileName(index), index + 1, "scene");
@@ -648,20 +676,23 @@ bool VeskSCPDeviceModel::streamToData(VeskStream& stream, std::vector<char>& dat
     if (!stream.getData(bytes, size)) {
         return false;
     }
-    data.assign(reinterpret_cast<const char*>(bytes.get()), reinterpret_cast<const char*>(bytes.get()) + size);
+    data.assign(reinterpret_cast<const char*>(bytes.get()),
+                reinterpret_cast<const char*>(bytes.get()) + size);
     return true;
 }
 
 bool VeskSCPDeviceModel::dataToStream(const std::vector<char>& data, VeskStream& stream)
 {
-    return stream.setData(reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned int>(data.size()));
+    return stream.setData(reinterpret_cast<const unsigned char*>(data.data()),
+                          static_cast<unsigned int>(data.size()));
 }
 
 // ---- TFTP transfers ----
 
 // A file of the running synchronisation has gone through: progress for the record sets, and the step timer
 // starts again.
-void VeskSCPDeviceModel::countTransfer(TFTPServer* server, const std::string& name, SynchronizeDirection direction)
+void VeskSCPDeviceModel::countTransfer(TFTPServer* server, const std::string& name,
+                                       SynchronizeDirection direction)
 {
     int progress = -1;
     {
@@ -681,8 +712,9 @@ void VeskSCPDeviceModel::countTransfer(TFTPServer* server, const std::string& na
             if (mark != nullptr && !*mark) {
                 *mark = true;
                 ++m_transferCount;
-                progress = m_synchronizeType == AllData ? (m_transferCount * 100 + kAllFileCount / 2) / kAllFileCount
-                                                        : m_transferCount * 50;
+                progress = m_synchronizeType == AllData
+                               ? (m_transferCount * 100 + kAllFileCount / 2) / kAllFileCount
+                               : m_transferCount * 50;
             }
         }
         oswrap_svcStartOneshotTimerMs(&m_synchronizeTimer, kSynchronizeStepMs);
@@ -726,8 +758,8 @@ void VeskSCPDeviceModel::receiveFile(TFTPServer* server, const netc_addr& peer, 
 }
 
 // A stalled transfer ends by the step timer.
-void VeskSCPDeviceModel::sendTimeout(TFTPServer*, const netc_addr&, const std::string&) {}
-void VeskSCPDeviceModel::receiveTimeout(TFTPServer*, const netc_addr&, const std::string&) {}
+void VeskSCPDeviceModel::sendTimeout(TFTPServer*, const netc_addr&, const std::string&) { }
+void VeskSCPDeviceModel::receiveTimeout(TFTPServer*, const netc_addr&, const std::string&) { }
 
 // On a task of the reporting server, which therefore is only retired here and deleted by the idle task.
 void VeskSCPDeviceModel::error(TFTPServer* server, const netc_addr& peer, TFTPServer::ErrorCode code,

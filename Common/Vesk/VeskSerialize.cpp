@@ -48,7 +48,8 @@ bool VeskSerialize::save(VeskStream& stream)
     }
 }
 
-bool VeskSerialize::load(VeskStream& stream)
+bool VeskSerialize::readFile(VeskStream& stream, std::vector<unsigned char>& setup,
+                             SceneManager::Staged& staged)
 {
     try {
         if (stream.size() > MAX_FILE_SIZE)
@@ -66,17 +67,31 @@ bool VeskSerialize::load(VeskStream& stream)
         if (text != HEADER_TEXT)
             return false;
         SceneManager* scenes = m_memAPI->getSceneManager();
+        return scenes != nullptr && readSetupRecord(stream, setup) && scenes->readLibrary(stream, staged);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool VeskSerialize::check(VeskStream& stream)
+{
+    std::vector<unsigned char> setup;
+    SceneManager::Staged staged;
+    return readFile(stream, setup, staged);
+}
+
+bool VeskSerialize::load(VeskStream& stream)
+{
+    try {
+        SceneManager* scenes = m_memAPI->getSceneManager();
         if (scenes == nullptr)
             return false;
-
         {
             AccessLock lock(m_memAPI->getCsmdApi());
             // Read the whole file first; apply only what read completely.
             std::vector<unsigned char> setup;
-            if (!readSetupRecord(stream, setup))
-                return false;
             SceneManager::Staged staged;
-            if (!scenes->readLibrary(stream, staged))
+            if (!readFile(stream, setup, staged))
                 return false;
             MemoryBackup backup(m_memAPI);
             if (!backup.ok())
@@ -105,8 +120,8 @@ bool VeskSerialize::getSetupData(VeskStream& stream)
         stream << VeskStream::RESERVE;
         stream << VeskStream::RESERVE2;
         std::vector<unsigned char> data;
-        const bool converted
-            = VeskRecord::convert(m_memAPI->getCsmdApi(), smd_FileItemSetup, RECORD_NAME, data);
+        const bool converted =
+            VeskRecord::convert(m_memAPI->getCsmdApi(), smd_FileItemSetup, RECORD_NAME, data);
         if (converted) {
             stream.writeBytes(data.data(), data.size());
             stream.padding();

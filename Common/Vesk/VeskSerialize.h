@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "SceneManager.h"
+
 class VeskMemAPI;
 class VeskStream;
 
@@ -23,6 +25,9 @@ public:
     // Reads a complete setup file. All or nothing: when it fails the memory, the current scene, its
     // snapshots and the library stay as they were.
     bool load(VeskStream& stream);
+    // Reads a complete setup file as load does and applies nothing: true exactly when load would find
+    // nothing wrong with it before applying. The stream is read to where load would stop.
+    bool check(VeskStream& stream);
     bool getSetupData(VeskStream& stream);
     bool setSetupData(VeskStream& stream);
     // n = 0 the current scene ("scene_current"), 1..20 library scene n-1 ("scene_n").
@@ -36,6 +41,8 @@ public:
     static bool isSetupParameter(int address);
 
 private:
+    // Header, setup record and library of a setup file, read without applying anything.
+    bool readFile(VeskStream& stream, std::vector<unsigned char>& setup, SceneManager::Staged& staged);
     // Reads a setup record's converted data without applying it.
     static bool readSetupRecord(VeskStream& stream, std::vector<unsigned char>& data);
     bool recallSetup(const std::vector<unsigned char>& data);

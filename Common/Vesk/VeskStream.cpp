@@ -30,7 +30,7 @@ const std::size_t kX87Bytes = 10;
 
 std::array<std::uint32_t, 256> makeCrcTable()
 {
-    std::array<std::uint32_t, 256> table {};
+    std::array<std::uint32_t, 256> table{};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
         for (int k = 0; k < 8; ++k)
@@ -306,7 +306,7 @@ void VeskStream::readBytes(std::vector<unsigned char>& out, std::size_t size)
         fail("VeskStream: read past the end");
     try {
         out.assign(m_buf.begin() + static_cast<std::ptrdiff_t>(m_readPos),
-            m_buf.begin() + static_cast<std::ptrdiff_t>(m_readPos + size));
+                   m_buf.begin() + static_cast<std::ptrdiff_t>(m_readPos + size));
     } catch (const std::bad_alloc&) {
         fail("VeskStream: out of memory");
     }

@@ -23,7 +23,8 @@ void* GlobalHeapManagerBase::allocate(uint32_t size, bool debugOutput, const cha
         const char* name = tag != nullptr ? tag : "????";
         if (block != nullptr) {
             printDebug("     %s::new    > 0x%08X (%12d) = %s\n", getName(),
-                       static_cast<unsigned int>(reinterpret_cast<uintptr_t>(block)), static_cast<int>(size), name);
+                       static_cast<unsigned int>(reinterpret_cast<uintptr_t>(block)), static_cast<int>(size),
+                       name);
         } else {
             printDebug("[NG] %s::new    > NULL       (%12d) = %s\n", getName(), static_cast<int>(size), name);
         }

@@ -5,7 +5,8 @@
 
 namespace KLIB {
 
-class GlobalHeapManagerBase : public IHeapManager {
+class GlobalHeapManagerBase : public IHeapManager
+{
 public:
     const char* getName() const override;
     uint32_t getSizeLimit() const override;

@@ -13,7 +13,8 @@ void* allocate(uint32_t payloadSize, const char* tag)
     if (heap == nullptr || payloadSize > kMaxPayload) {
         return nullptr;
     }
-    auto* block = static_cast<uint8_t*>(heap->allocate(payloadSize + kHeaderSize, GetHeapDebugOutputMode(0), tag));
+    auto* block =
+        static_cast<uint8_t*>(heap->allocate(payloadSize + kHeaderSize, GetHeapDebugOutputMode(0), tag));
     if (block == nullptr) {
         return nullptr;
     }

@@ -8,7 +8,8 @@ namespace KLIB {
 
 namespace {
 
-struct Registry {
+struct Registry
+{
     std::atomic<IHeapManager*> managers[kHeapCount];
     std::atomic<bool> debug[kHeapCount];
 

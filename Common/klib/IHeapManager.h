@@ -5,7 +5,8 @@
 
 namespace KLIB {
 
-class IHeapManager {
+class IHeapManager
+{
 public:
     virtual const char* getName() const = 0;
     virtual uint32_t getSizeLimit() const = 0;

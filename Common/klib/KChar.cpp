@@ -19,8 +19,7 @@ bool takeSevenBit(unsigned char& value, char c)
 }
 
 // Runs a shared codec step on a 32-bit copy of the byte.
-template <typename Step>
-int32_t onWide(unsigned char& value, Step step)
+template <typename Step> int32_t onWide(unsigned char& value, Step step)
 {
     uint32_t wide = value;
     const int32_t status = step(wide);
@@ -57,12 +56,14 @@ int32_t KChar::fromAscii(char c)
 
 int32_t KChar::fromWChar(wchar_t c)
 {
-    return onWide(m_value, [&](uint32_t& v) { return KCharCodec::take(kLimits, v, static_cast<uint32_t>(c)); });
+    return onWide(m_value,
+                  [&](uint32_t& v) { return KCharCodec::take(kLimits, v, static_cast<uint32_t>(c)); });
 }
 
 int32_t KChar::fromWChar(wchar_t first, wchar_t second, unsigned int* count)
 {
-    return onWide(m_value, [&](uint32_t& v) { return KCharCodec::fromWCharPair(kLimits, v, first, second, count); });
+    return onWide(m_value,
+                  [&](uint32_t& v) { return KCharCodec::fromWCharPair(kLimits, v, first, second, count); });
 }
 
 int32_t KChar::set(unsigned int value)
@@ -77,30 +78,63 @@ int32_t KChar::fromMBCS(const void* /*bytes*/, unsigned int /*length*/)
 
 int32_t KChar::fromUTF8(const void* bytes, unsigned int length, unsigned int* count)
 {
-    return onWide(m_value, [&](uint32_t& v) { return KCharCodec::fromUTF8(kLimits, v, bytes, length, count); });
+    return onWide(m_value,
+                  [&](uint32_t& v) { return KCharCodec::fromUTF8(kLimits, v, bytes, length, count); });
 }
 
 int32_t KChar::fromUTF16BE(const void* bytes, unsigned int length, unsigned int* count)
 {
-    return onWide(m_value, [&](uint32_t& v) { return KCharCodec::fromUTF16(kLimits, true, v, bytes, length, count); });
+    return onWide(m_value,
+                  [&](uint32_t& v) { return KCharCodec::fromUTF16(kLimits, true, v, bytes, length, count); });
 }
 
 int32_t KChar::fromUTF16LE(const void* bytes, unsigned int length, unsigned int* count)
 {
-    return onWide(m_value, [&](uint32_t& v) { return KCharCodec::fromUTF16(kLimits, false, v, bytes, length, count); });
+    return onWide(
+        m_value, [&](uint32_t& v) { return KCharCodec::fromUTF16(kLimits, false, v, bytes, length, count); });
 }
 
 // The ASCII classes see the byte as an int; values above 127 are in none.
-bool KChar::isNull() const { return m_value == 0; }
-bool KChar::isBlank() const { return klib_isblank(static_cast<int>(m_value)) != 0; }
-bool KChar::isSpace() const { return klib_isspace(static_cast<int>(m_value)) != 0; }
-bool KChar::isPunct() const { return klib_ispunct(static_cast<int>(m_value)) != 0; }
-bool KChar::isDigit() const { return klib_isdigit(static_cast<int>(m_value)) != 0; }
-bool KChar::isHexDigit() const { return klib_isxdigit(static_cast<int>(m_value)) != 0; }
-bool KChar::isAlNum() const { return klib_isalnum(static_cast<int>(m_value)) != 0; }
-bool KChar::isAlphabet() const { return klib_isalpha(static_cast<int>(m_value)) != 0; }
-bool KChar::isUpper() const { return klib_isupper(static_cast<int>(m_value)) != 0; }
-bool KChar::isLower() const { return klib_islower(static_cast<int>(m_value)) != 0; }
+bool KChar::isNull() const
+{
+    return m_value == 0;
+}
+bool KChar::isBlank() const
+{
+    return klib_isblank(static_cast<int>(m_value)) != 0;
+}
+bool KChar::isSpace() const
+{
+    return klib_isspace(static_cast<int>(m_value)) != 0;
+}
+bool KChar::isPunct() const
+{
+    return klib_ispunct(static_cast<int>(m_value)) != 0;
+}
+bool KChar::isDigit() const
+{
+    return klib_isdigit(static_cast<int>(m_value)) != 0;
+}
+bool KChar::isHexDigit() const
+{
+    return klib_isxdigit(static_cast<int>(m_value)) != 0;
+}
+bool KChar::isAlNum() const
+{
+    return klib_isalnum(static_cast<int>(m_value)) != 0;
+}
+bool KChar::isAlphabet() const
+{
+    return klib_isalpha(static_cast<int>(m_value)) != 0;
+}
+bool KChar::isUpper() const
+{
+    return klib_isupper(static_cast<int>(m_value)) != 0;
+}
+bool KChar::isLower() const
+{
+    return klib_islower(static_cast<int>(m_value)) != 0;
+}
 
 bool KChar::isPrint() const
 {
@@ -175,11 +209,29 @@ int32_t KChar::toUTF16LE(void* buffer, unsigned int size, unsigned int* count) c
     return KCharCodec::toUTF16(m_value, false, buffer, size, count);
 }
 
-bool KChar::isHighSurrogate(unsigned short unit) { return KCharCodec::isHighSurrogate(unit); }
-bool KChar::isLowSurrogate(unsigned short unit) { return KCharCodec::isLowSurrogate(unit); }
-bool KChar::isSurrogate(unsigned short unit) { return KCharCodec::isSurrogate(unit); }
-bool KChar::isHighSurrogate() const { return false; }
-bool KChar::isLowSurrogate() const { return false; }
-bool KChar::isSurrogate() const { return false; }
+bool KChar::isHighSurrogate(unsigned short unit)
+{
+    return KCharCodec::isHighSurrogate(unit);
+}
+bool KChar::isLowSurrogate(unsigned short unit)
+{
+    return KCharCodec::isLowSurrogate(unit);
+}
+bool KChar::isSurrogate(unsigned short unit)
+{
+    return KCharCodec::isSurrogate(unit);
+}
+bool KChar::isHighSurrogate() const
+{
+    return false;
+}
+bool KChar::isLowSurrogate() const
+{
+    return false;
+}
+bool KChar::isSurrogate() const
+{
+    return false;
+}
 
 } // namespace KLIB

@@ -7,7 +7,8 @@
 
 namespace KLIB {
 
-class KChar {
+class KChar
+{
 public:
     static constexpr uint32_t kLargest = 0xFF;
     static constexpr uint32_t kReplacement = 0x20;

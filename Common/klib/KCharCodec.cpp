@@ -39,7 +39,8 @@ int32_t take(const Limits& limits, uint32_t& value, uint32_t candidate)
     return KLIB_OK;
 }
 
-int32_t fromUTF8(const Limits& limits, uint32_t& value, const void* bytes, unsigned int length, unsigned int* count)
+int32_t fromUTF8(const Limits& limits, uint32_t& value, const void* bytes, unsigned int length,
+                 unsigned int* count)
 {
     if (bytes == nullptr) {
         setCount(count, 0);
@@ -96,8 +97,8 @@ int32_t fromUTF8(const Limits& limits, uint32_t& value, const void* bytes, unsig
     return take(limits, value, decoded);
 }
 
-int32_t fromUTF16(const Limits& limits, bool bigEndian, uint32_t& value, const void* bytes, unsigned int length,
-                  unsigned int* count)
+int32_t fromUTF16(const Limits& limits, bool bigEndian, uint32_t& value, const void* bytes,
+                  unsigned int length, unsigned int* count)
 {
     if (bytes == nullptr) {
         setCount(count, 0);
@@ -127,7 +128,8 @@ int32_t fromUTF16(const Limits& limits, bool bigEndian, uint32_t& value, const v
     return take(limits, value, unit);
 }
 
-int32_t fromWCharPair(const Limits& limits, uint32_t& value, wchar_t first, wchar_t second, unsigned int* count)
+int32_t fromWCharPair(const Limits& limits, uint32_t& value, wchar_t first, wchar_t second,
+                      unsigned int* count)
 {
     const auto a = static_cast<uint32_t>(first);
     const auto b = static_cast<uint32_t>(second);
@@ -223,9 +225,18 @@ int32_t toWCharPair(uint32_t value, wchar_t* first, wchar_t* second, unsigned in
     return KLIB_OK;
 }
 
-bool isHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-bool isSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+bool isHighSurrogate(uint32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(uint32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+bool isSurrogate(uint32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
 
 } // namespace KCharCodec
 } // namespace KLIB

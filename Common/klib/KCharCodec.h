@@ -8,16 +8,18 @@
 namespace KLIB {
 namespace KCharCodec {
 
-struct Limits {
+struct Limits
+{
     uint32_t largest;
     uint32_t replacement;
 };
 
 int32_t fromUTF8(const Limits& limits, uint32_t& value, const void* bytes, unsigned int length,
                  unsigned int* count);
-int32_t fromUTF16(const Limits& limits, bool bigEndian, uint32_t& value, const void* bytes, unsigned int length,
-                  unsigned int* count);
-int32_t fromWCharPair(const Limits& limits, uint32_t& value, wchar_t first, wchar_t second, unsigned int* count);
+int32_t fromUTF16(const Limits& limits, bool bigEndian, uint32_t& value, const void* bytes,
+                  unsigned int length, unsigned int* count);
+int32_t fromWCharPair(const Limits& limits, uint32_t& value, wchar_t first, wchar_t second,
+                      unsigned int* count);
 int32_t toUTF8(uint32_t value, void* buffer, unsigned int size, unsigned int* count);
 int32_t toUTF16(uint32_t value, bool bigEndian, void* buffer, unsigned int size, unsigned int* count);
 // Takes value when it is at most the largest, else stores the replacement.

@@ -81,16 +81,46 @@ int32_t KUnicode::fromUTF16LE(const void* bytes, unsigned int length, unsigned i
 }
 
 // The ASCII classes see the code point as an int; values above 127 are in none.
-bool KUnicode::isNull() const { return m_value == 0; }
-bool KUnicode::isBlank() const { return klib_isblank(static_cast<int>(m_value)) != 0; }
-bool KUnicode::isSpace() const { return klib_isspace(static_cast<int>(m_value)) != 0; }
-bool KUnicode::isPunct() const { return klib_ispunct(static_cast<int>(m_value)) != 0; }
-bool KUnicode::isDigit() const { return klib_isdigit(static_cast<int>(m_value)) != 0; }
-bool KUnicode::isHexDigit() const { return klib_isxdigit(static_cast<int>(m_value)) != 0; }
-bool KUnicode::isAlNum() const { return klib_isalnum(static_cast<int>(m_value)) != 0; }
-bool KUnicode::isAlphabet() const { return klib_isalpha(static_cast<int>(m_value)) != 0; }
-bool KUnicode::isUpper() const { return klib_isupper(static_cast<int>(m_value)) != 0; }
-bool KUnicode::isLower() const { return klib_islower(static_cast<int>(m_value)) != 0; }
+bool KUnicode::isNull() const
+{
+    return m_value == 0;
+}
+bool KUnicode::isBlank() const
+{
+    return klib_isblank(static_cast<int>(m_value)) != 0;
+}
+bool KUnicode::isSpace() const
+{
+    return klib_isspace(static_cast<int>(m_value)) != 0;
+}
+bool KUnicode::isPunct() const
+{
+    return klib_ispunct(static_cast<int>(m_value)) != 0;
+}
+bool KUnicode::isDigit() const
+{
+    return klib_isdigit(static_cast<int>(m_value)) != 0;
+}
+bool KUnicode::isHexDigit() const
+{
+    return klib_isxdigit(static_cast<int>(m_value)) != 0;
+}
+bool KUnicode::isAlNum() const
+{
+    return klib_isalnum(static_cast<int>(m_value)) != 0;
+}
+bool KUnicode::isAlphabet() const
+{
+    return klib_isalpha(static_cast<int>(m_value)) != 0;
+}
+bool KUnicode::isUpper() const
+{
+    return klib_isupper(static_cast<int>(m_value)) != 0;
+}
+bool KUnicode::isLower() const
+{
+    return klib_islower(static_cast<int>(m_value)) != 0;
+}
 
 bool KUnicode::isPrint() const
 {
@@ -164,11 +194,29 @@ int32_t KUnicode::toUTF16LE(void* buffer, unsigned int size, unsigned int* count
     return KCharCodec::toUTF16(m_value, false, buffer, size, count);
 }
 
-bool KUnicode::isHighSurrogate(unsigned short unit) { return KCharCodec::isHighSurrogate(unit); }
-bool KUnicode::isLowSurrogate(unsigned short unit) { return KCharCodec::isLowSurrogate(unit); }
-bool KUnicode::isSurrogate(unsigned short unit) { return KCharCodec::isSurrogate(unit); }
-bool KUnicode::isHighSurrogate() const { return KCharCodec::isHighSurrogate(m_value); }
-bool KUnicode::isLowSurrogate() const { return KCharCodec::isLowSurrogate(m_value); }
-bool KUnicode::isSurrogate() const { return KCharCodec::isSurrogate(m_value); }
+bool KUnicode::isHighSurrogate(unsigned short unit)
+{
+    return KCharCodec::isHighSurrogate(unit);
+}
+bool KUnicode::isLowSurrogate(unsigned short unit)
+{
+    return KCharCodec::isLowSurrogate(unit);
+}
+bool KUnicode::isSurrogate(unsigned short unit)
+{
+    return KCharCodec::isSurrogate(unit);
+}
+bool KUnicode::isHighSurrogate() const
+{
+    return KCharCodec::isHighSurrogate(m_value);
+}
+bool KUnicode::isLowSurrogate() const
+{
+    return KCharCodec::isLowSurrogate(m_value);
+}
+bool KUnicode::isSurrogate() const
+{
+    return KCharCodec::isSurrogate(m_value);
+}
 
 } // namespace KLIB

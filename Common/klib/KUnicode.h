@@ -7,7 +7,8 @@
 
 namespace KLIB {
 
-class KUnicode {
+class KUnicode
+{
 public:
     static constexpr uint32_t kLargest = 0x10FFFF;
     static constexpr uint32_t kReplacement = 0xFFFD;

@@ -19,15 +19,42 @@ uint32_t readBig32(const uint8_t* p)
 
 } // namespace
 
-KVariant::KVariant(int value) { setInt32(value); }
-KVariant::KVariant(long value) { setInt32(static_cast<int32_t>(value)); }
-KVariant::KVariant(short value) { setInt32(value); }
-KVariant::KVariant(signed char value) { setInt32(value); }
-KVariant::KVariant(unsigned int value) { setUInt32(value); }
-KVariant::KVariant(unsigned long value) { setUInt32(static_cast<uint32_t>(value)); }
-KVariant::KVariant(unsigned short value) { setUInt32(value); }
-KVariant::KVariant(unsigned char value) { setUInt32(value); }
-KVariant::KVariant(float value) { setFloat(value); }
+KVariant::KVariant(int value)
+{
+    setInt32(value);
+}
+KVariant::KVariant(long value)
+{
+    setInt32(static_cast<int32_t>(value));
+}
+KVariant::KVariant(short value)
+{
+    setInt32(value);
+}
+KVariant::KVariant(signed char value)
+{
+    setInt32(value);
+}
+KVariant::KVariant(unsigned int value)
+{
+    setUInt32(value);
+}
+KVariant::KVariant(unsigned long value)
+{
+    setUInt32(static_cast<uint32_t>(value));
+}
+KVariant::KVariant(unsigned short value)
+{
+    setUInt32(value);
+}
+KVariant::KVariant(unsigned char value)
+{
+    setUInt32(value);
+}
+KVariant::KVariant(float value)
+{
+    setFloat(value);
+}
 
 KVariant::KVariant(const char* text, unsigned int limit)
 {
@@ -79,15 +106,51 @@ KVariant& KVariant::operator=(const KVariant& other)
     return *this;
 }
 
-KVariant& KVariant::operator=(int value) { setInt32(value); return *this; }
-KVariant& KVariant::operator=(long value) { setInt32(static_cast<int32_t>(value)); return *this; }
-KVariant& KVariant::operator=(short value) { setInt32(value); return *this; }
-KVariant& KVariant::operator=(signed char value) { setInt32(value); return *this; }
-KVariant& KVariant::operator=(unsigned int value) { setUInt32(value); return *this; }
-KVariant& KVariant::operator=(unsigned long value) { setUInt32(static_cast<uint32_t>(value)); return *this; }
-KVariant& KVariant::operator=(unsigned short value) { setUInt32(value); return *this; }
-KVariant& KVariant::operator=(unsigned char value) { setUInt32(value); return *this; }
-KVariant& KVariant::operator=(float value) { setFloat(value); return *this; }
+KVariant& KVariant::operator=(int value)
+{
+    setInt32(value);
+    return *this;
+}
+KVariant& KVariant::operator=(long value)
+{
+    setInt32(static_cast<int32_t>(value));
+    return *this;
+}
+KVariant& KVariant::operator=(short value)
+{
+    setInt32(value);
+    return *this;
+}
+KVariant& KVariant::operator=(signed char value)
+{
+    setInt32(value);
+    return *this;
+}
+KVariant& KVariant::operator=(unsigned int value)
+{
+    setUInt32(value);
+    return *this;
+}
+KVariant& KVariant::operator=(unsigned long value)
+{
+    setUInt32(static_cast<uint32_t>(value));
+    return *this;
+}
+KVariant& KVariant::operator=(unsigned short value)
+{
+    setUInt32(value);
+    return *this;
+}
+KVariant& KVariant::operator=(unsigned char value)
+{
+    setUInt32(value);
+    return *this;
+}
+KVariant& KVariant::operator=(float value)
+{
+    setFloat(value);
+    return *this;
+}
 
 bool KVariant::operator==(const KVariant& other) const
 {
@@ -211,8 +274,7 @@ int32_t KVariant::setFloat(float value)
 
 namespace {
 
-template <typename T>
-T report(bool* ok, bool valid, T value)
+template <typename T> T report(bool* ok, bool valid, T value)
 {
     if (ok != nullptr) {
         *ok = valid;
@@ -264,7 +326,8 @@ double KVariant::toDouble(bool* ok) const
 
 const char* KVariant::toString(bool* ok) const
 {
-    return report<const char*>(ok, m_Type == TYPE_STRING, m_Type == TYPE_STRING ? m_Value.m_pString : nullptr);
+    return report<const char*>(ok, m_Type == TYPE_STRING,
+                               m_Type == TYPE_STRING ? m_Value.m_pString : nullptr);
 }
 
 uint32_t KVariant::getStringLength(bool* ok) const

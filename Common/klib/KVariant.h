@@ -11,7 +11,8 @@ constexpr int32_t KVARIANT_OK = 0x10000;
 constexpr int32_t KVARIANT_E_INVALID_ARG = static_cast<int32_t>(0x80010001u);
 constexpr int32_t KVARIANT_E_NO_MEMORY = static_cast<int32_t>(0x80010002u);
 
-class KVariant {
+class KVariant
+{
 public:
     enum Type : int32_t {
         TYPE_INT32 = 0,
@@ -82,7 +83,7 @@ private:
         uint32_t m_UInt32;
         float m_Float;
         char* m_pString;
-        uint8_t* m_pBinary;  // 4-byte big-endian length, then the bytes
+        uint8_t* m_pBinary; // 4-byte big-endian length, then the bytes
         uint64_t m_Raw;
     };
     Value m_Value{};

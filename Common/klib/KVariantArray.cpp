@@ -161,7 +161,7 @@ int32_t KVariantArray::setValue(uint32_t index, const KVariant& variant)
             std::memset(to + n, 0, m_Size - n);
             std::memcpy(to, text, n);
         } else {
-            std::memcpy(to, text, m_Size);  // full field, no terminator
+            std::memcpy(to, text, m_Size); // full field, no terminator
         }
         return KVARIANT_OK;
     }
@@ -193,7 +193,7 @@ int32_t KVariantArray::getValue(KVariant* variant, uint32_t index) const
         return KVARIANT_E_INVALID_ARG;
     }
     const uint8_t* from = element(index);
-    KVariant& out = *variant;  // assignments go through the virtual operator=
+    KVariant& out = *variant; // assignments go through the virtual operator=
     switch (m_Type) {
     case KVariant::TYPE_INT32:
         if (m_Size == 4) {

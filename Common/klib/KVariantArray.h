@@ -9,7 +9,8 @@
 
 namespace KLIB {
 
-class KVariantArray {
+class KVariantArray
+{
 public:
     static constexpr uint32_t kMaxOwnedBytes = 0xFFFFFF;
     static constexpr uint32_t kMaxLength = 1024;

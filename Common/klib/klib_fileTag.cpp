@@ -40,7 +40,8 @@ bool nameIsEndTag(const char* name)
 }
 
 // A section located in the image, its data bounds checked against the end.
-struct Section {
+struct Section
+{
     klib_fileTag tag;
     const uint8_t* data;
     uint64_t dataSize;
@@ -69,8 +70,8 @@ int32_t locate(const uint8_t* start, const uint8_t* end, const char* name, Secti
 
 // Finds the element at index, or the whole block for an index at or beyond
 // the count, cut to limit bytes: its offset from start and its length.
-int32_t locateElement(const uint8_t* start, const uint8_t* end, const char* name, uint32_t index, uint32_t limit,
-                      uint64_t& offset, uint64_t& length)
+int32_t locateElement(const uint8_t* start, const uint8_t* end, const char* name, uint32_t index,
+                      uint32_t limit, uint64_t& offset, uint64_t& length)
 {
     Section section;
     const int32_t status = locate(start, end, name, section);

@@ -13,7 +13,8 @@ constexpr uint32_t KLIB_FILETAG_NAME_SIZE = 24;
 constexpr uint32_t KLIB_FILETAG_SIZE = 40;
 
 // A tag in host byte order.
-struct klib_fileTag {
+struct klib_fileTag
+{
     char name[KLIB_FILETAG_NAME_SIZE];
     uint32_t word0;
     uint32_t word1;

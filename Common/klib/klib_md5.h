@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-struct klib_MD5Context {
+struct klib_MD5Context
+{
     uint32_t state[4];
-    uint32_t count[2];  // message length in bits, low word first
+    uint32_t count[2]; // message length in bits, low word first
     uint8_t buffer[64];
 };
 

@@ -10,19 +10,18 @@ constexpr char kDigits[] = "0123456789abcdef0123456789ABCDEF";
 constexpr wchar_t kWideDigits[] = L"0123456789abcdef0123456789ABCDEF";
 constexpr int kUpperOffset = 16;
 
-template <typename Ch>
-struct Glyphs;
+template <typename Ch> struct Glyphs;
 
-template <>
-struct Glyphs<char> {
+template <> struct Glyphs<char>
+{
     static const char* digits() { return kDigits; }
     static char fromNarrow(char c) { return c; }
     static const char* arg(va_list& args) { return va_arg(args, const char*); }
     static char character(va_list& args) { return static_cast<char>(va_arg(args, int) & 0xFF); }
 };
 
-template <>
-struct Glyphs<wchar_t> {
+template <> struct Glyphs<wchar_t>
+{
     static const wchar_t* digits() { return kWideDigits; }
     static wchar_t fromNarrow(char c) { return static_cast<wchar_t>(static_cast<unsigned char>(c)); }
     static const wchar_t* arg(va_list& args) { return va_arg(args, const wchar_t*); }
@@ -30,10 +29,14 @@ struct Glyphs<wchar_t> {
 };
 
 // Output that drops everything once size - 1 characters are stored.
-template <typename Ch>
-class Sink {
+template <typename Ch> class Sink
+{
 public:
-    Sink(Ch* destination, int size) : m_dst(destination), m_room(static_cast<size_t>(size) - 1) {}
+    Sink(Ch* destination, int size)
+        : m_dst(destination)
+        , m_room(static_cast<size_t>(size) - 1)
+    {
+    }
 
     void put(Ch c)
     {
@@ -61,7 +64,8 @@ private:
     size_t m_used = 0;
 };
 
-struct Spec {
+struct Spec
+{
     bool zero = false;
     bool left = false;
     bool plus = false;
@@ -98,8 +102,7 @@ void putNumber(Sink<Ch>& out, const Spec& spec, uint32_t magnitude, unsigned bas
     }
 }
 
-template <typename Ch>
-void putText(Sink<Ch>& out, const Spec& spec, const Ch* text)
+template <typename Ch> void putText(Sink<Ch>& out, const Spec& spec, const Ch* text)
 {
     size_t length = 0;
     if (text != nullptr) {

@@ -99,7 +99,8 @@ int32_t klib_ringBufSetData(uint32_t count, const void* source, uint32_t* writte
     const auto* from = static_cast<const uint8_t*>(source);
     auto* storage = static_cast<uint8_t*>(ring->storage);
     for (uint32_t i = 0; i < n; ++i) {
-        std::memcpy(storage + size_t(write & kIndexMask) * ring->width, from + size_t(i) * ring->width, ring->width);
+        std::memcpy(storage + size_t(write & kIndexMask) * ring->width, from + size_t(i) * ring->width,
+                    ring->width);
         write = advance(write, ring->capacity);
         ring->writePosition.store(write, std::memory_order_release);
     }
@@ -128,7 +129,8 @@ int32_t klib_ringBufGetData(uint32_t count, void* destination, uint32_t* read, k
     auto* to = static_cast<uint8_t*>(destination);
     const auto* storage = static_cast<const uint8_t*>(ring->storage);
     for (uint32_t i = 0; i < n; ++i) {
-        std::memcpy(to + size_t(i) * ring->width, storage + size_t(position & kIndexMask) * ring->width, ring->width);
+        std::memcpy(to + size_t(i) * ring->width, storage + size_t(position & kIndexMask) * ring->width,
+                    ring->width);
         position = advance(position, ring->capacity);
         ring->readPosition.store(position, std::memory_order_release);
     }

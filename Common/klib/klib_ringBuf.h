@@ -15,10 +15,11 @@
 
 constexpr uint32_t KLIB_RINGBUF_MAX_CAPACITY = 0x1000000;
 
-struct klib_ringBuf {
-    uint16_t width = 0;       // bytes per element: 1, 2 or 4
-    uint32_t capacity = 0;    // elements
-    void* storage = nullptr;  // capacity * width bytes
+struct klib_ringBuf
+{
+    uint16_t width = 0; // bytes per element: 1, 2 or 4
+    uint32_t capacity = 0; // elements
+    void* storage = nullptr; // capacity * width bytes
     std::atomic<uint32_t> writePosition{0};
     std::atomic<uint32_t> readPosition{0};
 };

@@ -4,7 +4,8 @@
 #include "klib_status.h"
 #include "klib_value.h"
 
-int32_t klib_str2KVariant(KLIB::KVariant* variant, CATEGORY_KLIB_TYPE* category, const char* text, uint32_t limit)
+int32_t klib_str2KVariant(KLIB::KVariant* variant, CATEGORY_KLIB_TYPE* category, const char* text,
+                          uint32_t limit)
 {
     if (variant == nullptr || category == nullptr) {
         return KLIB_E_INVALID_ARG;

@@ -15,4 +15,5 @@ enum CATEGORY_KLIB_TYPE : int32_t {
 // Floats become float variants, negative integers int, others unsigned int.
 // Returns klib_str2value's result (0 or 1) or its failure, which leaves the
 // variant unchanged; 0x80000001 for a null variant or category.
-int32_t klib_str2KVariant(KLIB::KVariant* variant, CATEGORY_KLIB_TYPE* category, const char* text, uint32_t limit);
+int32_t klib_str2KVariant(KLIB::KVariant* variant, CATEGORY_KLIB_TYPE* category, const char* text,
+                          uint32_t limit);

@@ -203,7 +203,8 @@ int32_t parseHex(const char* text, uint32_t begin, uint32_t stop, uint32_t& out)
     return KLIB_OK;
 }
 
-struct DecimalResult {
+struct DecimalResult
+{
     int32_t kind;
     klib_value32 value;
 };

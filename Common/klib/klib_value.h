@@ -19,9 +19,9 @@ int32_t klib_strntod(double* value, const char* text, const char** end, uint32_t
 
 // The 32-bit cell that klib_str2value fills according to the reported kind.
 union klib_value32 {
-    uint32_t u32;  // kind KLIB_VALUE_UNSIGNED
-    int32_t s32;   // kind KLIB_VALUE_NEGATIVE
-    float f32;     // kind KLIB_VALUE_FLOAT
+    uint32_t u32; // kind KLIB_VALUE_UNSIGNED
+    int32_t s32; // kind KLIB_VALUE_NEGATIVE
+    float f32; // kind KLIB_VALUE_FLOAT
 };
 
 constexpr int32_t KLIB_VALUE_UNSIGNED = 0;

@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-struct KsdpCallbackDataSet {
+struct KsdpCallbackDataSet
+{
     KSDP_LOCK_FUNC lockFunc;
     KSDP_LOCK_FUNC unlockFunc;
     uint16_t semaphore;

@@ -9,7 +9,8 @@ struct KsdpCallbackDataSet;
 constexpr uint32_t KSDP_EVENT_RECEIVED = 0x01;
 constexpr uint32_t KSDP_EVENT_SENT = 0x02;
 
-struct KsdpCallbackCounters {
+struct KsdpCallbackCounters
+{
     int32_t sockId;
     uint32_t events;
     int32_t sendResult;
@@ -17,7 +18,8 @@ struct KsdpCallbackCounters {
     uint32_t recvCount;
 };
 
-struct KsdpCallbackPair {
+struct KsdpCallbackPair
+{
     KsdpCallbackDataSet* set;
     KsdpCallbackCounters work;
     KsdpCallbackCounters live;

@@ -111,8 +111,8 @@ int32_t KsdpComm::requestSend(KsdpTxData* request)
     return KSDP_E_OK;
 }
 
-int32_t KsdpComm::requestSendWithSet(KsdpTxData* request, const netc_endpoint& destination, const uint8_t* data,
-                                     uint32_t length)
+int32_t KsdpComm::requestSendWithSet(KsdpTxData* request, const netc_endpoint& destination,
+                                     const uint8_t* data, uint32_t length)
 {
     if (request == nullptr || request->state != KSDP_TX_IDLE || tx.queue.count() >= tx.queue.capacity())
         return KSDP_E_NOROOM;
@@ -125,8 +125,8 @@ int32_t KsdpComm::requestSendWithSet(KsdpTxData* request, const netc_endpoint& d
 int32_t KsdpComm::addMulticast(const netc_addr& group)
 {
     for (int32_t index = 0;; ++index) {
-        const int32_t n = vsock_wrappedSocketGetLocalAddr(index, interfaceAddr.family, localAddrs,
-                                                          KSDP_LOCAL_ADDR_SCRATCH);
+        const int32_t n =
+            vsock_wrappedSocketGetLocalAddr(index, interfaceAddr.family, localAddrs, KSDP_LOCAL_ADDR_SCRATCH);
         if (n <= 0)
             return KSDP_E_PAR;
         for (int32_t i = 0; i < n && i < KSDP_LOCAL_ADDR_SCRATCH; ++i) {

@@ -13,7 +13,8 @@ constexpr int32_t KSDP_SOCK_OPEN = 1;
 constexpr int32_t KSDP_SOCK_FAILED = 2;
 constexpr int32_t KSDP_LOCAL_ADDR_SCRATCH = 10;
 
-struct KsdpComm {
+struct KsdpComm
+{
     int32_t sockId;
     KsdpCallbackPair* pair;
     uint16_t pairIndex;
@@ -31,8 +32,8 @@ struct KsdpComm {
     void connectCallbackPair(KsdpCallbackPair* callbackPair) { pair = callbackPair; }
     void setSockId(KsdpCallbackDataSet* set, int32_t id);
     // Opens the socket while none is open (and creation has not failed).
-    void doInterval(KsdpCallbackDataSet* set, const netc_addr& iface, uint16_t port, netc_sock_callback callback,
-                    uint8_t& receive, uint8_t& send);
+    void doInterval(KsdpCallbackDataSet* set, const netc_addr& iface, uint16_t port,
+                    netc_sock_callback callback, uint8_t& receive, uint8_t& send);
     int32_t doReceive(KsdpCallbackDataSet* set, const netc_addr& iface, netc_endpoint& sender, uint8_t& flags,
                       _KSDP_HOST_INFO& host, uint8_t& more);
     int32_t doSend(KsdpCallbackDataSet* set, uint8_t& more);

@@ -8,7 +8,10 @@ namespace {
 
 constexpr uint8_t kMagic[4] = {'K', 'S', 'D', 'P'};
 
-uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint16_t readU16(const uint8_t* p)
+{
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
 
 void writeU16(uint8_t* p, uint32_t v)
 {
@@ -18,7 +21,8 @@ void writeU16(uint8_t* p, uint32_t v)
 
 // What a check sees: the received bytes and the fields read so far. Each
 // field is read only after the checks before it guarantee it is inside.
-struct Fields {
+struct Fields
+{
     const uint8_t* data;
     uint32_t received;
     uint32_t L;
@@ -71,8 +75,8 @@ const char* ksdp_datagramCheckText(KsdpDatagramCheck check)
     return kCheckTexts[check];
 }
 
-KsdpDatagramCheck ksdp_decodeDatagram(const uint8_t* data, uint32_t length, _KSDP_HOST_INFO* host, uint8_t* flags,
-                                      KsdpDatagramLayout* layout)
+KsdpDatagramCheck ksdp_decodeDatagram(const uint8_t* data, uint32_t length, _KSDP_HOST_INFO* host,
+                                      uint8_t* flags, KsdpDatagramLayout* layout)
 {
     if (data == nullptr || host == nullptr || flags == nullptr)
         return KSDP_DGRAM_SHORT;
@@ -117,8 +121,8 @@ KsdpDatagramCheck ksdp_decodeDatagram(const uint8_t* data, uint32_t length, _KSD
 }
 
 int32_t ksdp_encodeDatagram(uint8_t* out, uint32_t capacity, uint8_t flags, const netc_addr& address,
-                            const uint8_t* mac, const uint8_t* name, uint8_t nameLength, const uint8_t* payload,
-                            uint16_t payloadLength, uint32_t* length)
+                            const uint8_t* mac, const uint8_t* name, uint8_t nameLength,
+                            const uint8_t* payload, uint16_t payloadLength, uint32_t* length)
 {
     if (out == nullptr || mac == nullptr || length == nullptr || (name == nullptr && nameLength > 0) ||
         (payload == nullptr && payloadLength > 0))

@@ -6,8 +6,8 @@
 #include <new>
 #include <vector>
 
-template <typename T>
-class KsdpList {
+template <typename T> class KsdpList
+{
 public:
     // false when the storage cannot be reserved.
     bool initialize(uint32_t capacity)

@@ -33,8 +33,9 @@ bool KsdpLocalHost::runTimeoutProcess()
 bool KsdpLocalHost::compare(const _KSDP_HOST_INFO& other) const
 {
     return info.kind == other.kind && ksdp_addrEqual(info.address, other.address) &&
-           ksdp_addrEqual(info.sender, other.sender) && ksdp_addrEqual(info.interfaceAddr, other.interfaceAddr) &&
-           info.nameLength == other.nameLength && std::memcmp(info.name, other.name, info.nameLength) == 0;
+           ksdp_addrEqual(info.sender, other.sender) &&
+           ksdp_addrEqual(info.interfaceAddr, other.interfaceAddr) && info.nameLength == other.nameLength &&
+           std::memcmp(info.name, other.name, info.nameLength) == 0;
 }
 
 bool KsdpLocalHost::updateHost(const _KSDP_HOST_INFO& r)
@@ -44,7 +45,8 @@ bool KsdpLocalHost::updateHost(const _KSDP_HOST_INFO& r)
                       ksdp_addrEqual(info.address, r.address) && std::memcmp(info.mac, r.mac, 6) == 0 &&
                       info.nameLength == r.nameLength && std::memcmp(info.name, r.name, r.nameLength) == 0 &&
                       info.payloadLength == r.payloadLength && std::memcmp(info.payload, r.payload, m) == 0 &&
-                      ksdp_addrEqual(info.interfaceAddr, r.interfaceAddr) && ksdp_addrEqual(info.sender, r.sender);
+                      ksdp_addrEqual(info.interfaceAddr, r.interfaceAddr) &&
+                      ksdp_addrEqual(info.sender, r.sender);
     if (!same) {
         info = r;
         mark = 1;

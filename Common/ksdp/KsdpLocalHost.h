@@ -12,7 +12,8 @@
 
 constexpr uint32_t KSDP_HOST_EXPIRY_MS = 7000;
 
-struct KsdpLocalHost {
+struct KsdpLocalHost
+{
     _KSDP_HOST_INFO info;
     T_OSW_TIMER timer;
     uint8_t mark;

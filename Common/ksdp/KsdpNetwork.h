@@ -12,7 +12,8 @@ struct KsdpCallbackDataSet;
 
 constexpr uint32_t KSDP_SERVICES_PER_NETWORK = 4;
 
-struct KsdpNetwork {
+struct KsdpNetwork
+{
     netc_addr interfaceAddr;
     uint16_t port;
     KsdpComm* comm;

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-struct KsdpObserver {
+struct KsdpObserver
+{
     uint16_t taskId; // 0 in an empty record
     KSDP_HOST_CALLBACK callback;
 };

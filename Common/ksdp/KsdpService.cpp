@@ -46,8 +46,8 @@ int32_t KsdpService::buildDatagram(const netc_addr& interfaceAddr, uint16_t port
     if (!searches())
         flags |= KSDP_FLAG_ANSWER;
     uint32_t built = 0;
-    const int32_t rc = ksdp_encodeDatagram(datagram, sizeof(datagram), flags, interfaceAddr, mac, name, nameLength,
-                                           payload, payloadLength, &built);
+    const int32_t rc = ksdp_encodeDatagram(datagram, sizeof(datagram), flags, interfaceAddr, mac, name,
+                                           nameLength, payload, payloadLength, &built);
     if (rc != KSDP_E_OK)
         return rc;
     flagsPlace = static_cast<int32_t>(KSDP_POS_FLAGS);
@@ -89,7 +89,10 @@ void KsdpService::runInterval(KsdpComm& comm, uint8_t& send)
     send = 1;
 }
 
-void KsdpService::restartTimer() { oswrap_svcStartOneshotTimerMs(&timer, interval); }
+void KsdpService::restartTimer()
+{
+    oswrap_svcStartOneshotTimerMs(&timer, interval);
+}
 
 int32_t KsdpService::getMulticastAddr(netc_addr& group) const
 {
@@ -108,7 +111,10 @@ int32_t KsdpService::setStatus(uint8_t value)
     return KSDP_E_OK;
 }
 
-int32_t KsdpService::getStatus() const { return flagsPlace == 0 ? KSDP_E_PAR : status; }
+int32_t KsdpService::getStatus() const
+{
+    return flagsPlace == 0 ? KSDP_E_PAR : status;
+}
 
 void KsdpService::refresh()
 {

@@ -10,12 +10,13 @@
 
 struct KsdpComm;
 
-struct KsdpService {
+struct KsdpService
+{
     int32_t id;
     uint8_t mode;
     uint8_t sourceBits;
     uint8_t status;
-    int32_t flagsPlace;  // 0 while no datagram is built
+    int32_t flagsPlace; // 0 while no datagram is built
     uint8_t explicitTarget;
     netc_addr target;
     uint8_t nameLength;

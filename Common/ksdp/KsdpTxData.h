@@ -9,7 +9,8 @@
 constexpr int32_t KSDP_TX_IDLE = 0;
 constexpr int32_t KSDP_TX_QUEUED = 1;
 
-typedef struct KsdpTxData {
+typedef struct KsdpTxData
+{
     int32_t state;
     netc_endpoint destination;
     const uint8_t* data; // owned by the service record

@@ -7,9 +7,10 @@
 
 #include <cstdint>
 
-struct T_KSDP_LINE_RX_INFO {
-    uint32_t pending;    // signalled by the socket layer, not yet read
-    uint32_t length;     // of the datagram under examination; 0 when none
+struct T_KSDP_LINE_RX_INFO
+{
+    uint32_t pending; // signalled by the socket layer, not yet read
+    uint32_t length; // of the datagram under examination; 0 when none
     uint8_t buffer[KSDP_DATAGRAM_MAX];
     KsdpDatagramLayout layout;
 

@@ -20,10 +20,10 @@ int32_t T_KSDP_LINE_TX_INFO::action(int32_t socketId, uint8_t& more)
         case KSDP_TXS_SEND: {
             state = KSDP_TXS_WAIT;
             KsdpTxData* r = queue.head();
-            const int32_t rc = r == nullptr ? VSOCK_ERR_PARAM
-                                            : vsock_wrappedSocketSendUdp(socketId, r->data,
-                                                                         static_cast<int32_t>(r->length),
-                                                                         &r->destination, -1);
+            const int32_t rc =
+                r == nullptr ? VSOCK_ERR_PARAM
+                             : vsock_wrappedSocketSendUdp(socketId, r->data, static_cast<int32_t>(r->length),
+                                                          &r->destination, -1);
             if (rc != VSOCK_PENDING) {
                 result = rc;
                 state = KSDP_TXS_DONE;

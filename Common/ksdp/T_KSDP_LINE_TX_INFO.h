@@ -13,7 +13,8 @@ constexpr int32_t KSDP_TXS_WAIT = 2;
 constexpr int32_t KSDP_TXS_DONE = 3;
 constexpr uint32_t KSDP_TX_QUEUE_CAPACITY = 36; // 4 services + 32 hosts
 
-struct T_KSDP_LINE_TX_INFO {
+struct T_KSDP_LINE_TX_INFO
+{
     int32_t state;
     int32_t result;
     KsdpList<KsdpTxData> queue;

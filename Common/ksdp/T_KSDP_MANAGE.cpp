@@ -30,7 +30,10 @@ bool buildPool(T (&records)[N], KsdpList<T>& available, KsdpList<T>* used, uint3
 
 } // namespace
 
-T_KSDP_MANAGE& ksdp_manage() { return g_manage; }
+T_KSDP_MANAGE& ksdp_manage()
+{
+    return g_manage;
+}
 
 void T_KSDP_MANAGE::lockMain()
 {
@@ -44,7 +47,8 @@ void T_KSDP_MANAGE::unlockMain()
         unlockFunc(mainSem);
 }
 
-int32_t T_KSDP_MANAGE::initialize(KSDP_LOCK_FUNC lockFn, KSDP_LOCK_FUNC unlockFn, uint16_t mainId, uint16_t sockId)
+int32_t T_KSDP_MANAGE::initialize(KSDP_LOCK_FUNC lockFn, KSDP_LOCK_FUNC unlockFn, uint16_t mainId,
+                                  uint16_t sockId)
 {
     taskId = 0;
     wake = nullptr;
@@ -230,8 +234,8 @@ int32_t T_KSDP_MANAGE::clearConfigCore(int32_t id)
         n->services.remove(s);
         // A queued query must not stay in the socket's queue once the
         // record is free.
-        if (n->comm != nullptr && s->request.state == KSDP_TX_QUEUED && n->comm->tx.queue.head() != &s->request &&
-            n->comm->tx.queue.remove(&s->request))
+        if (n->comm != nullptr && s->request.state == KSDP_TX_QUEUED &&
+            n->comm->tx.queue.head() != &s->request && n->comm->tx.queue.remove(&s->request))
             s->request.state = KSDP_TX_IDLE;
         s->refresh();
         servicesFree.append(s);

@@ -30,7 +30,8 @@ constexpr uint32_t KSDP_OBSERVER_COUNT = 5;
 constexpr uint32_t KSDP_COMM_COUNT = 2;
 static_assert(KSDP_TX_QUEUE_CAPACITY == KSDP_SERVICE_COUNT + KSDP_HOST_COUNT, "one request of each owner");
 
-struct T_KSDP_MANAGE {
+struct T_KSDP_MANAGE
+{
     uint8_t state;
     uint16_t taskId;
     KSDP_WAKE_FUNC wake;

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-struct T_KSDP_VSOCK_CALLBACK_DATA {
+struct T_KSDP_VSOCK_CALLBACK_DATA
+{
     KsdpCallbackCounters counters;
 
     void setup(int32_t sockId) { counters = KsdpCallbackCounters{sockId, 0, 0, 0, 0}; }

@@ -2,8 +2,8 @@
 #include "ksdp.h"
 
 #include "T_KSDP_MANAGE.h"
-#include "ksdp_internal.h"
 #include "klib_devicelog.h"
+#include "ksdp_internal.h"
 #include "oswrap.h"
 #include "vsock_addrText.h"
 
@@ -13,21 +13,32 @@
 namespace {
 
 constexpr int32_t kAttachWaitSteps = 2000; // 1 ms each
-constexpr int kTerminateAttempts = 3;      // oswrap_TerTsk waits up to 5000 ms each
+constexpr int kTerminateAttempts = 3; // oswrap_TerTsk waits up to 5000 ms each
 
 int32_t g_startCount = 0; // entry points run on the caller's thread only
 uint16_t g_taskId = 0;
 uint16_t g_mainSem = 0;
 uint16_t g_sockSem = 0;
 
-int32_t lockSem(uint16_t id) { return oswrap_WaiSem(id); }
-int32_t unlockSem(uint16_t id) { return oswrap_SigSem(id); }
+int32_t lockSem(uint16_t id)
+{
+    return oswrap_WaiSem(id);
+}
+int32_t unlockSem(uint16_t id)
+{
+    return oswrap_SigSem(id);
+}
 
 // Holds "KSDPMAIN" for the whole entry point; does nothing while the module
 // has no lock functions.
-class MainLock {
+class MainLock
+{
 public:
-    MainLock() : m_m(ksdp_manage()) { m_m.lockMain(); }
+    MainLock()
+        : m_m(ksdp_manage())
+    {
+        m_m.lockMain();
+    }
     ~MainLock() { m_m.unlockMain(); }
     MainLock(const MainLock&) = delete;
     MainLock& operator=(const MainLock&) = delete;
@@ -334,7 +345,8 @@ int32_t ksdp2_setup(int32_t* id, const _T_KSDP_NETWORK_SETUP_PROPERTY* property)
     T_KSDP_MANAGE& m = ksdp_manage();
     if (m.state == KSDP_STATE_NONE)
         return KSDP_E_NOINIT;
-    if ((m.state != KSDP_STATE_INITIALISED && m.state != KSDP_STATE_ATTACHED && m.state != KSDP_STATE_RUNNING) ||
+    if ((m.state != KSDP_STATE_INITIALISED && m.state != KSDP_STATE_ATTACHED &&
+         m.state != KSDP_STATE_RUNNING) ||
         m.wake == nullptr)
         return KSDP_E_STATE;
     m.state = KSDP_STATE_CONFIGURING;

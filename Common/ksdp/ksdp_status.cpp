@@ -2,7 +2,8 @@
 
 namespace {
 
-struct StatusText {
+struct StatusText
+{
     int32_t status;
     const char* text;
 };

@@ -86,10 +86,17 @@ void ksdp_wakeTask(int32_t kind)
 {
     uint32_t bit = KSDP_BIT_WAKE;
     switch (kind) {
-    case KSDP_WAKE_NOTIFY: bit = KSDP_BIT_NOTIFY; break;
-    case KSDP_WAKE_SETUP: bit = KSDP_BIT_SETUP; break;
-    case KSDP_WAKE_SOCKET: bit = KSDP_BIT_SOCKET; break;
-    default: break;
+    case KSDP_WAKE_NOTIFY:
+        bit = KSDP_BIT_NOTIFY;
+        break;
+    case KSDP_WAKE_SETUP:
+        bit = KSDP_BIT_SETUP;
+        break;
+    case KSDP_WAKE_SOCKET:
+        bit = KSDP_BIT_SOCKET;
+        break;
+    default:
+        break;
     }
     const uint16_t id = g_ownTaskId.load();
     if (id != 0)
@@ -98,8 +105,14 @@ void ksdp_wakeTask(int32_t kind)
 
 namespace {
 
-int32_t lockSem(uint16_t id) { return oswrap_WaiSem(id); }
-int32_t unlockSem(uint16_t id) { return oswrap_SigSem(id); }
+int32_t lockSem(uint16_t id)
+{
+    return oswrap_WaiSem(id);
+}
+int32_t unlockSem(uint16_t id)
+{
+    return oswrap_SigSem(id);
+}
 
 // One cycle's work in the fixed order; bits added here live only in this cycle.
 bool runCycle(uint32_t bits)

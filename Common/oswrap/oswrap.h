@@ -13,108 +13,116 @@
 
 typedef int32_t OSW_ER;
 
-#define OSW_E_OK        ((OSW_ER)0)
-#define OSW_R_NOID      ((OSW_ER)9)            // caller could not be given an identity (id 0)
-#define OSW_R_EXPIRED   ((OSW_ER)12)           // a millisecond timer has expired
-#define OSW_E_WAKE      ((OSW_ER)0x80000000u)  // writing a wake byte failed
-#define OSW_E_NOSPT     ((OSW_ER)0x80000002u)  // service not supported in this build
-#define OSW_E_PAR       ((OSW_ER)0x80000005u)  // id out of range or null argument
-#define OSW_E_MBXID     ((OSW_ER)0x80000006u)  // mailbox id out of 1..100 (send, receive)
-#define OSW_E_NOEXS     ((OSW_ER)0x80000007u)  // no such object, or the caller is no task
-#define OSW_E_OBJ       ((OSW_ER)0x80000008u)  // object or layer in the wrong state
-#define OSW_E_NOTSKID   ((OSW_ER)0x80000009u)  // caller has id 0 (CheckReqTerminate)
-#define OSW_E_TMOUT     ((OSW_ER)0x8000000Cu)  // time-out, or a poll found the condition false
-#define OSW_E_NONAME    ((OSW_ER)0x8000000Eu)  // no object of that name
-#define OSW_E_NOID      ((OSW_ER)0x80000010u)  // no free id for automatic creation
-#define OSW_E_TERMINATE ((OSW_ER)0x80000011u)  // termination requested (VtwaiTfl)
-#define OSW_E_SYS       ((OSW_ER)0x80000013u)  // a system call failed
+#define OSW_E_OK ((OSW_ER)0)
+#define OSW_R_NOID ((OSW_ER)9) // caller could not be given an identity (id 0)
+#define OSW_R_EXPIRED ((OSW_ER)12) // a millisecond timer has expired
+#define OSW_E_WAKE ((OSW_ER)0x80000000u) // writing a wake byte failed
+#define OSW_E_NOSPT ((OSW_ER)0x80000002u) // service not supported in this build
+#define OSW_E_PAR ((OSW_ER)0x80000005u) // id out of range or null argument
+#define OSW_E_MBXID ((OSW_ER)0x80000006u) // mailbox id out of 1..100 (send, receive)
+#define OSW_E_NOEXS ((OSW_ER)0x80000007u) // no such object, or the caller is no task
+#define OSW_E_OBJ ((OSW_ER)0x80000008u) // object or layer in the wrong state
+#define OSW_E_NOTSKID ((OSW_ER)0x80000009u) // caller has id 0 (CheckReqTerminate)
+#define OSW_E_TMOUT ((OSW_ER)0x8000000Cu) // time-out, or a poll found the condition false
+#define OSW_E_NONAME ((OSW_ER)0x8000000Eu) // no object of that name
+#define OSW_E_NOID ((OSW_ER)0x80000010u) // no free id for automatic creation
+#define OSW_E_TERMINATE ((OSW_ER)0x80000011u) // termination requested (VtwaiTfl)
+#define OSW_E_SYS ((OSW_ER)0x80000013u) // a system call failed
 
-#define OSW_TSK_MAX     50      // task ids 1..50
+#define OSW_TSK_MAX 50 // task ids 1..50
 #define OSW_TSK_EXPLICIT_MAX 24 // CreTsk: 1..24; AcreTsk: 50 down to 25
-#define OSW_OBJ_MAX     100     // semaphore, event flag, mailbox ids 1..100
+#define OSW_OBJ_MAX 100 // semaphore, event flag, mailbox ids 1..100
 #define OSW_OBJ_EXPLICIT_MAX 49 // Cre*: 1..49; Acre*: 100 down to 50
-#define OSW_FOREIGN_MAX 100     // identities 0x8000..0x8063 for threads that are no task
+#define OSW_FOREIGN_MAX 100 // identities 0x8000..0x8063 for threads that are no task
 #define OSW_FOREIGN_ID_BASE 0x8000
 
 #define OSW_TFL_TERMINATE 0x10000u // termination bit of every task flag
-#define OSW_TTS_RUN     0x01u      // task state: running
-#define OSW_TTS_DMT     0x10u      // task state: dormant
-#define OSW_TA_CLR      4u         // event-flag attribute: clear on release
-#define OSW_TWF_ORW     1u         // event-flag wait mode bit 0: OR wait (clear: AND wait)
-#define OSW_TMO_POL     0          // time-out: do not wait
-#define OSW_TMO_FEVR    (-1)       // time-out: wait for ever
-#define OSW_NAME_LEN    9          // characters kept of every object name
+#define OSW_TTS_RUN 0x01u // task state: running
+#define OSW_TTS_DMT 0x10u // task state: dormant
+#define OSW_TA_CLR 4u // event-flag attribute: clear on release
+#define OSW_TWF_ORW 1u // event-flag wait mode bit 0: OR wait (clear: AND wait)
+#define OSW_TMO_POL 0 // time-out: do not wait
+#define OSW_TMO_FEVR (-1) // time-out: wait for ever
+#define OSW_NAME_LEN 9 // characters kept of every object name
 
 // Entry function of a task. Its argument is the start code given to
 // oswrap_StaTsk, or the definition's extended information when the start code
 // is 0 (owners pass their object there and start with code 0).
 typedef int (*OSW_TASK_ENTRY)(intptr_t arg);
 
-typedef struct {
-    uint64_t atr;        // stored, not used
-    intptr_t exinf;      // extended information (see OSW_TASK_ENTRY)
+typedef struct
+{
+    uint64_t atr; // stored, not used
+    intptr_t exinf; // extended information (see OSW_TASK_ENTRY)
     OSW_TASK_ENTRY task;
-    uint64_t itskpri;    // stored, not used
-    uint64_t stksz;      // stored, not used
-    void* stk;           // stored, not used
-    const char* name;    // first 9 characters kept
+    uint64_t itskpri; // stored, not used
+    uint64_t stksz; // stored, not used
+    void* stk; // stored, not used
+    const char* name; // first 9 characters kept
 } T_OSW_TASK_DEF;
 
-typedef struct {
+typedef struct
+{
     uint64_t tskatr;
-    uint16_t actcnt;     // always 0
-    uint64_t tskstat;    // OSW_TTS_DMT or OSW_TTS_RUN
-    uint64_t tskwait;    // always 0
-    uint16_t wupcnt;     // always 0
+    uint16_t actcnt; // always 0
+    uint64_t tskstat; // OSW_TTS_DMT or OSW_TTS_RUN
+    uint64_t tskwait; // always 0
+    uint16_t wupcnt; // always 0
     uint64_t rsv1;
     uint32_t rsv2;
     uint16_t rsv3;
     uint64_t rsv4;
-    uint64_t flgptn;     // task flag pattern
+    uint64_t flgptn; // task flag pattern
     OSW_TASK_ENTRY task;
-    uint16_t tskpri;     // low 16 bits of the priority
-    uint8_t tskpri_hi;   // next 8 bits of the priority
+    uint16_t tskpri; // low 16 bits of the priority
+    uint8_t tskpri_hi; // next 8 bits of the priority
     uint32_t stksz;
-    char* name;          // caller's buffer of >= 10 chars; (char*)-1 or null: not copied
+    char* name; // caller's buffer of >= 10 chars; (char*)-1 or null: not copied
 } T_OSW_TASK_REF;
 
-typedef struct {
-    uint64_t sematr;     // not used
-    uint64_t isemcnt;    // not used
-    uint32_t maxsem;     // stored, not used
+typedef struct
+{
+    uint64_t sematr; // not used
+    uint64_t isemcnt; // not used
+    uint32_t maxsem; // stored, not used
     const char* name;
 } T_OSW_SEM_DEF;
 
-typedef struct {
-    uint64_t rsv;        // not read
-    uint32_t flgatr;     // OSW_TA_CLR: the pattern is cleared when a wait is released
-    uint32_t iflgptn;    // initial pattern
+typedef struct
+{
+    uint64_t rsv; // not read
+    uint32_t flgatr; // OSW_TA_CLR: the pattern is cleared when a wait is released
+    uint32_t iflgptn; // initial pattern
     const char* name;
 } T_OSW_FLG_DEF;
 
-typedef struct {
-    uint64_t rsv1;       // not read
-    uint64_t rsv2;       // not read
+typedef struct
+{
+    uint64_t rsv1; // not read
+    uint64_t rsv2; // not read
     const char* name;
 } T_OSW_MBX_DEF;
 
 // Every message begins with this link word. The mailbox links queued messages
 // through it and sets it to 0 when it hands a message out; it never copies or
 // frees message memory.
-typedef struct T_OSW_MSG {
+typedef struct T_OSW_MSG
+{
     struct T_OSW_MSG* next;
 } T_OSW_MSG;
 
 // Millisecond timer owned by its user; no lock. A zero-filled record is stopped.
-typedef struct {
-    uint8_t state;       // 0 stopped, 1 free-running, 2 one-shot running, 3 one-shot expired
-    uint32_t start;      // millisecond count at start
-    uint32_t duration;   // one-shot duration in ms
+typedef struct
+{
+    uint8_t state; // 0 stopped, 1 free-running, 2 one-shot running, 3 one-shot expired
+    uint32_t start; // millisecond count at start
+    uint32_t duration; // one-shot duration in ms
 } T_OSW_TIMER;
 
 // A wake pipe and the mutex stored after it, as destroySyncObj takes them.
-typedef struct {
-    int32_t fd[2];       // read end, write end
+typedef struct
+{
+    int32_t fd[2]; // read end, write end
     pthread_mutex_t lock;
 } T_OSW_SYNC_OBJ;
 
@@ -151,7 +159,7 @@ int32_t oswrap_CnvSysClkToMsec(int32_t value);
 
 // Task flags
 OSW_ER oswrap_VsetTfl(uint16_t id, uint32_t bits);
-OSW_ER oswrap_VclrTfl(uint16_t id, uint32_t bits);   // bits: the bits to keep
+OSW_ER oswrap_VclrTfl(uint16_t id, uint32_t bits); // bits: the bits to keep
 OSW_ER oswrap_VtwaiTfl(uint32_t* bits, uint32_t mask, int32_t tmout);
 
 // Semaphores: non-recursive locks released by the thread that took them.
@@ -169,7 +177,7 @@ OSW_ER oswrap_CreFlg(uint16_t id, const T_OSW_FLG_DEF* def);
 OSW_ER oswrap_AcreFlg(uint16_t* id, const T_OSW_FLG_DEF* def);
 OSW_ER oswrap_DelFlg(uint16_t id);
 OSW_ER oswrap_SetFlg(uint16_t id, uint32_t bits);
-OSW_ER oswrap_ClrFlg(uint16_t id, uint32_t bits);    // bits: the bits to keep
+OSW_ER oswrap_ClrFlg(uint16_t id, uint32_t bits); // bits: the bits to keep
 OSW_ER oswrap_SetFlgFromISR(uint16_t id, uint32_t bits);
 OSW_ER oswrap_ClrFlgFromISR(uint16_t id, uint32_t bits);
 OSW_ER oswrap_PolFlg(uint32_t* pattern, uint16_t id, uint32_t waiptn, uint32_t mode);

@@ -15,27 +15,31 @@
 // them under the kernel write lock, and the last one to let go closes it. So a
 // waiter never polls a descriptor number that was closed and handed to a new
 // pipe when the object was deleted under it.
-struct OswWakePipe {
+struct OswWakePipe
+{
     T_OSW_SYNC_OBJ sync;
     uint8_t pending;
     uint32_t holders;
 };
 
 // null while the object does not exist.
-struct OswWake {
+struct OswWake
+{
     OswWakePipe* pipe;
 };
 
-struct T_OSW_FLG_INFO {
+struct T_OSW_FLG_INFO
+{
     uint16_t created;
     uint32_t pattern;
     uint32_t attribute;
     OswWake wake;
     char name[OSW_NAME_LEN + 1];
-    uint32_t generation;   // bumped at every creation: a waiter notices deletion
+    uint32_t generation; // bumped at every creation: a waiter notices deletion
 };
 
-struct T_OSW_TSK_INFO {
+struct T_OSW_TSK_INFO
+{
     uint16_t created;
     uint16_t terminateRequested;
     uint64_t atr;
@@ -45,14 +49,14 @@ struct T_OSW_TSK_INFO {
     uint64_t stackSize;
     void* stack;
     char* namePtr;
-    uint16_t count1;       // stays 0
-    uint64_t state;        // OSW_TTS_DMT or OSW_TTS_RUN
-    uint64_t word;         // stays 0
-    uint16_t count2;       // stays 0
+    uint16_t count1; // stays 0
+    uint64_t state; // OSW_TTS_DMT or OSW_TTS_RUN
+    uint64_t word; // stays 0
+    uint16_t count2; // stays 0
     char name[OSW_NAME_LEN + 1];
     intptr_t startCode;
-    T_OSW_FLG_INFO flag;   // the task flag
-    pthread_t thread;      // valid while hasThread
+    T_OSW_FLG_INFO flag; // the task flag
+    pthread_t thread; // valid while hasThread
     bool hasThread;
     // A thread that has ended and still has to be joined (by TerTsk, StaTsk or DelTsk).
     pthread_t endedThread;
@@ -60,15 +64,17 @@ struct T_OSW_TSK_INFO {
     uint32_t runGeneration; // bumped at every start and deletion
 };
 
-struct T_OSW_SEM_INFO {
+struct T_OSW_SEM_INFO
+{
     uint16_t created;
-    pthread_mutex_t lock;  // lives from oswrap_init to oswrap_exit
+    pthread_mutex_t lock; // lives from oswrap_init to oswrap_exit
     uint32_t count;
     uint32_t count2;
     char name[OSW_NAME_LEN + 1];
 };
 
-struct T_OSW_MBX_INFO {
+struct T_OSW_MBX_INFO
+{
     uint16_t created;
     std::atomic<T_OSW_MSG*> head; // read without the kernel lock by IsMsgBoxEmpty
     T_OSW_MSG* tail;
@@ -90,22 +96,32 @@ void _osw_module_unlock();
 // Holds the kernel lock until the end of its scope, however the scope is left. A wait inside
 // (osw_blockOnWake) drops and retakes it; unlock() and lock() let go and take the write lock again;
 // Adopt (or adopt()) takes over a lock already held (osw_lockCreatedTask), Unlocked starts without it.
-class OswKernelLock {
+class OswKernelLock
+{
 public:
     enum Mode { Write, Read, Adopt, Unlocked };
-    explicit OswKernelLock(Mode mode = Write) : m_held(mode != Unlocked) {
-        if (mode == Write) _osw_module_lock();
-        else if (mode == Read) _osw_module_rdlock();
+    explicit OswKernelLock(Mode mode = Write)
+        : m_held(mode != Unlocked)
+    {
+        if (mode == Write)
+            _osw_module_lock();
+        else if (mode == Read)
+            _osw_module_rdlock();
     }
-    ~OswKernelLock() {
-        if (m_held) _osw_module_unlock();
+    ~OswKernelLock()
+    {
+        if (m_held)
+            _osw_module_unlock();
     }
-    void lock() {
+    void lock()
+    {
         _osw_module_lock();
         m_held = true;
     }
-    void unlock() {
-        if (m_held) _osw_module_unlock();
+    void unlock()
+    {
+        if (m_held)
+            _osw_module_unlock();
         m_held = false;
     }
     void adopt() { m_held = true; }
@@ -134,7 +150,8 @@ OSW_ER osw_lockCreatedTask(uint16_t id);
 // Creation at a given id, under the kernel lock; create(id) fills the free
 // slot and returns its status.
 template <typename Slot, size_t N, typename Create>
-OSW_ER osw_createAt(Slot (&table)[N], uint16_t id, Create create) {
+OSW_ER osw_createAt(Slot (&table)[N], uint16_t id, Create create)
+{
     OswKernelLock kernel;
     return !osw_tablesReady() || table[id].created ? OSW_E_OBJ : create(id);
 }
@@ -143,7 +160,8 @@ OSW_ER osw_createAt(Slot (&table)[N], uint16_t id, Create create) {
 // lowestId. The id written is 0 when the creation itself failed; with no free
 // id it is left untouched.
 template <typename Slot, size_t N, typename Create>
-OSW_ER osw_createAuto(Slot (&table)[N], uint16_t lowestId, uint16_t* id, Create create) {
+OSW_ER osw_createAuto(Slot (&table)[N], uint16_t lowestId, uint16_t* id, Create create)
+{
     OswKernelLock kernel;
     OSW_ER r = osw_tablesReady() ? OSW_E_NOID : OSW_E_OBJ;
     if (r == OSW_E_NOID) {
@@ -161,8 +179,10 @@ OSW_ER osw_createAuto(Slot (&table)[N], uint16_t lowestId, uint16_t* id, Create 
 // Look-up by name: the first created slot, ids 1 upwards, whose name equals
 // the first 9 characters of name. notFound is the kind's own code.
 template <typename Slot, size_t N>
-OSW_ER osw_findByName(Slot (&table)[N], uint16_t* id, const char* name, OSW_ER notFound, bool writeLock) {
-    if (id == nullptr || name == nullptr) return OSW_E_PAR;
+OSW_ER osw_findByName(Slot (&table)[N], uint16_t* id, const char* name, OSW_ER notFound, bool writeLock)
+{
+    if (id == nullptr || name == nullptr)
+        return OSW_E_PAR;
     OswKernelLock kernel(writeLock ? OswKernelLock::Write : OswKernelLock::Read);
     OSW_ER r = osw_tablesReady() ? notFound : OSW_E_OBJ;
     for (size_t i = 1; r == notFound && i < N; ++i) {
@@ -179,7 +199,7 @@ OSW_ER osw_wakeCreate(OswWake* wake);
 // The object lets go of its pipe (closed now, or by the last waiter); the
 // result is that of the close, or 0 when it is left to a waiter.
 OSW_ER osw_wakeDestroy(OswWake* wake);
-bool osw_wakeSignal(OswWake* wake);   // false when the byte could not be written
+bool osw_wakeSignal(OswWake* wake); // false when the byte could not be written
 void osw_wakeConsume(OswWake* wake);
 // Called with the kernel write lock held: releases it, waits until the wake
 // pipe is readable or tmout ms pass (-1: no limit), takes the write lock

@@ -29,35 +29,61 @@ std::atomic<bool> s_tablesReady{false};
 
 // Threads that are no task get a stable identity from this table. A claimed
 // record is never freed.
-struct ForeignThread {
+struct ForeignThread
+{
     std::atomic<uint32_t> claimed;
     std::atomic<pthread_t> handle;
 };
 ForeignThread s_foreign[OSW_FOREIGN_MAX];
 
 // Platform hooks around start and stop; nothing to do on this platform.
-OSW_ER platformPrepare() { return 0; }
-OSW_ER platformEnterCritical() { return 0; }
-OSW_ER platformLeaveCritical() { return 0; }
+OSW_ER platformPrepare()
+{
+    return 0;
+}
+OSW_ER platformEnterCritical()
+{
+    return 0;
+}
+OSW_ER platformLeaveCritical()
+{
+    return 0;
+}
 
 } // namespace
 
-void _osw_module_lock() { pthread_rwlock_wrlock(&s_kernelLock); }
-void _osw_module_rdlock() { pthread_rwlock_rdlock(&s_kernelLock); }
-void _osw_module_unlock() { pthread_rwlock_unlock(&s_kernelLock); }
-
-bool osw_tablesReady() { return s_tablesReady.load(std::memory_order_acquire); }
-
-void osw_copyName(char* dst, const char* name) {
-    memset(dst, 0, OSW_NAME_LEN + 1);
-    if (name != nullptr) klib_strncpy(dst, name, OSW_NAME_LEN);
+void _osw_module_lock()
+{
+    pthread_rwlock_wrlock(&s_kernelLock);
+}
+void _osw_module_rdlock()
+{
+    pthread_rwlock_rdlock(&s_kernelLock);
+}
+void _osw_module_unlock()
+{
+    pthread_rwlock_unlock(&s_kernelLock);
 }
 
-bool osw_nameEquals(const char* stored, const char* name) {
+bool osw_tablesReady()
+{
+    return s_tablesReady.load(std::memory_order_acquire);
+}
+
+void osw_copyName(char* dst, const char* name)
+{
+    memset(dst, 0, OSW_NAME_LEN + 1);
+    if (name != nullptr)
+        klib_strncpy(dst, name, OSW_NAME_LEN);
+}
+
+bool osw_nameEquals(const char* stored, const char* name)
+{
     return strncmp(stored, name, OSW_NAME_LEN) == 0;
 }
 
-OSW_ER oswrap_init(const void* /*argument*/) {
+OSW_ER oswrap_init(const void* /*argument*/)
+{
     platformPrepare();
     platformEnterCritical();
     if (s_started.load()) {
@@ -83,30 +109,37 @@ OSW_ER oswrap_init(const void* /*argument*/) {
     return OSW_E_OK;
 }
 
-OSW_ER oswrap_exit() {
+OSW_ER oswrap_exit()
+{
     _osw_module_rdlock();
     bool ready = s_started.load() && s_tablesReady.load();
     _osw_module_unlock();
-    if (!ready) return OSW_E_OBJ;
+    if (!ready)
+        return OSW_E_OBJ;
 
     // Automatic ids first (the program's own tasks), then the explicit ones.
     uint16_t order[OSW_TSK_MAX];
     int n = 0;
-    for (int id = OSW_TSK_EXPLICIT_MAX + 1; id <= OSW_TSK_MAX; ++id) order[n++] = (uint16_t)id;
-    for (int id = OSW_TSK_EXPLICIT_MAX; id >= 1; --id) order[n++] = (uint16_t)id;
+    for (int id = OSW_TSK_EXPLICIT_MAX + 1; id <= OSW_TSK_MAX; ++id)
+        order[n++] = (uint16_t)id;
+    for (int id = OSW_TSK_EXPLICIT_MAX; id >= 1; --id)
+        order[n++] = (uint16_t)id;
     OSW_ER stuck = OSW_E_OK;
     for (uint16_t id : order) {
         _osw_module_rdlock();
         bool created = g_oswTasks[id].created != 0;
         _osw_module_unlock();
-        if (!created) continue;
+        if (!created)
+            continue;
         oswrap_TerTsk(id); // a task that does not end in time is deleted all the same
         _osw_module_rdlock();
         created = g_oswTasks[id].created != 0;
         _osw_module_unlock();
-        if (!created) continue;
+        if (!created)
+            continue;
         const OSW_ER r = oswrap_DelTsk(id);
-        if (r == OSW_E_TMOUT || r == OSW_E_SYS) stuck = r;
+        if (r == OSW_E_TMOUT || r == OSW_E_SYS)
+            stuck = r;
     }
     // A task that would not end still uses the objects and tables: the layer
     // stays up rather than freeing them under it.
@@ -126,15 +159,20 @@ OSW_ER oswrap_exit() {
 
     platformEnterCritical();
     uint32_t expected = kLockReady;
-    if (s_lockState.compare_exchange_strong(expected, kLockBusy)) s_lockState.store(kLockNone);
+    if (s_lockState.compare_exchange_strong(expected, kLockBusy))
+        s_lockState.store(kLockNone);
     s_started.store(false);
     platformLeaveCritical();
     return OSW_E_OK;
 }
 
-OSW_ER oswrap_os_start() { return OSW_E_NOSPT; }
+OSW_ER oswrap_os_start()
+{
+    return OSW_E_NOSPT;
+}
 
-OSW_ER _tskInfo_getId(uint16_t* id) {
+OSW_ER _tskInfo_getId(uint16_t* id)
+{
     pthread_t self = pthread_self();
     for (int i = 1; i <= OSW_TSK_MAX; ++i) {
         const T_OSW_TSK_INFO& t = g_oswTasks[i];
@@ -164,15 +202,18 @@ OSW_ER _tskInfo_getId(uint16_t* id) {
     return OSW_R_NOID;
 }
 
-OSW_ER oswrap_GetTskId(uint16_t* id) {
-    if (id == nullptr) return OSW_E_PAR;
+OSW_ER oswrap_GetTskId(uint16_t* id)
+{
+    if (id == nullptr)
+        return OSW_E_PAR;
     _osw_module_rdlock();
     OSW_ER r = osw_tablesReady() ? _tskInfo_getId(id) : OSW_E_OBJ;
     _osw_module_unlock();
     return r;
 }
 
-OSW_ER oswrap_WaiTsk(int32_t ms) {
+OSW_ER oswrap_WaiTsk(int32_t ms)
+{
     if (ms <= 0) {
         sched_yield();
         return OSW_E_OK;
@@ -181,19 +222,36 @@ OSW_ER oswrap_WaiTsk(int32_t ms) {
     req.tv_sec = ms / 1000;
     req.tv_nsec = (long)(ms % 1000) * 1000000L;
     struct timespec rem;
-    while (nanosleep(&req, &rem) != 0 && errno == EINTR) req = rem;
+    while (nanosleep(&req, &rem) != 0 && errno == EINTR)
+        req = rem;
     return OSW_E_OK;
 }
 
-OSW_ER oswrap_yield() {
+OSW_ER oswrap_yield()
+{
     sched_yield();
     return OSW_E_OK;
 }
 
-OSW_ER oswrap_RotRdq() { return OSW_E_OK; }
-OSW_ER oswrap_VsysClk() { return OSW_E_NOSPT; }
-OSW_ER oswrap_RefSys() { return OSW_E_NOSPT; }
+OSW_ER oswrap_RotRdq()
+{
+    return OSW_E_OK;
+}
+OSW_ER oswrap_VsysClk()
+{
+    return OSW_E_NOSPT;
+}
+OSW_ER oswrap_RefSys()
+{
+    return OSW_E_NOSPT;
+}
 
 // The system clock counts milliseconds.
-int32_t oswrap_CnvSysClk(int32_t value) { return value; }
-int32_t oswrap_CnvSysClkToMsec(int32_t value) { return value; }
+int32_t oswrap_CnvSysClk(int32_t value)
+{
+    return value;
+}
+int32_t oswrap_CnvSysClkToMsec(int32_t value)
+{
+    return value;
+}

@@ -7,9 +7,13 @@
 
 namespace {
 
-bool validId(uint16_t id) { return id >= 1 && id <= OSW_OBJ_MAX; }
+bool validId(uint16_t id)
+{
+    return id >= 1 && id <= OSW_OBJ_MAX;
+}
 
-void clearMailbox(T_OSW_MBX_INFO& m) {
+void clearMailbox(T_OSW_MBX_INFO& m)
+{
     m.created = 0;
     m.head.store(nullptr, std::memory_order_release);
     m.tail = nullptr;
@@ -18,10 +22,12 @@ void clearMailbox(T_OSW_MBX_INFO& m) {
     ++m.generation;
 }
 
-OSW_ER createMailbox(uint16_t id, const T_OSW_MBX_DEF* def) {
+OSW_ER createMailbox(uint16_t id, const T_OSW_MBX_DEF* def)
+{
     T_OSW_MBX_INFO& m = g_oswMailboxes[id];
     OSW_ER r = osw_wakeCreate(&m.wake);
-    if (r != OSW_E_OK) return r;
+    if (r != OSW_E_OK)
+        return r;
     m.head.store(nullptr, std::memory_order_release);
     m.tail = nullptr;
     osw_copyName(m.name, def->name);
@@ -31,17 +37,20 @@ OSW_ER createMailbox(uint16_t id, const T_OSW_MBX_DEF* def) {
 }
 
 // Unlinks the head; the kernel lock is held and the queue is not empty.
-T_OSW_MSG* popHead(T_OSW_MBX_INFO& m) {
+T_OSW_MSG* popHead(T_OSW_MBX_INFO& m)
+{
     T_OSW_MSG* msg = m.head.load(std::memory_order_relaxed);
     m.head.store(msg->next, std::memory_order_release);
-    if (msg->next == nullptr) m.tail = nullptr;
+    if (msg->next == nullptr)
+        m.tail = nullptr;
     msg->next = nullptr;
     return msg;
 }
 
 } // namespace
 
-void osw_mailboxesReset(bool closePipes) {
+void osw_mailboxesReset(bool closePipes)
+{
     for (T_OSW_MBX_INFO& m : g_oswMailboxes) {
         if (closePipes && m.created) {
             osw_wakeSignal(&m.wake); // a waiter wakes and finds the layer stopped
@@ -51,19 +60,25 @@ void osw_mailboxesReset(bool closePipes) {
     }
 }
 
-OSW_ER oswrap_CreMbx(uint16_t id, const T_OSW_MBX_DEF* def) {
-    if (id < 1 || id > OSW_OBJ_EXPLICIT_MAX || def == nullptr) return OSW_E_PAR;
+OSW_ER oswrap_CreMbx(uint16_t id, const T_OSW_MBX_DEF* def)
+{
+    if (id < 1 || id > OSW_OBJ_EXPLICIT_MAX || def == nullptr)
+        return OSW_E_PAR;
     return osw_createAt(g_oswMailboxes, id, [def](uint16_t at) { return createMailbox(at, def); });
 }
 
-OSW_ER oswrap_AcreMbx(uint16_t* id, const T_OSW_MBX_DEF* def) {
-    if (id == nullptr || def == nullptr) return OSW_E_PAR;
+OSW_ER oswrap_AcreMbx(uint16_t* id, const T_OSW_MBX_DEF* def)
+{
+    if (id == nullptr || def == nullptr)
+        return OSW_E_PAR;
     return osw_createAuto(g_oswMailboxes, OSW_OBJ_EXPLICIT_MAX + 1, id,
                           [def](uint16_t at) { return createMailbox(at, def); });
 }
 
-OSW_ER oswrap_DelMbx(uint16_t id) {
-    if (!validId(id)) return OSW_E_PAR;
+OSW_ER oswrap_DelMbx(uint16_t id)
+{
+    if (!validId(id))
+        return OSW_E_PAR;
     OswKernelLock kernel;
     T_OSW_MBX_INFO& m = g_oswMailboxes[id];
     OSW_ER r;
@@ -79,9 +94,12 @@ OSW_ER oswrap_DelMbx(uint16_t id) {
     return r;
 }
 
-OSW_ER oswrap_SndMsg(uint16_t id, T_OSW_MSG* msg) {
-    if (!validId(id)) return OSW_E_MBXID;
-    if (msg == nullptr) return OSW_E_PAR;
+OSW_ER oswrap_SndMsg(uint16_t id, T_OSW_MSG* msg)
+{
+    if (!validId(id))
+        return OSW_E_MBXID;
+    if (msg == nullptr)
+        return OSW_E_PAR;
     OswKernelLock kernel;
     T_OSW_MBX_INFO& m = g_oswMailboxes[id];
     OSW_ER r = OSW_E_OK;
@@ -94,23 +112,32 @@ OSW_ER oswrap_SndMsg(uint16_t id, T_OSW_MSG* msg) {
         else
             m.tail->next = msg;
         m.tail = msg;
-        if (!osw_wakeSignal(&m.wake)) r = OSW_E_WAKE; // the message stays queued
+        if (!osw_wakeSignal(&m.wake))
+            r = OSW_E_WAKE; // the message stays queued
     }
     return r;
 }
 
-OSW_ER oswrap_SndMsgFromISR(uint16_t id) {
-    if (!validId(id)) return OSW_E_MBXID;
+OSW_ER oswrap_SndMsgFromISR(uint16_t id)
+{
+    if (!validId(id))
+        return OSW_E_MBXID;
     OswKernelLock kernel(OswKernelLock::Read);
     OSW_ER r = osw_tablesReady() && g_oswMailboxes[id].created ? OSW_E_NOSPT : OSW_E_NOEXS;
     return r;
 }
 
-OSW_ER oswrap_RcvMsg(T_OSW_MSG** msg, uint16_t id) { return oswrap_TrcvMsg(msg, id, OSW_TMO_FEVR); }
+OSW_ER oswrap_RcvMsg(T_OSW_MSG** msg, uint16_t id)
+{
+    return oswrap_TrcvMsg(msg, id, OSW_TMO_FEVR);
+}
 
-OSW_ER oswrap_TrcvMsg(T_OSW_MSG** msg, uint16_t id, int32_t tmout) {
-    if (!validId(id)) return OSW_E_MBXID;
-    if (msg == nullptr || tmout < OSW_TMO_FEVR) return OSW_E_PAR;
+OSW_ER oswrap_TrcvMsg(T_OSW_MSG** msg, uint16_t id, int32_t tmout)
+{
+    if (!validId(id))
+        return OSW_E_MBXID;
+    if (msg == nullptr || tmout < OSW_TMO_FEVR)
+        return OSW_E_PAR;
     OswKernelLock kernel;
     T_OSW_MBX_INFO& m = g_oswMailboxes[id];
     if (!osw_tablesReady() || !m.created) {
@@ -142,16 +169,20 @@ OSW_ER oswrap_TrcvMsg(T_OSW_MSG** msg, uint16_t id, int32_t tmout) {
         return OSW_E_TMOUT;
     }
     *msg = popHead(m);
-    if (m.head.load(std::memory_order_relaxed) == nullptr) osw_wakeConsume(&m.wake);
+    if (m.head.load(std::memory_order_relaxed) == nullptr)
+        osw_wakeConsume(&m.wake);
     return OSW_E_OK;
 }
 
-OSW_ER oswrap_VinqMbx(uint16_t* id, const char* name) {
+OSW_ER oswrap_VinqMbx(uint16_t* id, const char* name)
+{
     return osw_findByName(g_oswMailboxes, id, name, OSW_E_NONAME, false);
 }
 
 // Without the kernel lock: only the head word is read, atomically.
-OSW_ER oswrap_IsMsgBoxEmpty(uint16_t id) {
-    if (!validId(id)) return OSW_E_OBJ;
+OSW_ER oswrap_IsMsgBoxEmpty(uint16_t id)
+{
+    if (!validId(id))
+        return OSW_E_OBJ;
     return g_oswMailboxes[id].head.load(std::memory_order_acquire) == nullptr ? OSW_E_OK : OSW_E_OBJ;
 }

@@ -16,7 +16,8 @@
 
 namespace {
 
-struct TaskRun {
+struct TaskRun
+{
     uint16_t id;
     uint32_t runGeneration;
     OSW_TASK_ENTRY entry;
@@ -32,10 +33,14 @@ std::atomic<bool> s_keyOk{false};
 
 const uint32_t kTerminateWaitMs = 5000;
 
-bool validId(uint16_t id) { return id >= 1 && id <= OSW_TSK_MAX; }
+bool validId(uint16_t id)
+{
+    return id >= 1 && id <= OSW_TSK_MAX;
+}
 
 // Marks the run as ended if the slot still holds it; the kernel lock is held.
-void endRunLocked(uint16_t id, uint32_t runGeneration) {
+void endRunLocked(uint16_t id, uint32_t runGeneration)
+{
     T_OSW_TSK_INFO& t = g_oswTasks[id];
     if (!osw_tablesReady() || !t.created || !t.hasThread || t.runGeneration != runGeneration ||
         !pthread_equal(t.thread, pthread_self()))
@@ -49,23 +54,27 @@ void endRunLocked(uint16_t id, uint32_t runGeneration) {
     t.flag.pattern &= ~OSW_TFL_TERMINATE;
 }
 
-void endRun(uint16_t id, uint32_t runGeneration) {
+void endRun(uint16_t id, uint32_t runGeneration)
+{
     OswKernelLock kernel;
     endRunLocked(id, runGeneration);
 }
 
 // Runs when a task thread exits, after its frames are gone.
-void taskThreadEnded(void* p) {
+void taskThreadEnded(void* p)
+{
     TaskRun* run = static_cast<TaskRun*>(p);
     endRun(run->id, run->runGeneration);
     delete run;
 }
 
-void makeKey() {
+void makeKey()
+{
     s_keyOk.store(pthread_key_create(&s_runKey, taskThreadEnded) == 0, std::memory_order_release);
 }
 
-void setThreadName(const char* name) {
+void setThreadName(const char* name)
+{
 #if defined(__APPLE__)
     pthread_setname_np(name);
 #else
@@ -73,7 +82,8 @@ void setThreadName(const char* name) {
 #endif
 }
 
-void clearTask(T_OSW_TSK_INFO& t) {
+void clearTask(T_OSW_TSK_INFO& t)
+{
     // Generations survive so that a stale thread never matches a new run.
     uint32_t runGeneration = t.runGeneration;
     uint32_t flagGeneration = t.flag.generation;
@@ -82,10 +92,12 @@ void clearTask(T_OSW_TSK_INFO& t) {
     t.flag.generation = flagGeneration + 1;
 }
 
-OSW_ER createTask(uint16_t id, const T_OSW_TASK_DEF* def) {
+OSW_ER createTask(uint16_t id, const T_OSW_TASK_DEF* def)
+{
     T_OSW_TSK_INFO& t = g_oswTasks[id];
     OSW_ER r = osw_wakeCreate(&t.flag.wake);
-    if (r != OSW_E_OK) return r;
+    if (r != OSW_E_OK)
+        return r;
     t.flag.created = 1;
     t.flag.pattern = 0;
     t.flag.attribute = OSW_TA_CLR;
@@ -112,7 +124,8 @@ OSW_ER createTask(uint16_t id, const T_OSW_TASK_DEF* def) {
 
 } // namespace
 
-void* _thread_wrapper(void* arg) {
+void* _thread_wrapper(void* arg)
+{
     TaskRun* run = static_cast<TaskRun*>(arg);
     setThreadName(run->name);
     const bool viaKey = pthread_setspecific(s_runKey, run) == 0;
@@ -125,36 +138,50 @@ void* _thread_wrapper(void* arg) {
 }
 
 // True on a thread started as a task, also after its slot was deleted.
-bool osw_isTaskThread() {
+bool osw_isTaskThread()
+{
     return s_keyOk.load(std::memory_order_acquire) && pthread_getspecific(s_runKey) != nullptr;
 }
 
-void osw_tasksReset() {
-    for (T_OSW_TSK_INFO& t : g_oswTasks) clearTask(t);
+void osw_tasksReset()
+{
+    for (T_OSW_TSK_INFO& t : g_oswTasks)
+        clearTask(t);
 }
 
-OSW_ER oswrap_CreTsk(uint16_t id, const T_OSW_TASK_DEF* def) {
-    if (id < 1 || id > OSW_TSK_EXPLICIT_MAX || def == nullptr || def->task == nullptr) return OSW_E_PAR;
+OSW_ER oswrap_CreTsk(uint16_t id, const T_OSW_TASK_DEF* def)
+{
+    if (id < 1 || id > OSW_TSK_EXPLICIT_MAX || def == nullptr || def->task == nullptr)
+        return OSW_E_PAR;
     return osw_createAt(g_oswTasks, id, [def](uint16_t at) { return createTask(at, def); });
 }
 
-OSW_ER oswrap_AcreTsk(uint16_t* id, const T_OSW_TASK_DEF* def) {
-    if (id == nullptr || def == nullptr || def->task == nullptr) return OSW_E_PAR;
+OSW_ER oswrap_AcreTsk(uint16_t* id, const T_OSW_TASK_DEF* def)
+{
+    if (id == nullptr || def == nullptr || def->task == nullptr)
+        return OSW_E_PAR;
     return osw_createAuto(g_oswTasks, OSW_TSK_EXPLICIT_MAX + 1, id,
                           [def](uint16_t at) { return createTask(at, def); });
 }
 
-OSW_ER oswrap_StaTsk(uint16_t id, intptr_t stacd) {
-    if (!validId(id)) return OSW_E_PAR;
+OSW_ER oswrap_StaTsk(uint16_t id, intptr_t stacd)
+{
+    if (!validId(id))
+        return OSW_E_PAR;
     pthread_once(&s_keyOnce, makeKey);
-    if (!s_keyOk.load(std::memory_order_acquire)) return OSW_E_SYS;
+    if (!s_keyOk.load(std::memory_order_acquire))
+        return OSW_E_SYS;
     OswKernelLock kernel;
     T_OSW_TSK_INFO& t = g_oswTasks[id];
     for (;;) {
-        if (!osw_tablesReady()) return OSW_E_OBJ;
-        if (!t.created) return OSW_E_NOEXS;
-        if (t.state != OSW_TTS_DMT || t.hasThread) return OSW_E_OBJ;
-        if (!t.hasEndedThread) break;
+        if (!osw_tablesReady())
+            return OSW_E_OBJ;
+        if (!t.created)
+            return OSW_E_NOEXS;
+        if (t.state != OSW_TTS_DMT || t.hasThread)
+            return OSW_E_OBJ;
+        if (!t.hasEndedThread)
+            break;
         // Reap the previous run before starting a new one.
         pthread_t previous = t.endedThread;
         t.hasEndedThread = false;
@@ -163,7 +190,8 @@ OSW_ER oswrap_StaTsk(uint16_t id, intptr_t stacd) {
         kernel.lock();
     }
     TaskRun* run = new (std::nothrow) TaskRun;
-    if (run == nullptr) return OSW_E_SYS;
+    if (run == nullptr)
+        return OSW_E_SYS;
     t.startCode = stacd;
     run->id = id;
     run->runGeneration = ++t.runGeneration;
@@ -183,7 +211,8 @@ OSW_ER oswrap_StaTsk(uint16_t id, intptr_t stacd) {
     return OSW_E_OK;
 }
 
-OSW_ER oswrap_ExtTsk() {
+OSW_ER oswrap_ExtTsk()
+{
     _osw_module_rdlock();
     uint16_t id = 0;
     uint32_t runGeneration = 0;
@@ -191,35 +220,44 @@ OSW_ER oswrap_ExtTsk() {
     if (osw_tablesReady()) {
         _tskInfo_getId(&id);
         isTask = validId(id);
-        if (isTask) runGeneration = g_oswTasks[id].runGeneration;
+        if (isTask)
+            runGeneration = g_oswTasks[id].runGeneration;
     }
     _osw_module_unlock();
     const bool taskThread = osw_isTaskThread();
     if (!isTask) {
         // A task whose slot was deleted under it still ends here.
-        if (taskThread) pthread_exit(nullptr);
+        if (taskThread)
+            pthread_exit(nullptr);
         return OSW_E_NOEXS;
     }
     // Normally the thread-specific destructor reports the end once the frames
     // are gone; without it, report now.
-    if (!taskThread) endRun(id, runGeneration);
+    if (!taskThread)
+        endRun(id, runGeneration);
     pthread_exit(nullptr);
 }
 
-OSW_ER osw_lockCreatedTask(uint16_t id) {
-    if (!validId(id)) return OSW_E_PAR;
+OSW_ER osw_lockCreatedTask(uint16_t id)
+{
+    if (!validId(id))
+        return OSW_E_PAR;
     _osw_module_lock();
     const OSW_ER r = !osw_tablesReady() ? OSW_E_OBJ : !g_oswTasks[id].created ? OSW_E_NOEXS : OSW_E_OK;
-    if (r != OSW_E_OK) _osw_module_unlock();
+    if (r != OSW_E_OK)
+        _osw_module_unlock();
     return r;
 }
 
-OSW_ER oswrap_TerTsk(uint16_t id) {
+OSW_ER oswrap_TerTsk(uint16_t id)
+{
     const OSW_ER locked = osw_lockCreatedTask(id);
-    if (locked != OSW_E_OK) return locked;
+    if (locked != OSW_E_OK)
+        return locked;
     OswKernelLock kernel(OswKernelLock::Adopt);
     T_OSW_TSK_INFO& t = g_oswTasks[id];
-    if (t.state == OSW_TTS_DMT || !t.hasThread) return OSW_E_OBJ;
+    if (t.state == OSW_TTS_DMT || !t.hasThread)
+        return OSW_E_OBJ;
     const uint32_t runGeneration = t.runGeneration;
     const uint32_t oldPattern = t.flag.pattern;
     t.terminateRequested = 1;
@@ -236,29 +274,36 @@ OSW_ER oswrap_TerTsk(uint16_t id) {
         struct timespec zero = {0, 0};
         nanosleep(&zero, nullptr);
         kernel.lock();
-        if (!t.created) return OSW_E_NOEXS; // deleted meanwhile by someone else
+        if (!t.created)
+            return OSW_E_NOEXS; // deleted meanwhile by someone else
         if (t.runGeneration != runGeneration || !t.hasThread) {
             // Ended (and possibly restarted). Join the thread so that nothing
             // of it runs any more when the owner hears of the end.
             bool join = t.runGeneration == runGeneration && t.hasEndedThread;
             pthread_t thread = t.endedThread;
-            if (join) t.hasEndedThread = false;
+            if (join)
+                t.hasEndedThread = false;
             kernel.unlock();
-            if (join) pthread_join(thread, nullptr);
+            if (join)
+                pthread_join(thread, nullptr);
             return OSW_E_OK;
         }
-        if (oswrap_svcCheckOneshotTimerMs(&timer) == OSW_R_EXPIRED) return OSW_E_TMOUT;
+        if (oswrap_svcCheckOneshotTimerMs(&timer) == OSW_R_EXPIRED)
+            return OSW_E_TMOUT;
     }
 }
 
-OSW_ER oswrap_DelTsk(uint16_t id) {
+OSW_ER oswrap_DelTsk(uint16_t id)
+{
     OswKernelLock kernel(OswKernelLock::Unlocked);
     for (;;) {
         const OSW_ER locked = osw_lockCreatedTask(id);
-        if (locked != OSW_E_OK) return locked;
+        if (locked != OSW_E_OK)
+            return locked;
         kernel.adopt();
         T_OSW_TSK_INFO& t = g_oswTasks[id];
-        if (!t.hasThread) break;
+        if (!t.hasThread)
+            break;
         if (pthread_equal(t.thread, pthread_self())) {
             // A task deleting itself cannot wait for its own end: it is told
             // to end and let go, and knows itself what it still touches.
@@ -278,7 +323,8 @@ OSW_ER oswrap_DelTsk(uint16_t id) {
                                t.name);
         kernel.unlock();
         const OSW_ER r = oswrap_TerTsk(id);
-        if (r == OSW_E_TMOUT || r == OSW_E_SYS) return r;
+        if (r == OSW_E_TMOUT || r == OSW_E_SYS)
+            return r;
         // Ended, or deleted or ended by another caller meanwhile: look again.
     }
     T_OSW_TSK_INFO& t = g_oswTasks[id];
@@ -287,24 +333,39 @@ OSW_ER oswrap_DelTsk(uint16_t id) {
     OSW_ER r = osw_wakeDestroy(&t.flag.wake);
     clearTask(t);
     kernel.unlock();
-    if (join) pthread_join(thread, nullptr);
+    if (join)
+        pthread_join(thread, nullptr);
     return r;
 }
 
-static OSW_ER checkExisting(uint16_t id) {
-    if (!validId(id)) return OSW_E_PAR;
+static OSW_ER checkExisting(uint16_t id)
+{
+    if (!validId(id))
+        return OSW_E_PAR;
     OswKernelLock kernel(OswKernelLock::Read);
     return !osw_tablesReady() ? OSW_E_OBJ : g_oswTasks[id].created ? OSW_E_NOSPT : OSW_E_NOEXS;
 }
 
-OSW_ER oswrap_SusTsk(uint16_t id) { return checkExisting(id); }
-OSW_ER oswrap_RsmTsk(uint16_t id) { return checkExisting(id); }
-OSW_ER oswrap_RsmTskFromISR(uint16_t id) { return checkExisting(id); }
+OSW_ER oswrap_SusTsk(uint16_t id)
+{
+    return checkExisting(id);
+}
+OSW_ER oswrap_RsmTsk(uint16_t id)
+{
+    return checkExisting(id);
+}
+OSW_ER oswrap_RsmTskFromISR(uint16_t id)
+{
+    return checkExisting(id);
+}
 
-OSW_ER oswrap_RefTsk(T_OSW_TASK_REF* ref, uint16_t id) {
-    if (ref == nullptr || !validId(id)) return OSW_E_PAR;
+OSW_ER oswrap_RefTsk(T_OSW_TASK_REF* ref, uint16_t id)
+{
+    if (ref == nullptr || !validId(id))
+        return OSW_E_PAR;
     OswKernelLock kernel(OswKernelLock::Read);
-    if (!osw_tablesReady()) return OSW_E_OBJ;
+    if (!osw_tablesReady())
+        return OSW_E_OBJ;
     const T_OSW_TSK_INFO& t = g_oswTasks[id];
     if (!t.created) {
         kernel.unlock();
@@ -331,6 +392,7 @@ OSW_ER oswrap_RefTsk(T_OSW_TASK_REF* ref, uint16_t id) {
     return OSW_E_OK;
 }
 
-OSW_ER oswrap_VinqTsk(uint16_t* id, const char* name) {
+OSW_ER oswrap_VinqTsk(uint16_t* id, const char* name)
+{
     return osw_findByName(g_oswTasks, id, name, OSW_E_NOEXS, false);
 }

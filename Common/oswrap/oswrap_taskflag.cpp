@@ -3,12 +3,17 @@
 
 namespace {
 
-bool validId(uint16_t id) { return id >= 1 && id <= OSW_TSK_MAX; }
+bool validId(uint16_t id)
+{
+    return id >= 1 && id <= OSW_TSK_MAX;
+}
 
 // Sets (or, with keep, masks) the pattern of a task's flag and wakes the task.
-OSW_ER changeTaskFlag(uint16_t id, uint32_t bits, bool keep) {
+OSW_ER changeTaskFlag(uint16_t id, uint32_t bits, bool keep)
+{
     OSW_ER r = osw_lockCreatedTask(id);
-    if (r != OSW_E_OK) return r;
+    if (r != OSW_E_OK)
+        return r;
     OswKernelLock kernel(OswKernelLock::Adopt);
     T_OSW_FLG_INFO& flag = g_oswTasks[id].flag;
     const uint32_t old = flag.pattern;
@@ -22,12 +27,20 @@ OSW_ER changeTaskFlag(uint16_t id, uint32_t bits, bool keep) {
 
 } // namespace
 
-OSW_ER oswrap_VsetTfl(uint16_t id, uint32_t bits) { return changeTaskFlag(id, bits, false); }
+OSW_ER oswrap_VsetTfl(uint16_t id, uint32_t bits)
+{
+    return changeTaskFlag(id, bits, false);
+}
 
-OSW_ER oswrap_VclrTfl(uint16_t id, uint32_t bits) { return changeTaskFlag(id, bits, true); }
+OSW_ER oswrap_VclrTfl(uint16_t id, uint32_t bits)
+{
+    return changeTaskFlag(id, bits, true);
+}
 
-OSW_ER oswrap_VtwaiTfl(uint32_t* bits, uint32_t mask, int32_t tmout) {
-    if (bits == nullptr || tmout < OSW_TMO_FEVR) return OSW_E_PAR;
+OSW_ER oswrap_VtwaiTfl(uint32_t* bits, uint32_t mask, int32_t tmout)
+{
+    if (bits == nullptr || tmout < OSW_TMO_FEVR)
+        return OSW_E_PAR;
     OswKernelLock kernel;
     if (!osw_tablesReady()) {
         if (osw_isTaskThread()) {
@@ -74,7 +87,8 @@ OSW_ER oswrap_VtwaiTfl(uint32_t* bits, uint32_t mask, int32_t tmout) {
     }
 }
 
-OSW_ER oswrap_CheckReqTerminate() {
+OSW_ER oswrap_CheckReqTerminate()
+{
     OswKernelLock kernel(OswKernelLock::Read);
     if (!osw_tablesReady()) {
         return osw_isTaskThread() ? OSW_E_OK : OSW_E_OBJ;

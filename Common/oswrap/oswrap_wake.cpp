@@ -14,22 +14,27 @@ namespace {
 
 const unsigned char kWakeByte = 0xFF;
 
-bool setPipeFlags(int fd) {
+bool setPipeFlags(int fd)
+{
     int fl = fcntl(fd, F_GETFL);
-    if (fl < 0 || fcntl(fd, F_SETFL, fl | O_NONBLOCK) < 0) return false;
+    if (fl < 0 || fcntl(fd, F_SETFL, fl | O_NONBLOCK) < 0)
+        return false;
     int fdfl = fcntl(fd, F_GETFD);
     return fdfl >= 0 && fcntl(fd, F_SETFD, fdfl | FD_CLOEXEC) >= 0;
 }
 
-int64_t monotonicMs() {
+int64_t monotonicMs()
+{
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
 // Drops one hold; the kernel write lock is held. The last holder closes.
-OSW_ER releasePipe(OswWakePipe* p) {
-    if (--p->holders != 0) return OSW_E_OK;
+OSW_ER releasePipe(OswWakePipe* p)
+{
+    if (--p->holders != 0)
+        return OSW_E_OK;
     OSW_ER r = destroySyncObj(&p->sync);
     delete p;
     return r;
@@ -37,9 +42,11 @@ OSW_ER releasePipe(OswWakePipe* p) {
 
 } // namespace
 
-OSW_ER osw_wakeCreate(OswWake* wake) {
+OSW_ER osw_wakeCreate(OswWake* wake)
+{
     OswWakePipe* p = new (std::nothrow) OswWakePipe;
-    if (p == nullptr) return OSW_E_SYS;
+    if (p == nullptr)
+        return OSW_E_SYS;
     int fds[2];
     if (pipe(fds) != 0) {
         delete p;
@@ -59,24 +66,31 @@ OSW_ER osw_wakeCreate(OswWake* wake) {
     return OSW_E_OK;
 }
 
-OSW_ER osw_wakeDestroy(OswWake* wake) {
+OSW_ER osw_wakeDestroy(OswWake* wake)
+{
     OswWakePipe* p = wake->pipe;
     wake->pipe = nullptr;
     return p != nullptr ? releasePipe(p) : OSW_E_OK;
 }
 
-OSW_ER destroySyncObj(T_OSW_SYNC_OBJ* obj) {
-    if (obj == nullptr) return OSW_E_PAR;
+OSW_ER destroySyncObj(T_OSW_SYNC_OBJ* obj)
+{
+    if (obj == nullptr)
+        return OSW_E_PAR;
     bool ok = true;
-    if (close(obj->fd[0]) != 0) ok = false;
-    if (close(obj->fd[1]) != 0) ok = false;
+    if (close(obj->fd[0]) != 0)
+        ok = false;
+    if (close(obj->fd[1]) != 0)
+        ok = false;
     pthread_mutex_destroy(&obj->lock);
     return ok ? OSW_E_OK : OSW_E_SYS;
 }
 
-bool osw_wakeSignal(OswWake* wake) {
+bool osw_wakeSignal(OswWake* wake)
+{
     OswWakePipe* p = wake->pipe;
-    if (p == nullptr) return false;
+    if (p == nullptr)
+        return false;
     bool ok = true;
     pthread_mutex_lock(&p->sync.lock);
     if (!p->pending) {
@@ -94,9 +108,11 @@ bool osw_wakeSignal(OswWake* wake) {
     return ok;
 }
 
-void osw_wakeConsume(OswWake* wake) {
+void osw_wakeConsume(OswWake* wake)
+{
     OswWakePipe* p = wake->pipe;
-    if (p == nullptr) return;
+    if (p == nullptr)
+        return;
     pthread_mutex_lock(&p->sync.lock);
     if (p->pending) {
         unsigned char b;
@@ -109,11 +125,13 @@ void osw_wakeConsume(OswWake* wake) {
     pthread_mutex_unlock(&p->sync.lock);
 }
 
-OSW_ER osw_blockOnWake(OswWake* wake, int32_t tmout) {
+OSW_ER osw_blockOnWake(OswWake* wake, int32_t tmout)
+{
     // Held across the wait: deleting the object cannot close this pipe, so
     // the number polled below (also after an interrupted poll) stays its own.
     OswWakePipe* pipe = wake->pipe;
-    if (pipe == nullptr) return OSW_E_SYS;
+    if (pipe == nullptr)
+        return OSW_E_SYS;
     ++pipe->holders;
     _osw_module_unlock();
     const int64_t deadline = tmout >= 0 ? monotonicMs() + tmout : 0;
@@ -125,7 +143,8 @@ OSW_ER osw_blockOnWake(OswWake* wake, int32_t tmout) {
         int wait = -1;
         if (tmout >= 0) {
             int64_t left = deadline - monotonicMs();
-            if (left < 0) left = 0;
+            if (left < 0)
+                left = 0;
             wait = left > 0x7FFFFFFF ? 0x7FFFFFFF : (int)left;
         }
         p.revents = 0;

@@ -11,13 +11,13 @@ CsmdApi::CsmdApi(void* baseImage, void* workingImage, unsigned size, unsigned ke
 CsmdApi::~CsmdApi() = default;
 
 int CsmdApi::SetItemData(unsigned short check, unsigned short mode, unsigned short index, unsigned* value,
-    const T_SMD_ITEM* item, unsigned short channel)
+                         const T_SMD_ITEM* item, unsigned short channel)
 {
     return m_core->SetItemData(check, mode, index, value, item, channel);
 }
 
-int CsmdApi::GetItemData(
-    unsigned short type, unsigned short index, unsigned* out, const T_SMD_ITEM* item, unsigned short channel)
+int CsmdApi::GetItemData(unsigned short type, unsigned short index, unsigned* out, const T_SMD_ITEM* item,
+                         unsigned short channel)
 {
     return m_core->GetItemData(type, index, out, item, channel);
 }
@@ -84,26 +84,27 @@ int CsmdApi::GetBlockData(unsigned block, unsigned size, void* out, unsigned sel
     return m_exModel->GetBlockData(block, size, out, selector);
 }
 
-int CsmdApi::GetCnvFileDataSize(
-    unsigned* size, unsigned version, const T_FILE_ITEM* list, unsigned short channel)
+int CsmdApi::GetCnvFileDataSize(unsigned* size, unsigned version, const T_FILE_ITEM* list,
+                                unsigned short channel)
 {
     return m_file->GetCnvFileDataSize(size, version, list, channel);
 }
 
 int CsmdApi::GetCnvFileData(unsigned char* out, const signed char* name, unsigned userValue, unsigned version,
-    const T_FILE_ITEM* list, unsigned short channel)
+                            const T_FILE_ITEM* list, unsigned short channel)
 {
     return m_file->GetCnvFileData(out, name, userValue, version, list, channel);
 }
 
 int CsmdApi::RecallFileData(const unsigned char* data, unsigned length, const signed char* name,
-    unsigned short mode, unsigned short channel, unsigned excludeMask, unsigned char postFlags)
+                            unsigned short mode, unsigned short channel, unsigned excludeMask,
+                            unsigned char postFlags)
 {
     return m_file->RecallFileData(data, length, name, mode, channel, excludeMask, postFlags);
 }
 
 int CsmdApi::SetItemCollectedData(unsigned short mode, const T_SMD_PRMINFO* list, unsigned excludeMask,
-    unsigned eventArg1, unsigned eventArg2)
+                                  unsigned eventArg1, unsigned eventArg2)
 {
     return m_file->SetItemCollectedData(mode, list, excludeMask, eventArg1, eventArg2);
 }

@@ -23,9 +23,9 @@ public:
     unsigned GetVersion() const { return VERSION; }
 
     int SetItemData(unsigned short check, unsigned short mode, unsigned short index, unsigned* value,
-        const T_SMD_ITEM* item, unsigned short channel);
+                    const T_SMD_ITEM* item, unsigned short channel);
     int GetItemData(unsigned short type, unsigned short index, unsigned* out, const T_SMD_ITEM* item,
-        unsigned short channel);
+                    unsigned short channel);
     int GetChNum(const T_SMD_ITEM* item, unsigned short* count);
     int GetNameStr(const T_SMD_ITEM* item, const signed char** name);
     int GetChChgAsgn(unsigned short task, unsigned* out, const T_SMD_ITEM* item, unsigned short group);
@@ -52,11 +52,12 @@ public:
 
     int GetCnvFileDataSize(unsigned* size, unsigned version, const T_FILE_ITEM* list, unsigned short channel);
     int GetCnvFileData(unsigned char* out, const signed char* name, unsigned userValue, unsigned version,
-        const T_FILE_ITEM* list, unsigned short channel);
+                       const T_FILE_ITEM* list, unsigned short channel);
     int RecallFileData(const unsigned char* data, unsigned length, const signed char* name,
-        unsigned short mode, unsigned short channel, unsigned excludeMask, unsigned char postFlags);
+                       unsigned short mode, unsigned short channel, unsigned excludeMask,
+                       unsigned char postFlags);
     int SetItemCollectedData(unsigned short mode, const T_SMD_PRMINFO* list, unsigned excludeMask,
-        unsigned eventArg1, unsigned eventArg2);
+                             unsigned eventArg1, unsigned eventArg2);
 
     CsmdCore* GetCore() { return m_core.get(); }
 

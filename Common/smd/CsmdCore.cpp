@@ -48,7 +48,8 @@ int checkBit(const T_SMD_ITEM* item, unsigned bit)
 class MemoryLock
 {
 public:
-    explicit MemoryLock(CsmdCore* core, bool take = true) : m_core(take ? core : nullptr)
+    explicit MemoryLock(CsmdCore* core, bool take = true)
+        : m_core(take ? core : nullptr)
     {
         if (m_core != nullptr)
             m_core->MemoryAccessLock();
@@ -78,8 +79,8 @@ CsmdCore::CsmdCore(void* baseImage, void* workingImage, unsigned size, unsigned 
 
 CsmdCore::~CsmdCore() = default;
 
-int CsmdCore::_getAddress(
-    const T_SMD_ITEM* item, unsigned short channel, unsigned short index, unsigned char** address)
+int CsmdCore::_getAddress(const T_SMD_ITEM* item, unsigned short channel, unsigned short index,
+                          unsigned char** address)
 {
     *address = nullptr;
     if (item == nullptr || !validSize(item->size))
@@ -92,8 +93,8 @@ int CsmdCore::_getAddress(
         unsigned stride = 0;
         unsigned* bits = nullptr;
         unsigned bytes = 0;
-        if (m_model->SearchStrAry(item->group, &channels, &stride, &bits, &bytes) == 0 || channels == 0
-            || stride == 0)
+        if (m_model->SearchStrAry(item->group, &channels, &stride, &bits, &bytes) == 0 || channels == 0 ||
+            stride == 0)
             return SMD_E_PARAM;
         if (channel >= channels)
             return SMD_E_PARAM;
@@ -114,7 +115,7 @@ int CsmdCore::_getAddress(
 }
 
 int CsmdCore::_readItem(unsigned short type, unsigned short index, unsigned* out, const T_SMD_ITEM* item,
-    unsigned short channel, bool lock)
+                        unsigned short channel, bool lock)
 {
     unsigned char* address = nullptr;
     const int st = _getAddress(item, channel, index, &address);
@@ -163,16 +164,16 @@ int CsmdCore::_readItem(unsigned short type, unsigned short index, unsigned* out
     return result;
 }
 
-int CsmdCore::GetItemData(
-    unsigned short type, unsigned short index, unsigned* out, const T_SMD_ITEM* item, unsigned short channel)
+int CsmdCore::GetItemData(unsigned short type, unsigned short index, unsigned* out, const T_SMD_ITEM* item,
+                          unsigned short channel)
 {
     if (out == nullptr)
         return SMD_E_PARAM;
     return _readItem(type, index, out, item, channel, true);
 }
 
-int CsmdCore::GetItemDataForFile(
-    unsigned short type, unsigned short index, unsigned* out, const T_SMD_ITEM* item, unsigned short channel)
+int CsmdCore::GetItemDataForFile(unsigned short type, unsigned short index, unsigned* out,
+                                 const T_SMD_ITEM* item, unsigned short channel)
 {
     if (out == nullptr)
         return SMD_E_PARAM;
@@ -233,8 +234,8 @@ int CsmdCore::GetChChgAsgn(unsigned short task, unsigned* out, const T_SMD_ITEM*
     return 0;
 }
 
-int CsmdCore::_chkSetupData(
-    unsigned short check, unsigned* value, const unsigned char* address, const T_SMD_ITEM* item)
+int CsmdCore::_chkSetupData(unsigned short check, unsigned* value, const unsigned char* address,
+                            const T_SMD_ITEM* item)
 {
     const bool clip = (check & SMD_CHECK_CLIP) != 0;
     const bool step = (check & SMD_CHECK_STEP) != 0;
@@ -292,8 +293,8 @@ int CsmdCore::_chkSetupData(
     return status;
 }
 
-int CsmdCore::_wrSetupData(
-    unsigned short /*check*/, unsigned value, unsigned char* address, const T_SMD_ITEM* item)
+int CsmdCore::_wrSetupData(unsigned short /*check*/, unsigned value, unsigned char* address,
+                           const T_SMD_ITEM* item)
 {
     if (item->kind == SMD_KIND_BITPTN)
         return CsmdLib::SetBitPtn(1, value & 0xFFFF, value >> 16, item->size, address);
@@ -308,8 +309,8 @@ int CsmdCore::_markChannelChanged(const T_SMD_ITEM* item, unsigned short channel
     unsigned stride = 0;
     unsigned* bits = nullptr;
     unsigned bytes = 0;
-    if (m_model->SearchStrAry(item->group, &channels, &stride, &bits, &bytes) == 0 || bits == nullptr
-        || channel >= bytes * 8)
+    if (m_model->SearchStrAry(item->group, &channels, &stride, &bits, &bytes) == 0 || bits == nullptr ||
+        channel >= bytes * 8)
         return SMD_E_PARAM;
     const unsigned words = bytes / 4;
     for (unsigned slot = 0; slot < m_model->GetBlkAsgnTskNum(); ++slot)
@@ -318,8 +319,9 @@ int CsmdCore::_markChannelChanged(const T_SMD_ITEM* item, unsigned short channel
 }
 
 int CsmdCore::_setItemDataInd(unsigned short check, unsigned short mode, unsigned short index,
-    unsigned* value, const T_SMD_ITEM* item, unsigned short channel, unsigned char* address,
-    unsigned excludeMask, unsigned* taskBits, unsigned* blockBits, bool raise, bool forFile, bool* accepted)
+                              unsigned* value, const T_SMD_ITEM* item, unsigned short channel,
+                              unsigned char* address, unsigned excludeMask, unsigned* taskBits,
+                              unsigned* blockBits, bool raise, bool forFile, bool* accepted)
 {
     *accepted = false;
     const unsigned old = loadValue(address, item);
@@ -327,8 +329,8 @@ int CsmdCore::_setItemDataInd(unsigned short check, unsigned short mode, unsigne
     const int st = _chkSetupData(check, &candidate, address, item);
     if (st < 0) {
         // A refused 4-byte step still reports the clamped sum.
-        if (item->kind != SMD_KIND_BITPTN && item->kind != SMD_KIND_SIGNED && item->size == 4
-            && (check & SMD_CHECK_STEP))
+        if (item->kind != SMD_KIND_BITPTN && item->kind != SMD_KIND_SIGNED && item->size == 4 &&
+            (check & SMD_CHECK_STEP))
             *value = candidate;
         return st;
     }
@@ -348,8 +350,9 @@ int CsmdCore::_setItemDataInd(unsigned short check, unsigned short mode, unsigne
     int result = SMD_CHANGED;
     const unsigned ruleBit = forFile ? SMD_REL_ON_FILE : SMD_REL_ON_WRITE;
     if (item->relationFlags & ruleBit) {
-        const int rel = m_model->SearchRelation(item->relationFlags & SMD_REL_SELECTOR_MASK, check, index,
-            item, old, candidate, channel, taskBits, blockBits, excludeMask);
+        const int rel =
+            m_model->SearchRelation(item->relationFlags & SMD_REL_SELECTOR_MASK, check, index, item, old,
+                                    candidate, channel, taskBits, blockBits, excludeMask);
         if (!forFile)
             result |= rel;
     }
@@ -359,7 +362,7 @@ int CsmdCore::_setItemDataInd(unsigned short check, unsigned short mode, unsigne
 }
 
 int CsmdCore::SetItemData(unsigned short check, unsigned short mode, unsigned short index, unsigned* value,
-    const T_SMD_ITEM* item, unsigned short channel)
+                          const T_SMD_ITEM* item, unsigned short channel)
 {
     if (value == nullptr)
         return SMD_E_PARAM;
@@ -379,17 +382,17 @@ int CsmdCore::SetItemData(unsigned short check, unsigned short mode, unsigned sh
     unsigned taskBits = 0;
     unsigned blockBits = 0;
     bool accepted = false;
-    int result = _setItemDataInd(
-        check, mode, index, value, item, first, address, 0, &taskBits, &blockBits, true, false, &accepted);
+    int result = _setItemDataInd(check, mode, index, value, item, first, address, 0, &taskBits, &blockBits,
+                                 true, false, &accepted);
     if (accepted) {
         T_SMD_GROUPINFO entries[SMD_GROUPINFO_MAX];
-        entries[0] = { SMD_ALL_CHANNELS, 0, 0 };
+        entries[0] = {SMD_ALL_CHANNELS, 0, 0};
         if (all) {
             const unsigned stored = loadValue(address, item);
             unsigned n = 0;
             for (unsigned short ch = 1; ch < channels; ++ch)
-                entries[n++] = { ch, stored, 0x20 };
-            entries[n] = { SMD_ALL_CHANNELS, 0, 0 };
+                entries[n++] = {ch, stored, 0x20};
+            entries[n] = {SMD_ALL_CHANNELS, 0, 0};
         } else {
             unsigned stored = *value;
             m_model->GetGroupInfo(&stored, item, channel, entries);
@@ -400,7 +403,7 @@ int CsmdCore::SetItemData(unsigned short check, unsigned short mode, unsigned sh
 }
 
 int CsmdCore::_writeFollowUps(unsigned short check, unsigned short mode, unsigned short index,
-    const T_SMD_ITEM* item, const T_SMD_GROUPINFO* entries)
+                              const T_SMD_ITEM* item, const T_SMD_GROUPINFO* entries)
 {
     // Follow-up channels take the stored value as it is: no step, whatever else the check word asks.
     const unsigned short followCheck = static_cast<unsigned short>(check & ~SMD_CHECK_STEP);
@@ -417,30 +420,31 @@ int CsmdCore::_writeFollowUps(unsigned short check, unsigned short mode, unsigne
         unsigned blockBits = 0;
         bool accepted = false;
         result |= _setItemDataInd(followCheck, mode, index, &v, item, entries[i].channel, address,
-            entries[i].excludeMask, &taskBits, &blockBits, true, false, &accepted);
+                                  entries[i].excludeMask, &taskBits, &blockBits, true, false, &accepted);
     }
     return result;
 }
 
 int CsmdCore::SetItemDataWithNoLock(unsigned short check, unsigned short mode, unsigned short index,
-    unsigned* value, const T_SMD_ITEM* item, unsigned short channel, unsigned excludeMask, unsigned* taskBits,
-    unsigned* blockBits)
+                                    unsigned* value, const T_SMD_ITEM* item, unsigned short channel,
+                                    unsigned excludeMask, unsigned* taskBits, unsigned* blockBits)
 {
-    return _setItemDataUnlocked(
-        check, mode, index, value, item, channel, excludeMask, taskBits, blockBits, false);
+    return _setItemDataUnlocked(check, mode, index, value, item, channel, excludeMask, taskBits, blockBits,
+                                false);
 }
 
 int CsmdCore::SetItemDataForFile(unsigned short check, unsigned short mode, unsigned short index,
-    unsigned* value, const T_SMD_ITEM* item, unsigned short channel, unsigned excludeMask, unsigned* taskBits,
-    unsigned* blockBits)
+                                 unsigned* value, const T_SMD_ITEM* item, unsigned short channel,
+                                 unsigned excludeMask, unsigned* taskBits, unsigned* blockBits)
 {
-    return _setItemDataUnlocked(
-        check, mode, index, value, item, channel, excludeMask, taskBits, blockBits, true);
+    return _setItemDataUnlocked(check, mode, index, value, item, channel, excludeMask, taskBits, blockBits,
+                                true);
 }
 
 int CsmdCore::_setItemDataUnlocked(unsigned short check, unsigned short mode, unsigned short index,
-    unsigned* value, const T_SMD_ITEM* item, unsigned short channel, unsigned excludeMask, unsigned* taskBits,
-    unsigned* blockBits, bool forFile)
+                                   unsigned* value, const T_SMD_ITEM* item, unsigned short channel,
+                                   unsigned excludeMask, unsigned* taskBits, unsigned* blockBits,
+                                   bool forFile)
 {
     if (value == nullptr || taskBits == nullptr || blockBits == nullptr)
         return SMD_E_PARAM;
@@ -452,7 +456,7 @@ int CsmdCore::_setItemDataUnlocked(unsigned short check, unsigned short mode, un
         return st;
     bool accepted = false;
     return _setItemDataInd(check, mode, index, value, item, channel, address, excludeMask, taskBits,
-        blockBits, false, forFile, &accepted);
+                           blockBits, false, forFile, &accepted);
 }
 
 int CsmdCore::BlkCopy(unsigned short op, unsigned char* dst, const unsigned char* src, unsigned size)
@@ -482,7 +486,8 @@ int CsmdCore::RestoreImage(const unsigned char* saved, unsigned size, unsigned s
         const T_SMD_ITEM* item = sup_mixer_smdItemTbl[uid];
         unsigned short channels = 1;
         GetChNum(item, &channels);
-        const unsigned elements = (item->elementCount & SMD_ARRAY_BIT) ? (item->elementCount & ~SMD_ARRAY_BIT) : 1u;
+        const unsigned elements =
+            (item->elementCount & SMD_ARRAY_BIT) ? (item->elementCount & ~SMD_ARRAY_BIT) : 1u;
         for (unsigned short ch = 0; ch < channels; ++ch) {
             unsigned char* address = nullptr;
             if (_getAddress(item, ch, 0, &address) < 0)
@@ -574,14 +579,14 @@ int CsmdCore::RegistModelCallbackFunc(T_SMD_MODEL_CALLBACK fn)
     return m_model->RegistModelCallbackFunc(fn);
 }
 
-int CsmdCore::SetFlg(
-    unsigned short mode, unsigned tasks, unsigned blocks, unsigned eventArg1, unsigned eventArg2)
+int CsmdCore::SetFlg(unsigned short mode, unsigned tasks, unsigned blocks, unsigned eventArg1,
+                     unsigned eventArg2)
 {
     return m_model->SetFlg(mode & SMD_MODE_SELF, mode & SMD_MODE_OTHERS, tasks, blocks, eventArg1, eventArg2);
 }
 
-int CsmdCore::RecallPostProcess(
-    unsigned* taskBits, unsigned* blockBits, unsigned excludeMask, unsigned char postFlags)
+int CsmdCore::RecallPostProcess(unsigned* taskBits, unsigned* blockBits, unsigned excludeMask,
+                                unsigned char postFlags)
 {
     return m_model->RecallPostProcess(taskBits, blockBits, excludeMask, postFlags);
 }

@@ -27,10 +27,10 @@ public:
 
     // One 32-bit answer of the given type; only TYPE_VALUE takes the memory lock.
     int GetItemData(unsigned short type, unsigned short index, unsigned* out, const T_SMD_ITEM* item,
-        unsigned short channel);
+                    unsigned short channel);
     // As GetItemData, never locking; the caller holds the lock when it reads values.
     int GetItemDataForFile(unsigned short type, unsigned short index, unsigned* out, const T_SMD_ITEM* item,
-        unsigned short channel);
+                           unsigned short channel);
     // Channel count, 1 for group 0 or an unknown group. Returns 0.
     int GetChNum(const T_SMD_ITEM* item, unsigned short* count);
     // 1 when the group exists, else 0 with count 0.
@@ -43,17 +43,17 @@ public:
     // Locked write; channel 0xFFFF on a grouped item writes every channel. *value receives the value
     // as checked (after step and clip). Positive: changed, 0: unchanged, negative: refused.
     int SetItemData(unsigned short check, unsigned short mode, unsigned short index, unsigned* value,
-        const T_SMD_ITEM* item, unsigned short channel);
+                    const T_SMD_ITEM* item, unsigned short channel);
     // Unlocked single-channel write that raises no flags; collects the task and block bits of every
     // changed item for the caller to raise.
     int SetItemDataWithNoLock(unsigned short check, unsigned short mode, unsigned short index,
-        unsigned* value, const T_SMD_ITEM* item, unsigned short channel, unsigned excludeMask,
-        unsigned* taskBits, unsigned* blockBits);
+                              unsigned* value, const T_SMD_ITEM* item, unsigned short channel,
+                              unsigned excludeMask, unsigned* taskBits, unsigned* blockBits);
     // Write of a converted-data recall: as SetItemDataWithNoLock, but rules run only for items that
     // ask for them after recalls, their results are ignored, and force is ignored.
     int SetItemDataForFile(unsigned short check, unsigned short mode, unsigned short index, unsigned* value,
-        const T_SMD_ITEM* item, unsigned short channel, unsigned excludeMask, unsigned* taskBits,
-        unsigned* blockBits);
+                           const T_SMD_ITEM* item, unsigned short channel, unsigned excludeMask,
+                           unsigned* taskBits, unsigned* blockBits);
 
     int BlkCopy(unsigned short op, unsigned char* dst, const unsigned char* src, unsigned size);
     // Copies the working image into out (size bytes, the image size) under the memory lock.
@@ -73,8 +73,8 @@ public:
     int EntryKeyInf(unsigned key);
     int RegistModelCallbackFunc(T_SMD_MODEL_CALLBACK fn);
     int SetFlg(unsigned short mode, unsigned tasks, unsigned blocks, unsigned eventArg1, unsigned eventArg2);
-    int RecallPostProcess(
-        unsigned* taskBits, unsigned* blockBits, unsigned excludeMask, unsigned char postFlags);
+    int RecallPostProcess(unsigned* taskBits, unsigned* blockBits, unsigned excludeMask,
+                          unsigned char postFlags);
 
     CsmdModel* GetModel() { return m_model.get(); }
     unsigned char* GetBaseImage() const { return m_base; }
@@ -83,24 +83,25 @@ public:
 
 private:
     // Address rules: resolves (item, channel, index) to the value's working address.
-    int _getAddress(
-        const T_SMD_ITEM* item, unsigned short channel, unsigned short index, unsigned char** address);
+    int _getAddress(const T_SMD_ITEM* item, unsigned short channel, unsigned short index,
+                    unsigned char** address);
     int _readItem(unsigned short type, unsigned short index, unsigned* out, const T_SMD_ITEM* item,
-        unsigned short channel, bool lock);
-    int _chkSetupData(
-        unsigned short check, unsigned* value, const unsigned char* address, const T_SMD_ITEM* item);
+                  unsigned short channel, bool lock);
+    int _chkSetupData(unsigned short check, unsigned* value, const unsigned char* address,
+                      const T_SMD_ITEM* item);
     // Sets the channel-change bit of a grouped item's channel for every block-assign task.
     int _markChannelChanged(const T_SMD_ITEM* item, unsigned short channel);
     // One write of one channel at a resolved address. *stored tells whether the range check accepted it.
     int _setItemDataInd(unsigned short check, unsigned short mode, unsigned short index, unsigned* value,
-        const T_SMD_ITEM* item, unsigned short channel, unsigned char* address, unsigned excludeMask,
-        unsigned* taskBits, unsigned* blockBits, bool raise, bool forFile, bool* accepted);
+                        const T_SMD_ITEM* item, unsigned short channel, unsigned char* address,
+                        unsigned excludeMask, unsigned* taskBits, unsigned* blockBits, bool raise,
+                        bool forFile, bool* accepted);
     // The two unlocked single-channel writes; forFile selects the recall variant.
     int _setItemDataUnlocked(unsigned short check, unsigned short mode, unsigned short index, unsigned* value,
-        const T_SMD_ITEM* item, unsigned short channel, unsigned excludeMask, unsigned* taskBits,
-        unsigned* blockBits, bool forFile);
+                             const T_SMD_ITEM* item, unsigned short channel, unsigned excludeMask,
+                             unsigned* taskBits, unsigned* blockBits, bool forFile);
     int _writeFollowUps(unsigned short check, unsigned short mode, unsigned short index,
-        const T_SMD_ITEM* item, const T_SMD_GROUPINFO* entries);
+                        const T_SMD_ITEM* item, const T_SMD_GROUPINFO* entries);
 
     std::unique_ptr<CsmdModel> m_model;
     unsigned char* m_base;

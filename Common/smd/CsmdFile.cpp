@@ -96,7 +96,7 @@ void CsmdFile::_makeTag(char* tag, const char* prefix, const signed char* name)
 }
 
 void CsmdFile::_makeChunkHeader(unsigned char* out, const char* tag, unsigned char endian, unsigned userValue,
-    unsigned version, unsigned size)
+                                unsigned version, unsigned size)
 {
     CsmdLib::MemSet(out, 0, HEADER_SIZE);
     CsmdLib::MemNcpy(out, tag, TAG_SIZE);
@@ -178,7 +178,7 @@ int CsmdFile::_walkData(const T_FILE_ITEM* list, unsigned short channel, unsigne
             for (unsigned i = 0; i < elements; ++i) {
                 unsigned value = 0;
                 status = m_core->GetItemDataForFile(CsmdCore::TYPE_VALUE, static_cast<unsigned short>(i),
-                    &value, item, static_cast<unsigned short>(c));
+                                                    &value, item, static_cast<unsigned short>(c));
                 if (status < 0)
                     continue;
                 if (out != nullptr)
@@ -191,8 +191,8 @@ int CsmdFile::_walkData(const T_FILE_ITEM* list, unsigned short channel, unsigne
     return status;
 }
 
-int CsmdFile::GetCnvFileDataSize(
-    unsigned* size, unsigned version, const T_FILE_ITEM* list, unsigned short channel)
+int CsmdFile::GetCnvFileDataSize(unsigned* size, unsigned version, const T_FILE_ITEM* list,
+                                 unsigned short channel)
 {
     if (size == nullptr || list == nullptr)
         return SMD_E_PARAM;
@@ -217,7 +217,7 @@ int CsmdFile::GetCnvFileDataSize(
 }
 
 int CsmdFile::GetCnvFileData(unsigned char* out, const signed char* name, unsigned userValue,
-    unsigned version, const T_FILE_ITEM* list, unsigned short channel)
+                             unsigned version, const T_FILE_ITEM* list, unsigned short channel)
 {
     if (out == nullptr || list == nullptr)
         return SMD_E_PARAM;
@@ -257,11 +257,12 @@ int CsmdFile::GetCnvFileData(unsigned char* out, const signed char* name, unsign
 }
 
 int CsmdFile::RecallFileData(const unsigned char* data, unsigned length, const signed char* name,
-    unsigned short mode, unsigned short channel, unsigned excludeMask, unsigned char postFlags)
+                             unsigned short mode, unsigned short channel, unsigned excludeMask,
+                             unsigned char postFlags)
 {
     char tag[TAG_SIZE + 1];
-    Chunk list {};
-    Chunk values {};
+    Chunk list{};
+    Chunk values{};
     _makeTag(tag, "F_", name);
     if (!_findTag(data, length, tag, &list))
         return SMD_E_NO_CHUNK;
@@ -368,7 +369,8 @@ int CsmdFile::RecallFileData(const unsigned char* data, unsigned length, const s
                 unsigned taskBits = 0;
                 unsigned blockBits = 0;
                 m_core->SetItemDataForFile(SMD_CHECK_CLIP, mode, static_cast<unsigned short>(i), &value,
-                    target, static_cast<unsigned short>(c), excludeMask, &taskBits, &blockBits);
+                                           target, static_cast<unsigned short>(c), excludeMask, &taskBits,
+                                           &blockBits);
                 tasks |= taskBits;
                 blocks |= blockBits;
             }
@@ -388,7 +390,7 @@ int CsmdFile::RecallFileData(const unsigned char* data, unsigned length, const s
 }
 
 int CsmdFile::SetItemCollectedData(unsigned short mode, const T_SMD_PRMINFO* list, unsigned excludeMask,
-    unsigned eventArg1, unsigned eventArg2)
+                                   unsigned eventArg1, unsigned eventArg2)
 {
     if (list == nullptr)
         return SMD_E_ITEM;
@@ -403,8 +405,8 @@ int CsmdFile::SetItemCollectedData(unsigned short mode, const T_SMD_PRMINFO* lis
         unsigned value = e->value;
         unsigned taskBits = 0;
         unsigned blockBits = 0;
-        result |= m_core->SetItemDataWithNoLock(
-            SMD_CHECK_CLIP, mode, e->index, &value, target, e->channel, excludeMask, &taskBits, &blockBits);
+        result |= m_core->SetItemDataWithNoLock(SMD_CHECK_CLIP, mode, e->index, &value, target, e->channel,
+                                                excludeMask, &taskBits, &blockBits);
         tasks |= taskBits;
         blocks |= blockBits;
     }

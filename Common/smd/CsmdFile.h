@@ -23,14 +23,15 @@ public:
     // another channel: that channel of the listed items that have it.
     // Returns the status of the last value read.
     int GetCnvFileData(unsigned char* out, const signed char* name, unsigned userValue, unsigned version,
-        const T_FILE_ITEM* list, unsigned short channel);
+                       const T_FILE_ITEM* list, unsigned short channel);
     // Applies record name found in the length bytes at data. The bytes are outside input: every size,
     // count and offset is checked against them.
     int RecallFileData(const unsigned char* data, unsigned length, const signed char* name,
-        unsigned short mode, unsigned short channel, unsigned excludeMask, unsigned char postFlags);
+                       unsigned short mode, unsigned short channel, unsigned excludeMask,
+                       unsigned char postFlags);
     // Writes single values under one hold of the lock and raises the flags once.
     int SetItemCollectedData(unsigned short mode, const T_SMD_PRMINFO* list, unsigned excludeMask,
-        unsigned eventArg1, unsigned eventArg2);
+                             unsigned eventArg1, unsigned eventArg2);
 
 private:
     struct Chunk
@@ -43,7 +44,7 @@ private:
     };
 
     static void _makeChunkHeader(unsigned char* out, const char* tag, unsigned char endian,
-        unsigned userValue, unsigned version, unsigned size);
+                                 unsigned userValue, unsigned version, unsigned size);
     static bool _findTag(const unsigned char* data, unsigned length, const char* tag, Chunk* chunk);
     static void _swapEndian(unsigned char* value, unsigned length);
     static void _makeTag(char* tag, const char* prefix, const signed char* name);

@@ -15,7 +15,7 @@ CsmdModel::CsmdModel(unsigned char* image, unsigned key)
     , m_dirtyWords(SMD_ITEM_NUM)
     , m_strAry(SMD_GROUP_NUM + 1)
     , m_dirtyTbl(SMD_ITEM_NUM, nullptr)
-    , m_dirtyChannels {}
+    , m_dirtyChannels{}
     , m_blkAsgnTskNum(0)
     , m_key(key)
     , m_image(nullptr)
@@ -62,8 +62,8 @@ CsmdModel::~CsmdModel()
     _ExitRelationTables();
 }
 
-int CsmdModel::SearchStrAry(
-    unsigned short group, unsigned short* channels, unsigned* stride, unsigned** bits, unsigned* bytes)
+int CsmdModel::SearchStrAry(unsigned short group, unsigned short* channels, unsigned* stride, unsigned** bits,
+                            unsigned* bytes)
 {
     *channels = 0;
     *stride = 0;
@@ -81,20 +81,20 @@ int CsmdModel::SearchStrAry(
     return 0;
 }
 
-int CsmdModel::GetGroupInfo(
-    unsigned* value, const T_SMD_ITEM* item, unsigned short channel, T_SMD_GROUPINFO* entries)
+int CsmdModel::GetGroupInfo(unsigned* value, const T_SMD_ITEM* item, unsigned short channel,
+                            T_SMD_GROUPINFO* entries)
 {
     return _GetGroupInfo(value, item, channel, entries);
 }
 
-int CsmdModel::_GetGroupInfo(
-    unsigned* /*value*/, const T_SMD_ITEM* /*item*/, unsigned short /*channel*/, T_SMD_GROUPINFO* /*entries*/)
+int CsmdModel::_GetGroupInfo(unsigned* /*value*/, const T_SMD_ITEM* /*item*/, unsigned short /*channel*/,
+                             T_SMD_GROUPINFO* /*entries*/)
 {
     return 0;
 }
 
 int CsmdModel::SetDirtyFlg(unsigned short notifySelf, unsigned short notifyOthers, unsigned short channel,
-    const T_SMD_ITEM* item, unsigned excludeMask)
+                           const T_SMD_ITEM* item, unsigned excludeMask)
 {
     const unsigned own = 1u << m_platform->GetTaskId();
     unsigned excluded = excludeMask;
@@ -105,11 +105,11 @@ int CsmdModel::SetDirtyFlg(unsigned short notifySelf, unsigned short notifyOther
     return _SetDirtyFlg(channel, item, excluded, m_dirtyTbl.data());
 }
 
-int CsmdModel::_SetDirtyFlg(
-    unsigned short channel, const T_SMD_ITEM* item, unsigned excluded, unsigned** table)
+int CsmdModel::_SetDirtyFlg(unsigned short channel, const T_SMD_ITEM* item, unsigned excluded,
+                            unsigned** table)
 {
-    if (item == nullptr || table == nullptr || item->uid >= SMD_ITEM_NUM || table[item->uid] == nullptr
-        || channel >= m_dirtyChannels[item->uid])
+    if (item == nullptr || table == nullptr || item->uid >= SMD_ITEM_NUM || table[item->uid] == nullptr ||
+        channel >= m_dirtyChannels[item->uid])
         return SMD_E_PARAM;
     table[item->uid][channel] |= item->taskMask & ~excluded;
     return 0;
@@ -123,8 +123,8 @@ int CsmdModel::GetDirtyFlg(unsigned short channel, const T_SMD_ITEM* item, unsig
 int CsmdModel::_GetDirtyFlg(unsigned short channel, const T_SMD_ITEM* item, unsigned bits, unsigned clear)
 {
     // A channel beyond the item's words answers 0 rather than reading past them.
-    if (item == nullptr || item->uid >= SMD_ITEM_NUM || m_dirtyTbl[item->uid] == nullptr
-        || channel >= m_dirtyChannels[item->uid])
+    if (item == nullptr || item->uid >= SMD_ITEM_NUM || m_dirtyTbl[item->uid] == nullptr ||
+        channel >= m_dirtyChannels[item->uid])
         return 0;
     unsigned& word = m_dirtyTbl[item->uid][channel];
     if ((word & bits) == 0)
@@ -135,7 +135,7 @@ int CsmdModel::_GetDirtyFlg(unsigned short channel, const T_SMD_ITEM* item, unsi
 }
 
 int CsmdModel::SetFlg(unsigned short notifySelf, unsigned short notifyOthers, unsigned tasks, unsigned blocks,
-    unsigned eventArg1, unsigned eventArg2)
+                      unsigned eventArg1, unsigned eventArg2)
 {
     const unsigned pattern = m_platform->GetEventFlgPtn();
     const unsigned short own = m_platform->GetTaskId();
@@ -214,8 +214,8 @@ int CsmdModel::RegistModelCallbackFunc(T_SMD_MODEL_CALLBACK fn)
     return 0;
 }
 
-int CsmdModel::RecallPostProcess(
-    unsigned* taskBits, unsigned* blockBits, unsigned excludeMask, unsigned char postFlags)
+int CsmdModel::RecallPostProcess(unsigned* taskBits, unsigned* blockBits, unsigned excludeMask,
+                                 unsigned char postFlags)
 {
     return _RecallPostProcess(taskBits, blockBits, excludeMask, postFlags);
 }

@@ -17,18 +17,18 @@ public:
     CsmdModel& operator=(const CsmdModel&) = delete;
 
     // Clears the outputs, then fills them from the row of that group. 1 when found, else 0.
-    int SearchStrAry(
-        unsigned short group, unsigned short* channels, unsigned* stride, unsigned** bits, unsigned* bytes);
+    int SearchStrAry(unsigned short group, unsigned short* channels, unsigned* stride, unsigned** bits,
+                     unsigned* bytes);
     // Further channels that follow a single-channel write: none in this system (returns 0).
-    int GetGroupInfo(
-        unsigned* value, const T_SMD_ITEM* item, unsigned short channel, T_SMD_GROUPINFO* entries);
-    int _GetGroupInfo(
-        unsigned* value, const T_SMD_ITEM* item, unsigned short channel, T_SMD_GROUPINFO* entries);
+    int GetGroupInfo(unsigned* value, const T_SMD_ITEM* item, unsigned short channel,
+                     T_SMD_GROUPINFO* entries);
+    int _GetGroupInfo(unsigned* value, const T_SMD_ITEM* item, unsigned short channel,
+                      T_SMD_GROUPINFO* entries);
 
     // Marks the item's dirty word of the channel with its task mask less the excluded bits
     // (and less the own task's bit unless notifySelf, less the other tasks' bits unless notifyOthers).
     int SetDirtyFlg(unsigned short notifySelf, unsigned short notifyOthers, unsigned short channel,
-        const T_SMD_ITEM* item, unsigned excludeMask);
+                    const T_SMD_ITEM* item, unsigned excludeMask);
     // 1 when the dirty word of (item, channel) shares a bit with bits (cleared when clear != 0), else 0.
     int GetDirtyFlg(unsigned short channel, const T_SMD_ITEM* item, unsigned bits, unsigned clear);
     int _GetDirtyFlg(unsigned short channel, const T_SMD_ITEM* item, unsigned bits, unsigned clear);
@@ -36,7 +36,7 @@ public:
 
     // Raises sub flags and events of the told tasks among tasks. Returns 0.
     int SetFlg(unsigned short notifySelf, unsigned short notifyOthers, unsigned tasks, unsigned blocks,
-        unsigned eventArg1, unsigned eventArg2);
+               unsigned eventArg1, unsigned eventArg2);
 
     int GetSubFlg(unsigned short task, unsigned* blocks);
     int MemoryAccessLock(unsigned key);
@@ -54,8 +54,8 @@ public:
     int RegistModelCallbackFunc(T_SMD_MODEL_CALLBACK fn);
 
     // Forwards to _RecallPostProcess.
-    int RecallPostProcess(
-        unsigned* taskBits, unsigned* blockBits, unsigned excludeMask, unsigned char postFlags);
+    int RecallPostProcess(unsigned* taskBits, unsigned* blockBits, unsigned excludeMask,
+                          unsigned char postFlags);
 
     // Working state handed to the core and the relation rules.
     T_SMD_STRARY* GetStrAry() { return m_strAry.data(); }

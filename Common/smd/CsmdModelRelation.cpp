@@ -18,15 +18,16 @@ void CsmdModel::_ExitRelationTables()
 }
 
 int CsmdModel::SearchRelation(unsigned selector, unsigned short mode, unsigned short index,
-    const T_SMD_ITEM* item, unsigned oldValue, unsigned newValue, unsigned short channel, unsigned* taskBits,
-    unsigned* blockBits, unsigned excludeMask)
+                              const T_SMD_ITEM* item, unsigned oldValue, unsigned newValue,
+                              unsigned short channel, unsigned* taskBits, unsigned* blockBits,
+                              unsigned excludeMask)
 {
     unsigned result = 0;
     auto run = [&](T_SMD_RELATION_FUNC rule) {
         unsigned tasks = 0;
         unsigned blocks = 0;
         const int r = rule(mode, index, item, oldValue, newValue, &tasks, &blocks, channel, excludeMask,
-            m_image, m_dirtyTbl.data(), m_callback, m_strAry.data(), m_blkAsgnTskNum);
+                           m_image, m_dirtyTbl.data(), m_callback, m_strAry.data(), m_blkAsgnTskNum);
         if (taskBits != nullptr) {
             *taskBits |= tasks;
         }
@@ -36,13 +37,15 @@ int CsmdModel::SearchRelation(unsigned selector, unsigned short mode, unsigned s
         result |= static_cast<unsigned>(r);
     };
     if (selector == SMD_REL_SELECTOR_ITEM) {
-        for (const T_SMD_ITEM_RELATION* row = m_itemRelation.data(); row != nullptr && row->item != nullptr; ++row) {
+        for (const T_SMD_ITEM_RELATION* row = m_itemRelation.data(); row != nullptr && row->item != nullptr;
+             ++row) {
             if (row->item == item) {
                 run(row->func);
             }
         }
     } else {
-        for (const T_SMD_MASK_RELATION* row = m_maskRelation.data(); row != nullptr && row->mask != 0; ++row) {
+        for (const T_SMD_MASK_RELATION* row = m_maskRelation.data(); row != nullptr && row->mask != 0;
+             ++row) {
             if ((row->mask & selector) != 0) {
                 run(row->func);
             }
@@ -58,11 +61,10 @@ void RecallDim(CsmdRelContext& ctx, unsigned behave)
 {
     if (behave != 2) {
         unsigned v = 0;
-        if (ctx.Get(itemMonProcMainMonDimOnForRecall, 0, 0, &v) < 0
-            || ctx.Set(itemMonProcMainMonDimOnForGui, 0, 0, v) < 0
-            || RelMirrorForGui(ctx, &itemMonProcMainMonDimOnForGui, &itemMonProcMainMonDimOn, 0,
-                   &itemMonProcMainMonDimOnForGui, 0)
-                < 0) {
+        if (ctx.Get(itemMonProcMainMonDimOnForRecall, 0, 0, &v) < 0 ||
+            ctx.Set(itemMonProcMainMonDimOnForGui, 0, 0, v) < 0 ||
+            RelMirrorForGui(ctx, &itemMonProcMainMonDimOnForGui, &itemMonProcMainMonDimOn, 0,
+                            &itemMonProcMainMonDimOnForGui, 0) < 0) {
             return;
         }
     }
@@ -82,11 +84,10 @@ void RecallOnCommon(CsmdRelContext& ctx, unsigned behave)
     } else if (behave != 0) {
         return;
     }
-    if (ctx.Set(itemMonProcMainMonOnCommonForGui, 0, 0, v) < 0
-        || RelMirrorForGui(ctx, &itemMonProcMainMonOnCommonForGui, &itemMonProcMainMonOnCommon, 0,
-               &itemMonProcMainMonOnCommonForGui, 0)
-            < 0
-        || ctx.Get(itemMonProcMainMonOnCommon, 0, 0, &v) < 0) {
+    if (ctx.Set(itemMonProcMainMonOnCommonForGui, 0, 0, v) < 0 ||
+        RelMirrorForGui(ctx, &itemMonProcMainMonOnCommonForGui, &itemMonProcMainMonOnCommon, 0,
+                        &itemMonProcMainMonOnCommonForGui, 0) < 0 ||
+        ctx.Get(itemMonProcMainMonOnCommon, 0, 0, &v) < 0) {
         return;
     }
     ctx.Set(itemMonProcMainMonOnCommonForRecall, 0, 0, v);
@@ -101,8 +102,8 @@ int CopyValue(CsmdRelContext& ctx, const T_SMD_ITEM& from, const T_SMD_ITEM& to)
 
 } // namespace
 
-int CsmdModel::_RecallPostProcess(
-    unsigned* taskBits, unsigned* blockBits, unsigned excludeMask, unsigned char postFlags)
+int CsmdModel::_RecallPostProcess(unsigned* taskBits, unsigned* blockBits, unsigned excludeMask,
+                                  unsigned char postFlags)
 {
     if (taskBits == nullptr || blockBits == nullptr) {
         return SMD_E_PARAM;

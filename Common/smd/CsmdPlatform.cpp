@@ -4,10 +4,9 @@
 
 namespace {
 
-const T_SMD_SUBFLG kSubFlgRows[]
-    = { { 1, nullptr }, { 3, nullptr }, { 5, nullptr }, { 2, nullptr }, { 0, nullptr } };
+const T_SMD_SUBFLG kSubFlgRows[] = {{1, nullptr}, {3, nullptr}, {5, nullptr}, {2, nullptr}, {0, nullptr}};
 
-std::atomic<T_SMD_CHANGE_HOOK> s_changeHook { nullptr };
+std::atomic<T_SMD_CHANGE_HOOK> s_changeHook{nullptr};
 
 } // namespace
 
@@ -69,8 +68,8 @@ int CsmdPlatform::GetSubFlg(unsigned short task, unsigned* blocks)
     return 0;
 }
 
-void CsmdPlatform::SetEventFlg(
-    unsigned short /*task*/, unsigned /*pattern*/, unsigned /*eventArg1*/, unsigned /*eventArg2*/)
+void CsmdPlatform::SetEventFlg(unsigned short /*task*/, unsigned /*pattern*/, unsigned /*eventArg1*/,
+                               unsigned /*eventArg2*/)
 {
     T_SMD_CHANGE_HOOK hook = s_changeHook.load();
     if (hook != nullptr)

@@ -3,7 +3,7 @@
 #include "CsmdLib.h"
 #include "smd_item_table.h"
 
-T_SMD_FS_OVERRIDE RelFsOverride = { false, 0 };
+T_SMD_FS_OVERRIDE RelFsOverride = {false, 0};
 
 namespace {
 
@@ -35,8 +35,8 @@ bool ValidSize(const T_SMD_ITEM* item)
 }
 
 // Address of (channel, index) or null when it lies outside the item.
-unsigned char* Locate(
-    const T_SMD_ITEM* item, unsigned short channel, unsigned short index, const T_SMD_STRARY* groupTable)
+unsigned char* Locate(const T_SMD_ITEM* item, unsigned short channel, unsigned short index,
+                      const T_SMD_STRARY* groupTable)
 {
     const T_SMD_STRARY* row = FindGroup(groupTable, item->group);
     const unsigned stride = row != nullptr ? row->stride : 0;
@@ -69,7 +69,7 @@ unsigned RelElementCount(const T_SMD_ITEM* item)
 }
 
 int RelGetItemValue(const T_SMD_ITEM* item, unsigned short channel, unsigned short index, unsigned* value,
-    const T_SMD_STRARY* groupTable)
+                    const T_SMD_STRARY* groupTable)
 {
     if (item == nullptr || value == nullptr) {
         return SMD_E_PARAM;
@@ -95,10 +95,10 @@ int RelGetDefaultValue(const T_SMD_ITEM* item, int* value, unsigned short index)
     if (item == nullptr || value == nullptr) {
         return SMD_E_PARAM;
     }
-    static const int effectOrder[] = { 1, 2, 3, 4, 5 };
-    static const int eqFreq[] = { 1250, 3550, 35500, 63000 };
-    static const int eqType[] = { 1, 0, 0, 1 };
-    static const int spEqFreq[] = { 800, 3150, 6300, 12500, 25000, 100000 };
+    static const int effectOrder[] = {1, 2, 3, 4, 5};
+    static const int eqFreq[] = {1250, 3550, 35500, 63000};
+    static const int eqType[] = {1, 0, 0, 1};
+    static const int spEqFreq[] = {800, 3150, 6300, 12500, 25000, 100000};
     struct PerIndex
     {
         const T_SMD_ITEM* item;
@@ -106,10 +106,10 @@ int RelGetDefaultValue(const T_SMD_ITEM* item, int* value, unsigned short index)
         unsigned count;
     };
     static const PerIndex table[] = {
-        { &itemChProcInEffectOrder, effectOrder, 5 },
-        { &itemChProcInEqFreq, eqFreq, 4 },
-        { &itemChProcInEqType, eqType, 4 },
-        { &itemSpProcMtrxOutEqFreq, spEqFreq, 6 },
+        {&itemChProcInEffectOrder, effectOrder, 5},
+        {&itemChProcInEqFreq, eqFreq, 4},
+        {&itemChProcInEqType, eqType, 4},
+        {&itemSpProcMtrxOutEqFreq, spEqFreq, 6},
     };
     *value = item->defaultValue;
     for (const PerIndex& row : table) {
@@ -121,15 +121,15 @@ int RelGetDefaultValue(const T_SMD_ITEM* item, int* value, unsigned short index)
 }
 
 int RelMarkChanged(const T_SMD_ITEM* item, unsigned short channel, unsigned excludeMask,
-    unsigned** dirtyTable, unsigned short group, T_SMD_STRARY* groupTable, unsigned short taskCount,
-    unsigned* taskBits, unsigned* blockBits)
+                   unsigned** dirtyTable, unsigned short group, T_SMD_STRARY* groupTable,
+                   unsigned short taskCount, unsigned* taskBits, unsigned* blockBits)
 {
-    if (groupTable == nullptr || dirtyTable == nullptr || item == nullptr || taskBits == nullptr
-        || blockBits == nullptr) {
+    if (groupTable == nullptr || dirtyTable == nullptr || item == nullptr || taskBits == nullptr ||
+        blockBits == nullptr) {
         return SMD_E_PARAM;
     }
-    if (item->uid < SMD_ITEM_NUM && dirtyTable[item->uid] != nullptr
-        && channel < RelChannelCount(item, groupTable)) {
+    if (item->uid < SMD_ITEM_NUM && dirtyTable[item->uid] != nullptr &&
+        channel < RelChannelCount(item, groupTable)) {
         dirtyTable[item->uid][channel] |= item->taskMask & ~excludeMask & ~0x20u;
     }
     for (T_SMD_STRARY* row = groupTable; group != 0 && row->group != 0; ++row) {
@@ -150,8 +150,9 @@ int RelMarkChanged(const T_SMD_ITEM* item, unsigned short channel, unsigned excl
 }
 
 int RelSetItemValue(const T_SMD_ITEM* item, unsigned short channel, unsigned short index, unsigned value,
-    unsigned excludeMask, unsigned** dirtyTable, T_SMD_STRARY* groupTable, unsigned short taskCount,
-    unsigned* taskBits, unsigned* blockBits, unsigned char useDefault)
+                    unsigned excludeMask, unsigned** dirtyTable, T_SMD_STRARY* groupTable,
+                    unsigned short taskCount, unsigned* taskBits, unsigned* blockBits,
+                    unsigned char useDefault)
 {
     if (item == nullptr) {
         return SMD_E_PARAM;
@@ -188,6 +189,6 @@ int RelSetItemValue(const T_SMD_ITEM* item, unsigned short channel, unsigned sho
     if (!CsmdLib::StoreLe(p, cut, item->size)) {
         return SMD_OK; // already stored: nothing to mark
     }
-    return RelMarkChanged(
-        item, channel, excludeMask, dirtyTable, item->group, groupTable, taskCount, taskBits, blockBits);
+    return RelMarkChanged(item, channel, excludeMask, dirtyTable, item->group, groupTable, taskCount,
+                          taskBits, blockBits);
 }

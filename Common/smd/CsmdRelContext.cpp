@@ -21,17 +21,17 @@ int CsmdRelContext::Get(const T_SMD_ITEM& item, unsigned channel, unsigned index
 int CsmdRelContext::Set(const T_SMD_ITEM& item, unsigned channel, unsigned index, unsigned value)
 {
     return RelSetItemValue(&item, Narrow(channel), Narrow(index), value, excludeMask, dirtyTable, groupTable,
-        taskCount, taskBits, blockBits, 0);
+                           taskCount, taskBits, blockBits, 0);
 }
 
 int CsmdRelContext::Reset(const T_SMD_ITEM& item, unsigned channel, unsigned index)
 {
     return RelSetItemValue(&item, Narrow(channel), Narrow(index), 0, excludeMask, dirtyTable, groupTable,
-        taskCount, taskBits, blockBits, 1);
+                           taskCount, taskBits, blockBits, 1);
 }
 
 int CsmdRelContext::Copy(const T_SMD_ITEM& item, unsigned fromChannel, unsigned fromIndex, unsigned channel,
-    unsigned index, bool reset)
+                         unsigned index, bool reset)
 {
     if (reset) {
         return Reset(item, channel, index);

@@ -8,7 +8,7 @@ class CsmdRelContext
 {
 public:
     CsmdRelContext(unsigned excludeMask, unsigned** dirtyTable, T_SMD_STRARY* groupTable,
-        unsigned short taskCount, unsigned* taskBits, unsigned* blockBits)
+                   unsigned short taskCount, unsigned* taskBits, unsigned* blockBits)
         : excludeMask(excludeMask)
         , dirtyTable(dirtyTable)
         , groupTable(groupTable)
@@ -23,7 +23,7 @@ public:
     int Reset(const T_SMD_ITEM& item, unsigned channel, unsigned index);
     // Element (channel, index) := element (fromChannel, fromIndex), or its default when reset is set.
     int Copy(const T_SMD_ITEM& item, unsigned fromChannel, unsigned fromIndex, unsigned channel,
-        unsigned index, bool reset);
+             unsigned index, bool reset);
     // Every element of one channel := the same element of another channel (or defaults).
     int CopyChannel(const T_SMD_ITEM& item, unsigned fromChannel, unsigned channel, bool reset);
 

@@ -56,8 +56,8 @@ int FitSources(CsmdRelContext& ctx)
             continue;
         }
         const RelMatrixSide side = main ? RelMatrixSide::Main : RelMatrixSide::Cue;
-        if ((r = ctx.Set(format, s, 0, static_cast<unsigned>(format.minimum))) < 0
-            || (r = RelShiftMatrixInputs(ctx, side, s, f, 0)) < 0 || (r = RelAllocateMatrixInputs(ctx)) < 0) {
+        if ((r = ctx.Set(format, s, 0, static_cast<unsigned>(format.minimum))) < 0 ||
+            (r = RelShiftMatrixInputs(ctx, side, s, f, 0)) < 0 || (r = RelAllocateMatrixInputs(ctx)) < 0) {
             return r;
         }
         r = main ? RelApplyMainMonSourceFormat(ctx, s, f, 0) : RelApplyCueSourceFormat(ctx, s, 0);
@@ -77,9 +77,9 @@ int FitOutputs(CsmdRelContext& ctx)
     }
     if (total > kBudget) {
         const unsigned minimum = static_cast<unsigned>(itemMonMtrxMainMonOutFormat.minimum);
-        if ((r = ctx.Set(itemMonMtrxMainMonOutFormat, 0, 0, minimum)) < 0
-            || (r = RelShiftMatrixOutputs(ctx, RelMatrixSide::Main, 0, total, minimum)) < 0
-            || (r = RelAllocateMatrixOutputs(ctx)) < 0 || (r = RelApplyMainMonOutFormat(ctx, minimum)) < 0) {
+        if ((r = ctx.Set(itemMonMtrxMainMonOutFormat, 0, 0, minimum)) < 0 ||
+            (r = RelShiftMatrixOutputs(ctx, RelMatrixSide::Main, 0, total, minimum)) < 0 ||
+            (r = RelAllocateMatrixOutputs(ctx)) < 0 || (r = RelApplyMainMonOutFormat(ctx, minimum)) < 0) {
             return r;
         }
     }
@@ -96,8 +96,8 @@ int FitOutputs(CsmdRelContext& ctx)
             continue;
         }
         const RelMatrixSide side = cue ? RelMatrixSide::Cue : RelMatrixSide::Sls;
-        if ((r = ctx.Set(format, k, 0, 0)) < 0 || (r = RelShiftMatrixOutputs(ctx, side, k, f, 0)) < 0
-            || (r = RelAllocateMatrixOutputs(ctx)) < 0) {
+        if ((r = ctx.Set(format, k, 0, 0)) < 0 || (r = RelShiftMatrixOutputs(ctx, side, k, f, 0)) < 0 ||
+            (r = RelAllocateMatrixOutputs(ctx)) < 0) {
             return r;
         }
         r = cue ? RelApplyCueOutFormat(ctx, k, 0) : RelApplySlsOutFormat(ctx, k, 0);
@@ -128,8 +128,8 @@ int FitSpeakerSets(CsmdRelContext& ctx)
         if (total <= kBudget) {
             continue;
         }
-        if ((r = ctx.Set(itemSpProcFormat, k, 0, 0)) < 0
-            || (r = ctx.Get(itemSpProcProcess, k, 0, &process)) < 0) {
+        if ((r = ctx.Set(itemSpProcFormat, k, 0, 0)) < 0 ||
+            (r = ctx.Get(itemSpProcProcess, k, 0, &process)) < 0) {
             return r;
         }
         if (process == 1) {
@@ -205,8 +205,8 @@ int ResetQuadChannels(CsmdRelContext& ctx)
 }
 
 // Every patch cell of P (with its lock L, when there is one) whose routing ID is in [first, end) := 0.
-int ClearCells(
-    CsmdRelContext& ctx, const T_SMD_ITEM& patch, const T_SMD_ITEM* lock, unsigned first, unsigned end)
+int ClearCells(CsmdRelContext& ctx, const T_SMD_ITEM& patch, const T_SMD_ITEM* lock, unsigned first,
+               unsigned end)
 {
     int result = SMD_OK;
     const unsigned channels = ctx.Channels(patch);
@@ -271,15 +271,15 @@ int RelClearPatchRange(CsmdRelContext& ctx, unsigned first, unsigned end)
         const T_SMD_ITEM* lock;
     };
     static const Pair pairs[] = {
-        { &itemComProcTbMicInPatch, &itemComProcTbMicLock },
-        { &itemSpProcSubInInPatch, &itemSpProcSubInLock },
-        { &itemChProcInInPatch, &itemChProcInLock },
-        { &itemMonMtrxMtrxInInPatch, &itemMonMtrxMtrxInLock },
-        { &itemSpProcMtrxInInPatch, &itemSpProcMtrxInLock },
-        { &itemChProcInInsertRtnInPatch, nullptr },
-        { &itemOutPatchAnalogOutPatch, &itemOutPatchAnalogLock },
-        { &itemOutPatchAesOutPatch, &itemOutPatchAesLock },
-        { &itemOutPatchDanteOutPatch, &itemOutPatchDanteLock },
+        {&itemComProcTbMicInPatch, &itemComProcTbMicLock},
+        {&itemSpProcSubInInPatch, &itemSpProcSubInLock},
+        {&itemChProcInInPatch, &itemChProcInLock},
+        {&itemMonMtrxMtrxInInPatch, &itemMonMtrxMtrxInLock},
+        {&itemSpProcMtrxInInPatch, &itemSpProcMtrxInLock},
+        {&itemChProcInInsertRtnInPatch, nullptr},
+        {&itemOutPatchAnalogOutPatch, &itemOutPatchAnalogLock},
+        {&itemOutPatchAesOutPatch, &itemOutPatchAesLock},
+        {&itemOutPatchDanteOutPatch, &itemOutPatchDanteLock},
     };
     int result = SMD_OK;
     for (const Pair& p : pairs) {
@@ -337,8 +337,8 @@ int RelOnFsChange(CsmdRelContext& ctx, unsigned oldIndex, unsigned newIndex)
     }
     if (IsQuad(newIndex)) {
         // The talkback sends, cough switches and auto-cut configuration just reset feed derived items.
-        if ((r = RelUpdateTbInt(ctx)) < 0 || (r = RelUpdateDimForTb(ctx)) < 0
-            || (r = RelUpdateSlsAutoCut(ctx)) < 0) {
+        if ((r = RelUpdateTbInt(ctx)) < 0 || (r = RelUpdateDimForTb(ctx)) < 0 ||
+            (r = RelUpdateSlsAutoCut(ctx)) < 0) {
             return r;
         }
     }

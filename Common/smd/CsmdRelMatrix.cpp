@@ -200,11 +200,11 @@ int ResetTbSends(CsmdRelContext& ctx, unsigned send)
 int RelCopyMatrixInput(CsmdRelContext& ctx, unsigned from, unsigned to, bool reset)
 {
     int r;
-    if ((r = ctx.Copy(itemMonMtrxMatrxinTrim, from, 0, to, 0, reset)) < 0
-        || (r = ctx.CopyChannel(itemMonMtrxMatrxinMixLevel, from, to, reset)) < 0
-        || (r = ctx.CopyChannel(itemMonMtrxMatrxinMixOn, from, to, reset)) < 0
-        || (r = ctx.Copy(itemMonMtrxMtrxInInPatch, from, 0, to, 0, reset)) < 0
-        || (r = ctx.Copy(itemMonMtrxMtrxInLock, from, 0, to, 0, reset)) < 0) {
+    if ((r = ctx.Copy(itemMonMtrxMatrxinTrim, from, 0, to, 0, reset)) < 0 ||
+        (r = ctx.CopyChannel(itemMonMtrxMatrxinMixLevel, from, to, reset)) < 0 ||
+        (r = ctx.CopyChannel(itemMonMtrxMatrxinMixOn, from, to, reset)) < 0 ||
+        (r = ctx.Copy(itemMonMtrxMtrxInInPatch, from, 0, to, 0, reset)) < 0 ||
+        (r = ctx.Copy(itemMonMtrxMtrxInLock, from, 0, to, 0, reset)) < 0) {
         return r;
     }
     return SMD_OK;
@@ -217,15 +217,15 @@ int RelCopyMatrixOutput(CsmdRelContext& ctx, unsigned from, unsigned to, bool re
         return r;
     }
     for (unsigned j = 0; j < kMatrixChannels; ++j) {
-        if ((r = ctx.Copy(itemMonMtrxMatrxinMixLevel, j, from, j, to, reset)) < 0
-            || (r = ctx.Copy(itemMonMtrxMatrxinMixOn, j, from, j, to, reset)) < 0) {
+        if ((r = ctx.Copy(itemMonMtrxMatrxinMixLevel, j, from, j, to, reset)) < 0 ||
+            (r = ctx.Copy(itemMonMtrxMatrxinMixOn, j, from, j, to, reset)) < 0) {
             return r;
         }
     }
     for (unsigned j = 0; j < kStrips; ++j) {
-        if ((r = ctx.Copy(itemMonMtrxStripMixLevel, j, from, j, to, reset)) < 0
-            || (r = ctx.Copy(itemMonMtrxStripMixOn, j, from, j, to, reset)) < 0
-            || (r = ctx.Copy(itemMonMtrxStripSelectLRMono, j, from, j, to, reset)) < 0) {
+        if ((r = ctx.Copy(itemMonMtrxStripMixLevel, j, from, j, to, reset)) < 0 ||
+            (r = ctx.Copy(itemMonMtrxStripMixOn, j, from, j, to, reset)) < 0 ||
+            (r = ctx.Copy(itemMonMtrxStripSelectLRMono, j, from, j, to, reset)) < 0) {
             return r;
         }
     }
@@ -233,13 +233,14 @@ int RelCopyMatrixOutput(CsmdRelContext& ctx, unsigned from, unsigned to, bool re
         return r;
     }
     // The routing IDs of the matrix output (144 + j) and its meter output (108 + j) follow it.
-    static const T_SMD_ITEM* const patches[] = { &itemSpProcSubInInPatch, &itemSpProcMtrxInInPatch,
-        &itemOutPatchAnalogOutPatch, &itemOutPatchAesOutPatch, &itemOutPatchDanteOutPatch };
+    static const T_SMD_ITEM* const patches[] = {&itemSpProcSubInInPatch, &itemSpProcMtrxInInPatch,
+                                                &itemOutPatchAnalogOutPatch, &itemOutPatchAesOutPatch,
+                                                &itemOutPatchDanteOutPatch};
     for (const T_SMD_ITEM* patch : patches) {
-        for (unsigned base : { 144u, 108u }) {
-            if ((r = RelReplacePatch(ctx, patch, base + to, 0)) < 0
-                || (r = RelReplacePatch(ctx, patch, reset ? base + to : base + from, reset ? 0 : base + to))
-                    < 0) {
+        for (unsigned base : {144u, 108u}) {
+            if ((r = RelReplacePatch(ctx, patch, base + to, 0)) < 0 ||
+                (r = RelReplacePatch(ctx, patch, reset ? base + to : base + from, reset ? 0 : base + to)) <
+                    0) {
                 return r;
             }
         }
@@ -258,7 +259,7 @@ int RelShiftMatrixInputs(CsmdRelContext& ctx, RelMatrixSide, unsigned, unsigned 
         return r;
     }
     return RelShiftOwners(ctx, itemMonMtrxMatrxinSourceInfo, kMatrixChannels, held, kInputOwners,
-        ctx.MatrixLimit(), RelCopyMatrixInput);
+                          ctx.MatrixLimit(), RelCopyMatrixInput);
 }
 
 int RelShiftMatrixOutputs(CsmdRelContext& ctx, RelMatrixSide, unsigned, unsigned oldCount, unsigned newCount)
@@ -272,7 +273,7 @@ int RelShiftMatrixOutputs(CsmdRelContext& ctx, RelMatrixSide, unsigned, unsigned
         return r;
     }
     return RelShiftOwners(ctx, itemMonMtrxOutChInfo, kMatrixChannels, held, kOutputOwners, ctx.MatrixLimit(),
-        RelCopyMatrixOutput);
+                          RelCopyMatrixOutput);
 }
 
 int RelAllocateMatrixInputs(CsmdRelContext& ctx)
@@ -290,8 +291,8 @@ int RelUpdateAssignDimCategory(CsmdRelContext& ctx)
     unsigned inCodes[kMatrixChannels];
     unsigned outCodes[kMatrixChannels];
     int r;
-    if ((r = Codes(ctx, itemMonMtrxMatrxinSourceInfo, inCodes)) < 0
-        || (r = Codes(ctx, itemMonMtrxOutChInfo, outCodes)) < 0) {
+    if ((r = Codes(ctx, itemMonMtrxMatrxinSourceInfo, inCodes)) < 0 ||
+        (r = Codes(ctx, itemMonMtrxOutChInfo, outCodes)) < 0) {
         return r;
     }
     auto widthOf = [](const unsigned* codes, unsigned j) {
@@ -333,16 +334,14 @@ int RelSetSourceDownmix(CsmdRelContext& ctx, unsigned source, unsigned count, un
     // Levels (left, right) of channels 0..7 of a source of N channels, N = 1..8; wider sources use row 8's
     // first three channels and off for the rest.
     static const int table[8][8][2] = {
-        { { 0, 0 } },
-        { { 0, kOff }, { kOff, 0 } },
-        { { 0, kOff }, { kOff, 0 }, { -30, -30 } },
-        { { 0, kOff }, { kOff, 0 }, { -30, -30 }, { -60, -60 } },
-        { { 0, kOff }, { kOff, 0 }, { -30, -30 }, { -60, kOff }, { kOff, -60 } },
-        { { 0, kOff }, { kOff, 0 }, { -30, -30 }, { kOff, kOff }, { -60, kOff }, { kOff, -60 } },
-        { { 0, kOff }, { kOff, 0 }, { -30, -30 }, { -30, kOff }, { kOff, -30 }, { -60, kOff },
-            { kOff, -60 } },
-        { { 0, kOff }, { kOff, 0 }, { -30, -30 }, { kOff, kOff }, { -30, kOff }, { kOff, -30 }, { -60, kOff },
-            { kOff, -60 } },
+        {{0, 0}},
+        {{0, kOff}, {kOff, 0}},
+        {{0, kOff}, {kOff, 0}, {-30, -30}},
+        {{0, kOff}, {kOff, 0}, {-30, -30}, {-60, -60}},
+        {{0, kOff}, {kOff, 0}, {-30, -30}, {-60, kOff}, {kOff, -60}},
+        {{0, kOff}, {kOff, 0}, {-30, -30}, {kOff, kOff}, {-60, kOff}, {kOff, -60}},
+        {{0, kOff}, {kOff, 0}, {-30, -30}, {-30, kOff}, {kOff, -30}, {-60, kOff}, {kOff, -60}},
+        {{0, kOff}, {kOff, 0}, {-30, -30}, {kOff, kOff}, {-30, kOff}, {kOff, -30}, {-60, kOff}, {kOff, -60}},
     };
     unsigned codes[kMatrixChannels];
     int r = Codes(ctx, itemMonMtrxMatrxinSourceInfo, codes);
@@ -366,8 +365,8 @@ int RelSetSourceDownmix(CsmdRelContext& ctx, unsigned source, unsigned count, un
             l = table[2][m][0];
             rt = table[2][m][1];
         }
-        if ((r = ctx.Set(itemMonMtrxMatrxinMixLevel, first + m, left, static_cast<unsigned>(l))) < 0
-            || (r = ctx.Set(itemMonMtrxMatrxinMixLevel, first + m, right, static_cast<unsigned>(rt))) < 0) {
+        if ((r = ctx.Set(itemMonMtrxMatrxinMixLevel, first + m, left, static_cast<unsigned>(l))) < 0 ||
+            (r = ctx.Set(itemMonMtrxMatrxinMixLevel, first + m, right, static_cast<unsigned>(rt))) < 0) {
             return r;
         }
     }
@@ -384,8 +383,8 @@ int RelApplyMainMonSourceFormat(CsmdRelContext& ctx, unsigned channel, unsigned 
         return r;
     }
     if (oldCount != newCount) {
-        if ((r = RelSetSourceDownmix(ctx, channel, newCount, 34, 35)) < 0
-            || (r = RelSetSourceDownmix(ctx, channel, newCount, 32, 33)) < 0) {
+        if ((r = RelSetSourceDownmix(ctx, channel, newCount, 34, 35)) < 0 ||
+            (r = RelSetSourceDownmix(ctx, channel, newCount, 32, 33)) < 0) {
             return r;
         }
     }
@@ -409,9 +408,8 @@ int RelApplyCueSourceFormat(CsmdRelContext& ctx, unsigned channel, unsigned newC
     if ((r = RelDeselectAllSources(ctx)) < 0) {
         return r;
     }
-    if (newCount == 0
-        && ((r = ctx.Reset(itemMonMtrxCueSourceTrim, channel, 0)) < 0
-            || (r = ResetLabel(ctx, itemMonMtrxCueSourceLabel, channel)) < 0)) {
+    if (newCount == 0 && ((r = ctx.Reset(itemMonMtrxCueSourceTrim, channel, 0)) < 0 ||
+                          (r = ResetLabel(ctx, itemMonMtrxCueSourceLabel, channel)) < 0)) {
         return r;
     }
     return ApplySourceTrims(ctx, itemMonMtrxCueSourceTrim, 9);
@@ -423,9 +421,9 @@ int RelApplyMainMonOutFormat(CsmdRelContext& ctx, unsigned newCount)
         return SMD_E_PARAM;
     }
     int r;
-    if ((r = RelDeselectAllSources(ctx)) < 0 || (r = ClearOscAndSolo(ctx, true)) < 0
-        || (r = RelUpdateTbInt(ctx)) < 0 || (r = ctx.Set(itemMonProcMainMonOutChOrder, 0, 0, 0)) < 0
-        || (r = ClearOscAndSolo(ctx, false)) < 0) {
+    if ((r = RelDeselectAllSources(ctx)) < 0 || (r = ClearOscAndSolo(ctx, true)) < 0 ||
+        (r = RelUpdateTbInt(ctx)) < 0 || (r = ctx.Set(itemMonProcMainMonOutChOrder, 0, 0, 0)) < 0 ||
+        (r = ClearOscAndSolo(ctx, false)) < 0) {
         return r;
     }
     for (unsigned j = 0; j < kMatrixChannels; ++j) {
@@ -442,16 +440,16 @@ int RelApplyCueOutFormat(CsmdRelContext& ctx, unsigned channel, unsigned newCoun
         return SMD_E_PARAM;
     }
     int r;
-    if ((r = RelDeselectAllSources(ctx)) < 0 || (r = RelUpdateTbInt(ctx)) < 0
-        || (r = ClearOscAndSolo(ctx, false)) < 0) {
+    if ((r = RelDeselectAllSources(ctx)) < 0 || (r = RelUpdateTbInt(ctx)) < 0 ||
+        (r = ClearOscAndSolo(ctx, false)) < 0) {
         return r;
     }
     if (newCount != 0) {
         return ClearForeignMainCrosspoints(ctx);
     }
-    if ((r = ctx.Reset(itemComProcCueChAtt, channel, 0)) < 0
-        || (r = ctx.Reset(itemComProcCueOn, channel, 0)) < 0
-        || (r = ctx.Reset(itemComProcCueOnForGui, channel, 0)) < 0) {
+    if ((r = ctx.Reset(itemComProcCueChAtt, channel, 0)) < 0 ||
+        (r = ctx.Reset(itemComProcCueOn, channel, 0)) < 0 ||
+        (r = ctx.Reset(itemComProcCueOnForGui, channel, 0)) < 0) {
         return r;
     }
     return ResetTbSends(ctx, channel);
@@ -463,18 +461,18 @@ int RelApplySlsOutFormat(CsmdRelContext& ctx, unsigned channel, unsigned newCoun
         return SMD_E_PARAM;
     }
     int r;
-    if ((r = RelDeselectAllSources(ctx)) < 0 || (r = RelUpdateTbInt(ctx)) < 0
-        || (r = ClearOscAndSolo(ctx, false)) < 0) {
+    if ((r = RelDeselectAllSources(ctx)) < 0 || (r = RelUpdateTbInt(ctx)) < 0 ||
+        (r = ClearOscAndSolo(ctx, false)) < 0) {
         return r;
     }
     if (newCount != 0) {
         return SMD_OK;
     }
-    if ((r = ctx.Reset(itemComProcSlsChAtt, channel, 0)) < 0
-        || (r = ctx.Reset(itemComProcSlsOn, channel, 0)) < 0
-        || (r = ctx.Reset(itemComProcSlsOnForGui, channel, 0)) < 0
-        || (r = ctx.Reset(itemComProcSlsAutoCut, channel, 0)) < 0
-        || (r = ctx.CopyChannel(itemComProcSlsAutoCutConf, channel, channel, true)) < 0) {
+    if ((r = ctx.Reset(itemComProcSlsChAtt, channel, 0)) < 0 ||
+        (r = ctx.Reset(itemComProcSlsOn, channel, 0)) < 0 ||
+        (r = ctx.Reset(itemComProcSlsOnForGui, channel, 0)) < 0 ||
+        (r = ctx.Reset(itemComProcSlsAutoCut, channel, 0)) < 0 ||
+        (r = ctx.CopyChannel(itemComProcSlsAutoCutConf, channel, channel, true)) < 0) {
         return r;
     }
     return ResetTbSends(ctx, channel + 8);
@@ -510,9 +508,9 @@ int RelApplyCueSourceFormat(SMD_RELATION_PARAMS)
 int RelShiftMatrixOutputs(SMD_RELATION_PARAMS)
 {
     CsmdRelContext ctx(SMD_RELATION_CONTEXT);
-    const RelMatrixSide side = item == &itemMonMtrxCueOutFormat ? RelMatrixSide::Cue
-        : item == &itemMonMtrxSlsOutFormat                      ? RelMatrixSide::Sls
-                                                                : RelMatrixSide::Main;
+    const RelMatrixSide side = item == &itemMonMtrxCueOutFormat   ? RelMatrixSide::Cue
+                               : item == &itemMonMtrxSlsOutFormat ? RelMatrixSide::Sls
+                                                                  : RelMatrixSide::Main;
     return RelShiftMatrixOutputs(ctx, side, channel, oldValue, newValue);
 }
 

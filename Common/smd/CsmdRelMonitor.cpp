@@ -19,16 +19,11 @@ unsigned GpiTypeOf(const T_SMD_ITEM* sw)
         unsigned type;
     };
     static const Row rows[] = {
-        { &itemMonProcMainMonDimOn, 8 },
-        { &itemMonProcMainMonOnCommon, 7 },
-        { &itemComProcCueOn, 9 },
-        { &itemComProcSlsOn, 10 },
-        { &itemComProcTbDestOn, 6 },
-        { &itemChProcInCoughOn, 1 },
-        { &itemChProcInCoughForceOn, 2 },
-        { &itemChProcInRtb, 3 },
-        { &itemDevGenfuncOn, 11 },
-        { &itemMonMtrxMainMonSourceSumExt, 14 },
+        {&itemMonProcMainMonDimOn, 8},  {&itemMonProcMainMonOnCommon, 7},
+        {&itemComProcCueOn, 9},         {&itemComProcSlsOn, 10},
+        {&itemComProcTbDestOn, 6},      {&itemChProcInCoughOn, 1},
+        {&itemChProcInCoughForceOn, 2}, {&itemChProcInRtb, 3},
+        {&itemDevGenfuncOn, 11},        {&itemMonMtrxMainMonSourceSumExt, 14},
     };
     for (const Row& r : rows) {
         if (r.sw == sw) {
@@ -74,7 +69,7 @@ int RecallCopy(CsmdRelContext& ctx, const T_SMD_ITEM& from, const T_SMD_ITEM& to
 
 // Matrix inputs (or outputs) whose allocation code equals code.
 int PositionsWithCode(CsmdRelContext& ctx, const T_SMD_ITEM& codeItem, unsigned code,
-    unsigned positions[kMatrixChannels], unsigned* count)
+                      unsigned positions[kMatrixChannels], unsigned* count)
 {
     *count = 0;
     for (unsigned j = 0; j < kMatrixChannels; ++j) {
@@ -149,10 +144,10 @@ struct SourceSelection
     int (*assign)(CsmdRelContext& ctx, unsigned source, unsigned on);
 };
 
-const SourceSelection kMainSelection = { itemMonMtrxCueSourceSel, itemMonMtrxMainMonSourceSumExt,
-    itemMonMtrxMainMonSourceSel, RelAssignMainMonSource };
-const SourceSelection kHpSelection = { itemMonMtrxHpCueSourceSel, itemMonMtrxHpMainMonSourceSum,
-    itemMonMtrxHpMainMonSourceSel, RelAssignHpSource };
+const SourceSelection kMainSelection = {itemMonMtrxCueSourceSel, itemMonMtrxMainMonSourceSumExt,
+                                        itemMonMtrxMainMonSourceSel, RelAssignMainMonSource};
+const SourceSelection kHpSelection = {itemMonMtrxHpCueSourceSel, itemMonMtrxHpMainMonSourceSum,
+                                      itemMonMtrxHpMainMonSourceSel, RelAssignHpSource};
 
 // Source written on channel with value on: choosing clears the cue selections and, unless the sources are
 // summed, every other source; then the source's crosspoints follow.
@@ -183,7 +178,7 @@ int SelectSource(CsmdRelContext& ctx, const SourceSelection& side, unsigned chan
 } // namespace
 
 int RelMirrorForGui(CsmdRelContext& ctx, const T_SMD_ITEM* copy, const T_SMD_ITEM* sw, unsigned short index,
-    const T_SMD_ITEM* trigger, unsigned short channel)
+                    const T_SMD_ITEM* trigger, unsigned short channel)
 {
     if (copy == nullptr || sw == nullptr || trigger == nullptr || (trigger != copy && trigger != sw)) {
         return SMD_E_PARAM;
@@ -256,8 +251,8 @@ int RelUpdateSlsAutoCut(CsmdRelContext& ctx)
             }
             unsigned cough = 0;
             unsigned force = 0;
-            if ((r = ctx.Get(itemChProcInCoughOn, j, 0, &cough)) < 0
-                || (r = ctx.Get(itemChProcInCoughForceOn, j, 0, &force)) < 0) {
+            if ((r = ctx.Get(itemChProcInCoughOn, j, 0, &cough)) < 0 ||
+                (r = ctx.Get(itemChProcInCoughForceOn, j, 0, &force)) < 0) {
                 return r;
             }
             if (cough != 0 || force != 0) {
@@ -299,12 +294,12 @@ int RelUpdateTbInt(CsmdRelContext& ctx)
         if (on == 0) {
             continue;
         }
-        if ((r = ctx.Get(itemComProcTbDestBus, d, 0, &bus)) < 0
-            || (r = ctx.Get(itemComProcTbDestMic, d, 0, &mic)) < 0) {
+        if ((r = ctx.Get(itemComProcTbDestBus, d, 0, &bus)) < 0 ||
+            (r = ctx.Get(itemComProcTbDestMic, d, 0, &mic)) < 0) {
             return r;
         }
         unsigned bits = bus == 0 ? 0x10 : bus == 1 ? 0x20 : 0;
-        static const unsigned micBits[4][2] = { { 0, 0 }, { 0x01, 0x04 }, { 0x02, 0x08 }, { 0x03, 0x0C } };
+        static const unsigned micBits[4][2] = {{0, 0}, {0x01, 0x04}, {0x02, 0x08}, {0x03, 0x0C}};
         if (mic < 4) {
             bits |= ((bits & 0x10) ? micBits[mic][0] : 0) | ((bits & 0x20) ? micBits[mic][1] : 0);
         }
@@ -457,8 +452,8 @@ int RelSelectCueSource(SMD_RELATION_PARAMS)
             sum += f;
         }
         for (unsigned i = 0; sum != 0 && i < kSources; ++i) {
-            if ((r = ctx.Set(itemMonMtrxMainMonSourceSel, i, 0, 0)) < 0
-                || (r = RelAssignMainMonSource(ctx, i, 0)) < 0) {
+            if ((r = ctx.Set(itemMonMtrxMainMonSourceSel, i, 0, 0)) < 0 ||
+                (r = RelAssignMainMonSource(ctx, i, 0)) < 0) {
                 return r;
             }
         }
@@ -481,8 +476,8 @@ int RelSelectHpCueSource(SMD_RELATION_PARAMS)
     if (newValue == 1) {
         for (unsigned i = 0; i < kSources; ++i) {
             int r;
-            if ((r = ctx.Set(itemMonMtrxHpMainMonSourceSel, i, 0, 0)) < 0
-                || (r = RelAssignHpSource(ctx, i, 0)) < 0) {
+            if ((r = ctx.Set(itemMonMtrxHpMainMonSourceSel, i, 0, 0)) < 0 ||
+                (r = RelAssignHpSource(ctx, i, 0)) < 0) {
                 return r;
             }
         }
@@ -499,17 +494,17 @@ int RelDeselectAllSources(CsmdRelContext& ctx)
         int (*after)(CsmdRelContext&, unsigned);
     };
     static const Step steps[] = {
-        { &itemMonMtrxMainMonSourceSel,
-            [](CsmdRelContext& c, unsigned s) { return RelAssignMainMonSource(c, s, 0); } },
-        { &itemMonMtrxCueSourceSel,
-            [](CsmdRelContext& c, unsigned k) { return DeselectOtherCueSources(c, k); } },
-        { &itemMonMtrxHpMainMonSourceSel,
-            [](CsmdRelContext& c, unsigned s) { return RelAssignHpSource(c, s, 0); } },
-        { &itemMonMtrxHpCueSourceSel,
-            [](CsmdRelContext& c, unsigned k) {
-                DeselectOtherHpCueSources(c, k);
-                return SMD_OK;
-            } },
+        {&itemMonMtrxMainMonSourceSel,
+         [](CsmdRelContext& c, unsigned s) { return RelAssignMainMonSource(c, s, 0); }},
+        {&itemMonMtrxCueSourceSel,
+         [](CsmdRelContext& c, unsigned k) { return DeselectOtherCueSources(c, k); }},
+        {&itemMonMtrxHpMainMonSourceSel,
+         [](CsmdRelContext& c, unsigned s) { return RelAssignHpSource(c, s, 0); }},
+        {&itemMonMtrxHpCueSourceSel,
+         [](CsmdRelContext& c, unsigned k) {
+             DeselectOtherHpCueSources(c, k);
+             return SMD_OK;
+         }},
     };
     for (const Step& step : steps) {
         for (unsigned s = 0; s < kSources; ++s) {

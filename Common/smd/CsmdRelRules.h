@@ -69,7 +69,7 @@ int RelOnFsChange(SMD_RELATION_PARAMS);
 
 // Operations shared between rules, the post-process and the format rules.
 int RelMirrorForGui(CsmdRelContext& ctx, const T_SMD_ITEM* copy, const T_SMD_ITEM* sw, unsigned short index,
-    const T_SMD_ITEM* trigger, unsigned short channel);
+                    const T_SMD_ITEM* trigger, unsigned short channel);
 int RelUpdateSlsAutoCut(CsmdRelContext& ctx);
 int RelUpdateTbInt(CsmdRelContext& ctx);
 int RelUpdateDimForTb(CsmdRelContext& ctx);
@@ -80,13 +80,13 @@ int RelDeselectAllSources(CsmdRelContext& ctx);
 // Source and output kinds of the monitor matrix format rules.
 enum class RelMatrixSide { Main, Cue, Sls };
 
-int RelShiftMatrixInputs(
-    CsmdRelContext& ctx, RelMatrixSide side, unsigned channel, unsigned oldCount, unsigned newCount);
+int RelShiftMatrixInputs(CsmdRelContext& ctx, RelMatrixSide side, unsigned channel, unsigned oldCount,
+                         unsigned newCount);
 int RelAllocateMatrixInputs(CsmdRelContext& ctx);
 int RelApplyMainMonSourceFormat(CsmdRelContext& ctx, unsigned channel, unsigned oldCount, unsigned newCount);
 int RelApplyCueSourceFormat(CsmdRelContext& ctx, unsigned channel, unsigned newCount);
-int RelShiftMatrixOutputs(
-    CsmdRelContext& ctx, RelMatrixSide side, unsigned channel, unsigned oldCount, unsigned newCount);
+int RelShiftMatrixOutputs(CsmdRelContext& ctx, RelMatrixSide side, unsigned channel, unsigned oldCount,
+                          unsigned newCount);
 int RelAllocateMatrixOutputs(CsmdRelContext& ctx);
 int RelApplyMainMonOutFormat(CsmdRelContext& ctx, unsigned newCount);
 int RelApplyCueOutFormat(CsmdRelContext& ctx, unsigned channel, unsigned newCount);

@@ -38,7 +38,7 @@ void RelShiftBlocks(CsmdRelContext& ctx, int a, int b, int oldCount, int newCoun
 }
 
 int RelShiftOwners(CsmdRelContext& ctx, const T_SMD_ITEM& codeItem, unsigned positions,
-    const unsigned* newHeld, unsigned owners, int limit, T_SMD_REL_COPY copy)
+                   const unsigned* newHeld, unsigned owners, int limit, T_SMD_REL_COPY copy)
 {
     if (owners > kMaxOwners) {
         return SMD_E_PARAM;

@@ -15,4 +15,4 @@ void RelShiftBlocks(CsmdRelContext& ctx, int a, int b, int oldCount, int newCoun
 // settings stay with it: a grown owner gets default positions after its last one (or after the last one of
 // the nearest owner before it), a shrunk owner loses its last ones. Owners holding nothing lose nothing.
 int RelShiftOwners(CsmdRelContext& ctx, const T_SMD_ITEM& codeItem, unsigned positions,
-    const unsigned* newHeld, unsigned owners, int limit, T_SMD_REL_COPY copy);
+                   const unsigned* newHeld, unsigned owners, int limit, T_SMD_REL_COPY copy);

@@ -22,8 +22,8 @@ int PlanSets(CsmdRelContext& ctx, unsigned matrixHeld[kSets], unsigned directHel
         unsigned process = 0;
         unsigned format = 0;
         int r;
-        if ((r = ctx.Get(itemSpProcProcess, k, 0, &process)) < 0
-            || (r = ctx.Get(itemSpProcFormat, k, 0, &format)) < 0) {
+        if ((r = ctx.Get(itemSpProcProcess, k, 0, &process)) < 0 ||
+            (r = ctx.Get(itemSpProcFormat, k, 0, &format)) < 0) {
             return r;
         }
         matrixHeld[k] = 0;
@@ -49,23 +49,22 @@ int ShiftSets(CsmdRelContext& ctx, bool matrix)
     }
     if (matrix) {
         return RelShiftOwners(ctx, itemSpProcMtrxOutChInfo, kMatrixOutputs, matrixHeld, kSets,
-            ctx.MatrixLimit(), RelCopySpeakerMatrixOutput);
+                              ctx.MatrixLimit(), RelCopySpeakerMatrixOutput);
     }
     return RelShiftOwners(ctx, itemSpProcSubOutChInfo, kDirectOutputs, directHeld, kSets,
-        static_cast<int>(kDirectOutputs) - 1, RelCopyDirectSpeakerOutput);
+                          static_cast<int>(kDirectOutputs) - 1, RelCopyDirectSpeakerOutput);
 }
 
 // The routing ID of an output follows it in the six patch items that can hold it.
 int RenumberSpeakerOutput(CsmdRelContext& ctx, unsigned base, unsigned from, unsigned to, bool reset)
 {
-    static const T_SMD_ITEM* const patches[]
-        = { &itemChProcInInPatch, &itemChProcInInsertRtnInPatch, &itemMonMtrxMtrxInInPatch,
-              &itemOutPatchAnalogOutPatch, &itemOutPatchAesOutPatch, &itemOutPatchDanteOutPatch };
+    static const T_SMD_ITEM* const patches[] = {&itemChProcInInPatch,      &itemChProcInInsertRtnInPatch,
+                                                &itemMonMtrxMtrxInInPatch, &itemOutPatchAnalogOutPatch,
+                                                &itemOutPatchAesOutPatch,  &itemOutPatchDanteOutPatch};
     for (const T_SMD_ITEM* patch : patches) {
         int r;
-        if ((r = RelReplacePatch(ctx, patch, base + to, 0)) < 0
-            || (r = RelReplacePatch(ctx, patch, reset ? base + to : base + from, reset ? 0 : base + to))
-                < 0) {
+        if ((r = RelReplacePatch(ctx, patch, base + to, 0)) < 0 ||
+            (r = RelReplacePatch(ctx, patch, reset ? base + to : base + from, reset ? 0 : base + to)) < 0) {
             return r;
         }
     }
@@ -83,15 +82,9 @@ int RelCopySpeakerMatrixOutput(CsmdRelContext& ctx, unsigned from, unsigned to, 
         }
     }
     static const T_SMD_ITEM* const settings[] = {
-        &itemSpProcMtrxOutLabel,
-        &itemSpProcMtrxOutTrim,
-        &itemSpProcMtrxOutDelay,
-        &itemSpProcMtrxOutEqFreq,
-        &itemSpProcMtrxOutEqGain,
-        &itemSpProcMtrxOutEqQPeak,
-        &itemSpProcMtrxOutEqQShelv,
-        &itemSpProcMtrxOutEqQNotch,
-        &itemSpProcMtrxOutEqType,
+        &itemSpProcMtrxOutLabel,    &itemSpProcMtrxOutTrim,     &itemSpProcMtrxOutDelay,
+        &itemSpProcMtrxOutEqFreq,   &itemSpProcMtrxOutEqGain,   &itemSpProcMtrxOutEqQPeak,
+        &itemSpProcMtrxOutEqQShelv, &itemSpProcMtrxOutEqQNotch, &itemSpProcMtrxOutEqType,
     };
     for (const T_SMD_ITEM* setting : settings) {
         if ((r = ctx.CopyChannel(*setting, from, to, reset)) < 0) {
@@ -104,8 +97,8 @@ int RelCopySpeakerMatrixOutput(CsmdRelContext& ctx, unsigned from, unsigned to, 
 int RelCopyDirectSpeakerOutput(CsmdRelContext& ctx, unsigned from, unsigned to, bool reset)
 {
     int r;
-    if ((r = ctx.Copy(itemSpProcSubOutTrim, from, 0, to, 0, reset)) < 0
-        || (r = ctx.Copy(itemSpProcSubInInPatch, from, 0, to, 0, reset)) < 0) {
+    if ((r = ctx.Copy(itemSpProcSubOutTrim, from, 0, to, 0, reset)) < 0 ||
+        (r = ctx.Copy(itemSpProcSubInInPatch, from, 0, to, 0, reset)) < 0) {
         return r;
     }
     return RenumberSpeakerOutput(ctx, 213, from, to, reset);
@@ -175,12 +168,8 @@ int RelResetMatrixInFilter(SMD_RELATION_PARAMS)
         return SMD_OK;
     }
     static const T_SMD_ITEM* const filters[] = {
-        &itemSpProcMtrxInFilterChangeIIR,
-        &itemSpProcMtrxInFilterMethod,
-        &itemSpProcMtrxInFilterType,
-        &itemSpProcMtrxInFilterTypeLfe,
-        &itemSpProcMtrxInFilterLpfFreq,
-        &itemSpProcMtrxInFilterHpfSlope,
+        &itemSpProcMtrxInFilterChangeIIR, &itemSpProcMtrxInFilterMethod,  &itemSpProcMtrxInFilterType,
+        &itemSpProcMtrxInFilterTypeLfe,   &itemSpProcMtrxInFilterLpfFreq, &itemSpProcMtrxInFilterHpfSlope,
         &itemSpProcMtrxInFilterLpfSlope,
     };
     for (const T_SMD_ITEM* filter : filters) {

@@ -102,9 +102,10 @@ typedef unsigned (*T_SMD_MODEL_CALLBACK)(void* arg, unsigned arg1, unsigned arg2
 // new value, task bits (out), block bits (out), channel, exclusion mask, image, dirty table,
 // model callback, channel-group table, block-assign task count.
 typedef int (*T_SMD_RELATION_FUNC)(unsigned short mode, unsigned short index, const T_SMD_ITEM* item,
-    unsigned oldValue, unsigned newValue, unsigned* taskBits, unsigned* blockBits, unsigned short channel,
-    unsigned excludeMask, unsigned char* image, unsigned** dirtyTable, T_SMD_MODEL_CALLBACK callback,
-    T_SMD_STRARY* groupTable, unsigned short taskCount);
+                                   unsigned oldValue, unsigned newValue, unsigned* taskBits,
+                                   unsigned* blockBits, unsigned short channel, unsigned excludeMask,
+                                   unsigned char* image, unsigned** dirtyTable, T_SMD_MODEL_CALLBACK callback,
+                                   T_SMD_STRARY* groupTable, unsigned short taskCount);
 
 // Item-relation row; a null item ends the table.
 struct T_SMD_ITEM_RELATION

@@ -58,7 +58,10 @@ size_t formatIpv6(char* out, const uint8_t* bytes)
     return n;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c)
 {

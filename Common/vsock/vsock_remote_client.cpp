@@ -13,7 +13,7 @@ namespace {
 
 VSOCK_REMOTE_MANAGE g_manager;
 std::atomic<int32_t> g_state{VSOCK_REMOTE_STOPPED};
-std::atomic<uint16_t> g_moduleSem{0};                  // "VSRCIF"
+std::atomic<uint16_t> g_moduleSem{0}; // "VSRCIF"
 std::atomic<uint16_t> g_lockSem[VSOCK_LOCK_COUNT] = {}; // "VSRCINT", index = manager lock index
 std::mutex g_moduleSemCreate;
 std::mutex g_startLock; // one start, restart or end at a time

@@ -24,7 +24,8 @@ constexpr uint32_t VSOCK_REMOTE_TFL_MASK = 0x1E0000;
 constexpr uint32_t VSOCK_REMOTE_WAIT_MS = 10000;
 
 // Link of vsock_remoteClientInitModule2; the first two members are not used.
-struct VSOCK_REMOTE_LINK {
+struct VSOCK_REMOTE_LINK
+{
     void* reserved1;
     void* reserved2;
     VSOCK_READ_FN read;
@@ -73,7 +74,8 @@ int32_t vsock_remoteClientSendUdp(int32_t id, const void* data, int32_t length,
 int32_t vsock_remoteClientRecvUdp(int32_t id, void* buffer, int32_t size, netc_endpoint* source);
 int32_t vsock_remoteClientRecvUdpWithBuf(int32_t id, void* first = nullptr, void* second = nullptr,
                                          void* third = nullptr);
-int32_t vsock_remoteClientGetLocalAddr(int32_t index, int32_t family, netc_local_addr* records, int32_t count);
+int32_t vsock_remoteClientGetLocalAddr(int32_t index, int32_t family, netc_local_addr* records,
+                                       int32_t count);
 int32_t vsock_remoteClientSetLocalAddr(int32_t index, const netc_local_addr* address);
 int32_t vsock_remoteClientGetDnsServAddr(int32_t first, netc_addr* records, int32_t count);
 int32_t vsock_remoteClientSetDnsServAddr(const netc_addr* records, int32_t count);

@@ -68,10 +68,14 @@ int32_t checkSocket(int32_t id, int32_t* serverId)
 }
 
 // Appends the parameters in order; the first failure is the status.
-struct Params {
+struct Params
+{
     VSOCK_CMD_DATA* b;
     int32_t rc = VSOCK_OK;
-    explicit Params(VSOCK_CMD_DATA* buffer) : b(buffer) {}
+    explicit Params(VSOCK_CMD_DATA* buffer)
+        : b(buffer)
+    {
+    }
     Params& i32(int32_t v)
     {
         if (rc == VSOCK_OK)
@@ -84,8 +88,7 @@ struct Params {
             rc = vsock_cmd_addParam(b, p, n, 0);
         return *this;
     }
-    template <typename T, typename Fn>
-    Params& record(const T* r, Fn hton)
+    template <typename T, typename Fn> Params& record(const T* r, Fn hton)
     {
         T copy = *r;
         hton(&copy);
@@ -125,8 +128,7 @@ int32_t socketRequest(int32_t id, uint32_t index, VSOCK_REMOTE_WAIT* wait, Build
 }
 
 // A request on a socket that waits for its answer: 0 or the error.
-template <typename Build>
-int32_t socketCall(int32_t id, uint32_t index, Build build)
+template <typename Build> int32_t socketCall(int32_t id, uint32_t index, Build build)
 {
     VSOCK_REMOTE_WAIT wait;
     const int32_t rc = socketRequest(id, index, &wait, build);
@@ -134,16 +136,14 @@ int32_t socketCall(int32_t id, uint32_t index, Build build)
 }
 
 // An asynchronous request on a socket: VSOCK_PENDING once it is queued.
-template <typename Build>
-int32_t socketAsync(int32_t id, uint32_t index, Build build)
+template <typename Build> int32_t socketAsync(int32_t id, uint32_t index, Build build)
 {
     const int32_t rc = socketRequest(id, index, nullptr, build);
     return rc < 0 ? rc : VSOCK_PENDING;
 }
 
 // A request that concerns no socket; waits.
-template <typename Build>
-int32_t plainCall(uint32_t index, Build build)
+template <typename Build> int32_t plainCall(uint32_t index, Build build)
 {
     int32_t rc = vsock_remoteClientCheckReady();
     if (rc != VSOCK_OK)
@@ -264,12 +264,14 @@ int32_t vsock_remoteClientGetSockOption(int32_t id, netc_sock_opt* option)
 {
     if (option == nullptr)
         return VSOCK_ERR_PARAM;
-    return socketCall(id, IDX_GET_OPTION, [option](Params&, VSOCK_REMOTE_REQ_ARGS* a) { a->u.call.out = option; });
+    return socketCall(id, IDX_GET_OPTION,
+                      [option](Params&, VSOCK_REMOTE_REQ_ARGS* a) { a->u.call.out = option; });
 }
 
 int32_t vsock_remoteClientGetSockStatus(int32_t id, int32_t* status)
 {
-    return socketCall(id, IDX_GET_STATUS, [status](Params&, VSOCK_REMOTE_REQ_ARGS* a) { a->u.call.out = status; });
+    return socketCall(id, IDX_GET_STATUS,
+                      [status](Params&, VSOCK_REMOTE_REQ_ARGS* a) { a->u.call.out = status; });
 }
 
 int32_t vsock_remoteClientAccept(int32_t id, netc_endpoint* peer, int32_t timeoutMs)
@@ -334,7 +336,9 @@ int32_t vsock_remoteClientSendUdp(int32_t id, const void* data, int32_t length,
         return VSOCK_ERR_PARAM;
     return socketAsync(id, IDX_SEND_UDP, [=](Params& p, VSOCK_REMOTE_REQ_ARGS* a) {
         a->u.call.value = timeoutMs;
-        p.bytes(data, static_cast<uint32_t>(length)).record(destination, vsock_hton_VSOCK_ENDPOINT).i32(timeoutMs);
+        p.bytes(data, static_cast<uint32_t>(length))
+            .record(destination, vsock_hton_VSOCK_ENDPOINT)
+            .i32(timeoutMs);
     });
 }
 

@@ -4,7 +4,8 @@
 
 namespace {
 
-struct CmdRow {
+struct CmdRow
+{
     uint8_t kind;
     uint8_t command;
 };
@@ -148,8 +149,8 @@ bool vsock_cmdIndexRow(uint32_t index, uint8_t* kind, uint8_t* command)
     return true;
 }
 
-VSOCK_CMD_DATA* vsock_getTxCmdData(VSOCK_REMOTE_MANAGE* manager, uint32_t index,
-                                   std::atomic<uint8_t>* done, int32_t* result)
+VSOCK_CMD_DATA* vsock_getTxCmdData(VSOCK_REMOTE_MANAGE* manager, uint32_t index, std::atomic<uint8_t>* done,
+                                   int32_t* result)
 {
     if (manager == nullptr || index == VSOCK_CMDIDX_COUNT || index > VSOCK_CMDIDX_ANSWER_LAST)
         return nullptr;
@@ -253,8 +254,8 @@ int32_t vsock_cmd_finalize(VSOCK_CMD_QUEUE* queue, VSOCK_CMD_DATA* buffer)
     raw[13] = buffer->category;
     raw[14] = buffer->command;
     raw[15] = buffer->count;
-    const int32_t n = vsock_slip_encode(buffer->frame, VSOCK_FRAME_CAPACITY, raw,
-                                        VSOCK_PKT_HEADER_SIZE + buffer->length);
+    const int32_t n =
+        vsock_slip_encode(buffer->frame, VSOCK_FRAME_CAPACITY, raw, VSOCK_PKT_HEADER_SIZE + buffer->length);
     if (n < 0)
         return n;
     buffer->length = static_cast<uint32_t>(n);

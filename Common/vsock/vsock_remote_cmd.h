@@ -19,8 +19,8 @@ bool vsock_cmdQueueUnlinkLocked(VSOCK_CMD_QUEUE* queue, VSOCK_CMD_DATA* buffer);
 // from the manager's sequence counter; 28..54 the answer of row index - 28,
 // whose sequence number the caller sets). Null when none is free or the index
 // is refused.
-VSOCK_CMD_DATA* vsock_getTxCmdData(VSOCK_REMOTE_MANAGE* manager, uint32_t index,
-                                   std::atomic<uint8_t>* done, int32_t* result);
+VSOCK_CMD_DATA* vsock_getTxCmdData(VSOCK_REMOTE_MANAGE* manager, uint32_t index, std::atomic<uint8_t>* done,
+                                   int32_t* result);
 // Kind and command code of a request row; false for a refused index.
 bool vsock_cmdIndexRow(uint32_t index, uint8_t* kind, uint8_t* command);
 

@@ -67,10 +67,11 @@ int32_t noEvent(vsock_sock_manage*, int32_t)
     return VSOCK_OK;
 }
 
-const vsock_sock_ops g_ops = {getElement, closeElement, noEvent, noEvent, noEvent, noEvent,
+const vsock_sock_ops g_ops = {getElement, closeElement, noEvent, noEvent, noEvent,           noEvent,
                               noEvent,    noEvent,      noEvent, noEvent, {nullptr, nullptr}};
 
-vsock_sock_manage g_record = {0, VSOCK_SOCKET_COUNT, g_elements, vsock_remoteClientSocketLock, &g_ops, nullptr};
+vsock_sock_manage g_record = {0,      VSOCK_SOCKET_COUNT, g_elements, vsock_remoteClientSocketLock, &g_ops,
+                              nullptr};
 
 void lockRecord()
 {
@@ -320,12 +321,30 @@ int32_t timeoutEvent(VSOCK_CMD_DATA* request, int32_t event)
     return VSOCK_OK;
 }
 
-int32_t tmoAccept(VSOCK_CMD_DATA* r, void*) { return timeoutEvent(r, NETC_EVENT_ACCEPT); }
-int32_t tmoConnect(VSOCK_CMD_DATA* r, void*) { return timeoutEvent(r, NETC_EVENT_CONNECT); }
-int32_t tmoSendTcp(VSOCK_CMD_DATA* r, void*) { return timeoutEvent(r, NETC_EVENT_TCP_SENT); }
-int32_t tmoRecvTcp(VSOCK_CMD_DATA* r, void*) { return timeoutEvent(r, NETC_EVENT_TCP_RECV); }
-int32_t tmoSendUdp(VSOCK_CMD_DATA* r, void*) { return timeoutEvent(r, NETC_EVENT_UDP_SENT); }
-int32_t tmoNothing(VSOCK_CMD_DATA*, void*) { return VSOCK_OK; }
+int32_t tmoAccept(VSOCK_CMD_DATA* r, void*)
+{
+    return timeoutEvent(r, NETC_EVENT_ACCEPT);
+}
+int32_t tmoConnect(VSOCK_CMD_DATA* r, void*)
+{
+    return timeoutEvent(r, NETC_EVENT_CONNECT);
+}
+int32_t tmoSendTcp(VSOCK_CMD_DATA* r, void*)
+{
+    return timeoutEvent(r, NETC_EVENT_TCP_SENT);
+}
+int32_t tmoRecvTcp(VSOCK_CMD_DATA* r, void*)
+{
+    return timeoutEvent(r, NETC_EVENT_TCP_RECV);
+}
+int32_t tmoSendUdp(VSOCK_CMD_DATA* r, void*)
+{
+    return timeoutEvent(r, NETC_EVENT_UDP_SENT);
+}
+int32_t tmoNothing(VSOCK_CMD_DATA*, void*)
+{
+    return VSOCK_OK;
+}
 
 // The server's arrived-datagram request (code 12, kind 4).
 int32_t reqArrivedUdp(uint8_t* packet, const VSOCK_PARAM_VIEW* views, VSOCK_CMD_DATA* answer,
@@ -392,26 +411,16 @@ const VSOCK_CMD_HANDLER hZeroOpen = {nullptr, ansZeroOpen, nullptr, nullptr};
 const VSOCK_CMD_HANDLER hZeroFinished = {nullptr, ansZeroFinished, nullptr, nullptr};
 
 const VSOCK_CMD_ENTRY g_entries[20] = {
-    {0, &hResult, nullptr, nullptr},
-    {1, &hResult, nullptr, nullptr},
-    {2, &hResult, nullptr, nullptr},
-    {3, &hCreate, nullptr, nullptr},
-    {4, &hDelete, nullptr, nullptr},
-    {5, &hOption, &hOption, nullptr},
-    {6, nullptr, &hOption, nullptr},
-    {7, &hAccept, nullptr, nullptr},
-    {8, &hConnect, nullptr, nullptr},
-    {9, &hResult, nullptr, nullptr},
-    {10, &hAbort, nullptr, nullptr},
-    {11, &hSendTcp, &hRecvTcp, nullptr},
-    {12, &hSendUdp, &hUdpGet, &hArrived},
-    {13, nullptr, nullptr, nullptr},
-    {14, &hZeroOpen, &hZeroOpen, nullptr},
-    {15, &hZeroOpen, &hZeroOpen, nullptr},
-    {16, &hZeroOpen, &hZeroOpen, nullptr},
-    {17, &hZeroFinished, nullptr, nullptr},
-    {18, &hZeroFinished, nullptr, nullptr},
-    {19, &hZeroOpen, nullptr, nullptr},
+    {0, &hResult, nullptr, nullptr},        {1, &hResult, nullptr, nullptr},
+    {2, &hResult, nullptr, nullptr},        {3, &hCreate, nullptr, nullptr},
+    {4, &hDelete, nullptr, nullptr},        {5, &hOption, &hOption, nullptr},
+    {6, nullptr, &hOption, nullptr},        {7, &hAccept, nullptr, nullptr},
+    {8, &hConnect, nullptr, nullptr},       {9, &hResult, nullptr, nullptr},
+    {10, &hAbort, nullptr, nullptr},        {11, &hSendTcp, &hRecvTcp, nullptr},
+    {12, &hSendUdp, &hUdpGet, &hArrived},   {13, nullptr, nullptr, nullptr},
+    {14, &hZeroOpen, &hZeroOpen, nullptr},  {15, &hZeroOpen, &hZeroOpen, nullptr},
+    {16, &hZeroOpen, &hZeroOpen, nullptr},  {17, &hZeroFinished, nullptr, nullptr},
+    {18, &hZeroFinished, nullptr, nullptr}, {19, &hZeroOpen, nullptr, nullptr},
 };
 
 const VSOCK_CATEGORY g_categories[1] = {{g_entries, 20}};

@@ -8,27 +8,32 @@
 
 // What a client operation keeps for its answer handler. socketId comes first
 // (the manager reads it when it drops a socket's TCP receive requests).
-struct VSOCK_REMOTE_REQ_ARGS {
+struct VSOCK_REMOTE_REQ_ARGS
+{
     int32_t socketId;
     int32_t generation; // of the socket when the request was built
     union {
-        struct {
+        struct
+        {
             netc_sock_create request;
             netc_sock_opt option;
         } create;
-        struct {
-            int32_t value;  // time-out, kind, size, family, count or first argument
+        struct
+        {
+            int32_t value; // time-out, kind, size, family, count or first argument
             int32_t value2; // second such value
-            void* out;      // output pointer (endpoint, buffer, records)
+            void* out; // output pointer (endpoint, buffer, records)
             void* out2;
             void* out3;
         } call;
-        struct {
+        struct
+        {
             int32_t timeout;
             netc_endpoint endpoint;
         } connect;
         netc_sock_opt option;
-        struct {
+        struct
+        {
             int32_t index;
             netc_addr addr;
         } addr;
@@ -52,7 +57,8 @@ int32_t vsock_remoteClientSocketLockCreate(void);
 void vsock_remoteClientSocketLockDelete(void);
 
 // Completion of a waiting operation: the manager sets result, then done.
-struct VSOCK_REMOTE_WAIT {
+struct VSOCK_REMOTE_WAIT
+{
     std::atomic<uint8_t> done{0};
     int32_t result = 0;
 };

@@ -216,8 +216,7 @@ void handleServerRequest(VSOCK_REMOTE_MANAGE* m, VSOCK_CMD_DATA* b, const VSOCK_
         releaseSend(m, answer);
 }
 
-void handleAnswer(VSOCK_REMOTE_MANAGE* m, VSOCK_CMD_DATA* b, const VSOCK_PARAM_VIEW* views,
-                  uint32_t count)
+void handleAnswer(VSOCK_REMOTE_MANAGE* m, VSOCK_CMD_DATA* b, const VSOCK_PARAM_VIEW* views, uint32_t count)
 {
     if (b->kind & VSOCK_KIND_ACK) {
         // Acknowledged: the request keeps its expiry timer, so a peer that
@@ -286,8 +285,8 @@ void receivePass(VSOCK_REMOTE_MANAGE* m, uint32_t readNow, uint32_t* more);
 
 } // namespace
 
-const VSOCK_CMD_HANDLER* vsock_remoteManageFindHandler(const VSOCK_REMOTE_MANAGE* manager,
-                                                       uint8_t category, uint8_t command, uint8_t kind)
+const VSOCK_CMD_HANDLER* vsock_remoteManageFindHandler(const VSOCK_REMOTE_MANAGE* manager, uint8_t category,
+                                                       uint8_t command, uint8_t kind)
 {
     if (manager == nullptr || manager->categories == nullptr || category >= manager->categoryCount)
         return nullptr;
@@ -495,14 +494,13 @@ void receivePass(VSOCK_REMOTE_MANAGE* m, uint32_t readNow, uint32_t* more)
         }
         uint32_t consumed = 0;
         uint32_t frameLength = 0;
-        const int32_t st = vsock_slip_rx_addData(&rx.slip, rx.raw + rx.scan, rx.fill - rx.scan,
-                                                 &consumed, &frameLength);
+        const int32_t st =
+            vsock_slip_rx_addData(&rx.slip, rx.raw + rx.scan, rx.fill - rx.scan, &consumed, &frameLength);
         rx.scan += consumed;
         if (st == VSOCK_SLIP_COMPLETE) {
             VSOCK_CMD_DATA* b = rx.current;
-            const int32_t n = frameLength > 0
-                                  ? vsock_slip_decode(b->frame, frameLength, b->frame, frameLength)
-                                  : -1;
+            const int32_t n =
+                frameLength > 0 ? vsock_slip_decode(b->frame, frameLength, b->frame, frameLength) : -1;
             if (n > 0) {
                 b->length = static_cast<uint32_t>(n);
                 b->state = VSOCK_CMD_RX_DECODED;

@@ -77,7 +77,8 @@ static_assert(offsetof(netc_endpoint, addr) == 4 && offsetof(netc_sock_create, l
               "record layout");
 
 // One command buffer: a packet being built, sent, received or matched.
-struct VSOCK_CMD_DATA {
+struct VSOCK_CMD_DATA
+{
     VSOCK_CMD_DATA* next;
     int32_t state;
     int32_t timerArmed;
@@ -103,7 +104,8 @@ typedef int32_t (*VSOCK_READ_FN)(int32_t link, uint8_t* buffer, uint32_t room, u
 typedef int32_t (*VSOCK_NOTIFY_FN)(void);
 
 // First-in first-out list of command buffers; links change only under its lock.
-struct VSOCK_CMD_QUEUE {
+struct VSOCK_CMD_QUEUE
+{
     VSOCK_LOCK_FN lock;
     uint16_t lockIndex;
     VSOCK_CMD_DATA* head;
@@ -112,7 +114,8 @@ struct VSOCK_CMD_QUEUE {
 };
 
 // One decoded parameter; data points into the received packet.
-struct VSOCK_PARAM_VIEW {
+struct VSOCK_PARAM_VIEW
+{
     uint16_t length;
     uint16_t type;
     const uint8_t* data;
@@ -123,34 +126,38 @@ struct VSOCK_REMOTE_MANAGE;
 // Handler record of one (command, kind). check, when set, tells whether an
 // answer carries every parameter the answer handler reads (0 = complete); an
 // incomplete answer is dropped and completes nothing.
-typedef int32_t (*VSOCK_REQ_HANDLER)(uint8_t* packet, const VSOCK_PARAM_VIEW* views,
-                                     VSOCK_CMD_DATA* answer, int32_t* packetState,
-                                     VSOCK_REMOTE_MANAGE* manager, VSOCK_CMD_QUEUE* sendQueue);
-typedef int32_t (*VSOCK_ANS_HANDLER)(uint8_t* packet, const VSOCK_PARAM_VIEW* views,
-                                     int32_t* packetState, void* requestArgs, void* context);
+typedef int32_t (*VSOCK_REQ_HANDLER)(uint8_t* packet, const VSOCK_PARAM_VIEW* views, VSOCK_CMD_DATA* answer,
+                                     int32_t* packetState, VSOCK_REMOTE_MANAGE* manager,
+                                     VSOCK_CMD_QUEUE* sendQueue);
+typedef int32_t (*VSOCK_ANS_HANDLER)(uint8_t* packet, const VSOCK_PARAM_VIEW* views, int32_t* packetState,
+                                     void* requestArgs, void* context);
 typedef int32_t (*VSOCK_TMO_HANDLER)(VSOCK_CMD_DATA* request, void* context);
 typedef int32_t (*VSOCK_ANS_CHECK)(const VSOCK_PARAM_VIEW* views, uint32_t count);
 
-struct VSOCK_CMD_HANDLER {
+struct VSOCK_CMD_HANDLER
+{
     VSOCK_REQ_HANDLER request;
     VSOCK_ANS_HANDLER answer;
     VSOCK_TMO_HANDLER timeout;
     VSOCK_ANS_CHECK check;
 };
 
-struct VSOCK_CMD_ENTRY {
+struct VSOCK_CMD_ENTRY
+{
     uint64_t code;
     const VSOCK_CMD_HANDLER* kind1;
     const VSOCK_CMD_HANDLER* kind2;
     const VSOCK_CMD_HANDLER* kind4;
 };
 
-struct VSOCK_CATEGORY {
+struct VSOCK_CATEGORY
+{
     const VSOCK_CMD_ENTRY* entries;
     uint64_t count;
 };
 
-struct VSOCK_REMOTE_INIT {
+struct VSOCK_REMOTE_INIT
+{
     VSOCK_LOCK_FN lock;
     VSOCK_READ_FN read;
     VSOCK_WRITE_FN write;
@@ -160,7 +167,8 @@ struct VSOCK_REMOTE_INIT {
     uint16_t categoryCount;
 };
 
-struct VSOCK_TX_ENGINE {
+struct VSOCK_TX_ENGINE
+{
     int32_t link;
     VSOCK_CMD_QUEUE* send;
     VSOCK_CMD_QUEUE* answer;
@@ -171,7 +179,8 @@ struct VSOCK_TX_ENGINE {
     void* context;
 };
 
-struct VSOCK_RX_ENGINE {
+struct VSOCK_RX_ENGINE
+{
     int32_t link;
     VSOCK_CMD_QUEUE* received;
     VSOCK_CMD_QUEUE* freeRecv;
@@ -187,18 +196,19 @@ struct VSOCK_RX_ENGINE {
     void* context;
 };
 
-struct VSOCK_REMOTE_MANAGE {
+struct VSOCK_REMOTE_MANAGE
+{
     std::atomic<int32_t> initialised;
     std::atomic<VSOCK_LOCK_FN> lock;
     VSOCK_WRITE_FN write;
     VSOCK_READ_FN read;
     VSOCK_NOTIFY_FN sendNotify;
     VSOCK_CMD_QUEUE freeSend; // lock index 1
-    VSOCK_CMD_QUEUE send;     // lock index 2
-    VSOCK_CMD_QUEUE answer;   // lock index 3
+    VSOCK_CMD_QUEUE send; // lock index 2
+    VSOCK_CMD_QUEUE answer; // lock index 3
     VSOCK_CMD_QUEUE freeRecv; // lock index 4
     VSOCK_CMD_QUEUE received; // lock index 5
-    uint32_t seq;             // taken and advanced under the free send queue's lock
+    uint32_t seq; // taken and advanced under the free send queue's lock
     VSOCK_CMD_DATA txBuf[VSOCK_REMOTE_BUFFERS];
     VSOCK_CMD_DATA rxBuf[VSOCK_REMOTE_BUFFERS];
     VSOCK_TX_ENGINE tx;

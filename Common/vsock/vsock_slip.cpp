@@ -14,7 +14,7 @@ inline bool needsEscape(uint8_t c)
 inline uint8_t escapeCode(uint8_t c)
 {
     return c == VSOCK_SLIP_START ? VSOCK_SLIP_ESC_START
-         : c == VSOCK_SLIP_END   ? VSOCK_SLIP_ESC_END
+           : c == VSOCK_SLIP_END ? VSOCK_SLIP_ESC_END
                                  : VSOCK_SLIP_ESC_ESC;
 }
 
@@ -22,10 +22,14 @@ inline uint8_t escapeCode(uint8_t c)
 inline int unescape(uint8_t code)
 {
     switch (code) {
-    case VSOCK_SLIP_ESC_START: return VSOCK_SLIP_START;
-    case VSOCK_SLIP_ESC_ESC: return VSOCK_SLIP_ESC;
-    case VSOCK_SLIP_ESC_END: return VSOCK_SLIP_END;
-    default: return -1;
+    case VSOCK_SLIP_ESC_START:
+        return VSOCK_SLIP_START;
+    case VSOCK_SLIP_ESC_ESC:
+        return VSOCK_SLIP_ESC;
+    case VSOCK_SLIP_ESC_END:
+        return VSOCK_SLIP_END;
+    default:
+        return -1;
     }
 }
 
@@ -99,8 +103,8 @@ int32_t vsock_slip_rx_init(VSOCK_SLIP_RX* rx, uint8_t* buffer, uint32_t capacity
     return VSOCK_OK;
 }
 
-int32_t vsock_slip_rx_addData(VSOCK_SLIP_RX* rx, const uint8_t* bytes, uint32_t n,
-                              uint32_t* consumed, uint32_t* frameLength)
+int32_t vsock_slip_rx_addData(VSOCK_SLIP_RX* rx, const uint8_t* bytes, uint32_t n, uint32_t* consumed,
+                              uint32_t* frameLength)
 {
     uint32_t dummyConsumed = 0;
     uint32_t dummyLength = 0;
@@ -168,9 +172,8 @@ int32_t vsock_slip_rx_getData(VSOCK_SLIP_RX* rx, uint8_t* dst, uint32_t capacity
     return static_cast<int32_t>(size);
 }
 
-int32_t vsock_slip_encoder_input(uint8_t* dst, uint32_t capacity, uint32_t* consumed,
-                                 const uint8_t* src, uint32_t n, uint32_t startFlag,
-                                 uint32_t endFlag)
+int32_t vsock_slip_encoder_input(uint8_t* dst, uint32_t capacity, uint32_t* consumed, const uint8_t* src,
+                                 uint32_t n, uint32_t startFlag, uint32_t endFlag)
 {
     if (consumed != nullptr)
         *consumed = 0;
@@ -207,8 +210,8 @@ int32_t vsock_slip_encoder_input(uint8_t* dst, uint32_t capacity, uint32_t* cons
     return static_cast<int32_t>(w);
 }
 
-int32_t vsock_slip_decoder_input(uint8_t* dst, uint32_t capacity, uint32_t* consumed,
-                                 const uint8_t* src, uint32_t n, int32_t* state)
+int32_t vsock_slip_decoder_input(uint8_t* dst, uint32_t capacity, uint32_t* consumed, const uint8_t* src,
+                                 uint32_t n, int32_t* state)
 {
     if (consumed != nullptr)
         *consumed = 0;
@@ -260,8 +263,8 @@ int32_t vsock_slip_decoder_input(uint8_t* dst, uint32_t capacity, uint32_t* cons
     return static_cast<int32_t>(w);
 }
 
-int32_t vsock_slipGetEncodedSize(const uint8_t* src, uint32_t n, uint32_t startFlag,
-                                 uint32_t endFlag, uint32_t* size)
+int32_t vsock_slipGetEncodedSize(const uint8_t* src, uint32_t n, uint32_t startFlag, uint32_t endFlag,
+                                 uint32_t* size)
 {
     if (src == nullptr || n == 0 || startFlag >= 2 || endFlag >= 2 || size == nullptr) {
         if (size != nullptr)

@@ -10,8 +10,8 @@ enum : uint8_t {
     VSOCK_SLIP_END = 0xC1,
     VSOCK_SLIP_ESC = 0xDB,
     VSOCK_SLIP_ESC_START = 0xDC, // 0xDB 0xDC stands for 0xC0
-    VSOCK_SLIP_ESC_ESC = 0xDD,   // 0xDB 0xDD stands for 0xDB
-    VSOCK_SLIP_ESC_END = 0xDE    // 0xDB 0xDE stands for 0xC1
+    VSOCK_SLIP_ESC_ESC = 0xDD, // 0xDB 0xDD stands for 0xDB
+    VSOCK_SLIP_ESC_END = 0xDE // 0xDB 0xDE stands for 0xC1
 };
 
 // Accumulator states, also the streaming decoder's states 0..2.
@@ -24,7 +24,8 @@ enum : int32_t {
 
 // Receive accumulator: cuts frames out of a byte stream; the body is kept
 // still escaped, to be decoded with vsock_slip_decode.
-struct VSOCK_SLIP_RX {
+struct VSOCK_SLIP_RX
+{
     int32_t state;
     uint8_t* start;
     uint32_t capacity;
@@ -45,8 +46,8 @@ int32_t vsock_slip_rx_init(VSOCK_SLIP_RX* rx, uint8_t* buffer, uint32_t capacity
 // Feeds n bytes; returns the accumulator's state after the call. On a
 // complete frame (2) *consumed counts the bytes up to the end byte and
 // *frameLength is the (escaped) body length.
-int32_t vsock_slip_rx_addData(VSOCK_SLIP_RX* rx, const uint8_t* bytes, uint32_t n,
-                              uint32_t* consumed, uint32_t* frameLength);
+int32_t vsock_slip_rx_addData(VSOCK_SLIP_RX* rx, const uint8_t* bytes, uint32_t n, uint32_t* consumed,
+                              uint32_t* frameLength);
 uint32_t vsock_slip_rx_getDataSize(const VSOCK_SLIP_RX* rx);
 // Copies a completed body out and empties the accumulator; 0x80000000 when
 // there is no completed non-empty body or it does not fit.
@@ -54,12 +55,11 @@ int32_t vsock_slip_rx_getData(VSOCK_SLIP_RX* rx, uint8_t* dst, uint32_t capacity
 
 // Streaming encoder: writes as much of the frame as fits. *consumed counts
 // the source bytes written, plus one when the end byte was written.
-int32_t vsock_slip_encoder_input(uint8_t* dst, uint32_t capacity, uint32_t* consumed,
-                                 const uint8_t* src, uint32_t n, uint32_t startFlag,
-                                 uint32_t endFlag);
+int32_t vsock_slip_encoder_input(uint8_t* dst, uint32_t capacity, uint32_t* consumed, const uint8_t* src,
+                                 uint32_t n, uint32_t startFlag, uint32_t endFlag);
 // Streaming decoder over a caller-held state word (0..3).
-int32_t vsock_slip_decoder_input(uint8_t* dst, uint32_t capacity, uint32_t* consumed,
-                                 const uint8_t* src, uint32_t n, int32_t* state);
+int32_t vsock_slip_decoder_input(uint8_t* dst, uint32_t capacity, uint32_t* consumed, const uint8_t* src,
+                                 uint32_t n, int32_t* state);
 
-int32_t vsock_slipGetEncodedSize(const uint8_t* src, uint32_t n, uint32_t startFlag,
-                                 uint32_t endFlag, uint32_t* size);
+int32_t vsock_slipGetEncodedSize(const uint8_t* src, uint32_t n, uint32_t startFlag, uint32_t endFlag,
+                                 uint32_t* size);

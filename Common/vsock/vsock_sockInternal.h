@@ -23,7 +23,8 @@ void vsock_sock_finishSend(vsock_sock_manage* manager, int32_t id, vsock_sock_el
 // VSOCK_ERR_RESOURCE, and the put logs which one occurred.
 enum class vsock_ring_refusal { none, full, too_large };
 vsock_ring_refusal vsock_ring_check(const vsock_sock_elem* element, int32_t length);
-int32_t vsock_ring_put(vsock_sock_elem* element, const netc_endpoint* source, const void* data, int32_t length);
+int32_t vsock_ring_put(vsock_sock_elem* element, const netc_endpoint* source, const void* data,
+                       int32_t length);
 // Length, VSOCK_NO_DATA, or VSOCK_ERR_BUFFER (the datagram stays first).
 int32_t vsock_ring_get(vsock_sock_elem* element, void* buffer, int32_t size, netc_endpoint* source);
 // Free words of the ring.

@@ -30,8 +30,8 @@ void vsock_sock_clearFromKind(vsock_sock_elem* element)
 bool vsock_sock_reserve(vsock_sock_elem* element, int32_t from)
 {
     int32_t expected = from;
-    return __atomic_compare_exchange_n(&element->state, &expected, VSOCK_STATE_RESERVED, false, __ATOMIC_ACQ_REL,
-                                       __ATOMIC_ACQUIRE);
+    return __atomic_compare_exchange_n(&element->state, &expected, VSOCK_STATE_RESERVED, false,
+                                       __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
 }
 
 int32_t vsock_sockManageInitialize(vsock_sock_manage* manager)
@@ -124,7 +124,8 @@ int32_t vsock_sockManageSocketIsFreeForCreate(vsock_sock_manage* manager, int32_
     return state == VSOCK_STATE_FREE || state == VSOCK_STATE_RESERVED ? VSOCK_OK : VSOCK_ERR_STATE;
 }
 
-void vsock_sock_setConfig(vsock_sock_elem* element, const netc_sock_create* request, const netc_sock_opt* option)
+void vsock_sock_setConfig(vsock_sock_elem* element, const netc_sock_create* request,
+                          const netc_sock_opt* option)
 {
     if (element == nullptr)
         return;
@@ -312,7 +313,8 @@ int32_t vsock_socketGetWaitEvent(const vsock_sock_elem* element, struct vsock_ev
     events->exceptional = 0;
     if (vsock_sock_getState(element) != VSOCK_STATE_ACTIVE)
         return VSOCK_ERR_NOT_OPEN;
-    const bool sending = element->sendState == VSOCK_SEND_REQUESTED || element->sendState == VSOCK_SEND_HANDED;
+    const bool sending =
+        element->sendState == VSOCK_SEND_REQUESTED || element->sendState == VSOCK_SEND_HANDED;
     switch (element->kind) {
     case VSOCK_KIND_UDP:
         events->readable = element->udpRecvState == VSOCK_RECV_ARMED;
@@ -339,7 +341,7 @@ int32_t vsock_socketGetWaitEvent(const vsock_sock_elem* element, struct vsock_ev
 }
 
 int32_t vsock_socketManageSocketProcessLocked(vsock_sock_manage* manager, int32_t id,
-                                             const struct vsock_event* events)
+                                              const struct vsock_event* events)
 {
     vsock_sock_elem* e = vsock_sockManageGetSocket(manager, id);
     if (e == nullptr || events == nullptr || manager->ops == nullptr)
@@ -376,7 +378,8 @@ int32_t vsock_socketManageSocketProcessLocked(vsock_sock_manage* manager, int32_
     return VSOCK_OK;
 }
 
-int32_t vsock_socketManageSocketProcess(vsock_sock_manage* manager, int32_t id, const struct vsock_event* events)
+int32_t vsock_socketManageSocketProcess(vsock_sock_manage* manager, int32_t id,
+                                        const struct vsock_event* events)
 {
     if (manager == nullptr)
         return VSOCK_ERR_PARAM;

@@ -35,7 +35,7 @@ constexpr int32_t VSOCK_KIND_ACCEPTED = 4;
 // 1 waiting, 2 accepted).
 constexpr int32_t VSOCK_SEND_IDLE = 0;
 constexpr int32_t VSOCK_SEND_REQUESTED = 2;
-constexpr int32_t VSOCK_SEND_HANDED = 3;   // data handed to the host, completion not yet reported
+constexpr int32_t VSOCK_SEND_HANDED = 3; // data handed to the host, completion not yet reported
 constexpr int32_t VSOCK_SEND_FINISHED = 4; // being reported
 constexpr int32_t VSOCK_ACCEPT_IDLE = 0;
 constexpr int32_t VSOCK_ACCEPT_WAITING = 1;
@@ -57,19 +57,20 @@ constexpr int32_t VSOCK_RING_WORDS = 2048;
 constexpr int32_t VSOCK_RX_BUFFER_SIZE = 2048;
 constexpr int32_t VSOCK_ENDPOINT_WORDS = 7;
 
-typedef struct vsock_sock_elem {
-    int32_t state;              // VSOCK_STATE_*; use vsock_sock_getState / vsock_sock_setState
-    netc_sock_create request;   // creation request as given
-    netc_sock_opt option;       // flags, second word, callback
-    int32_t hostSlot;           // wrap slot (host) or server socket id (remote); -1 when none
+typedef struct vsock_sock_elem
+{
+    int32_t state; // VSOCK_STATE_*; use vsock_sock_getState / vsock_sock_setState
+    netc_sock_create request; // creation request as given
+    netc_sock_opt option; // flags, second word, callback
+    int32_t hostSlot; // wrap slot (host) or server socket id (remote); -1 when none
     void* userData;
-    int32_t kind;               // VSOCK_KIND_*; every field from here on is cleared on release
+    int32_t kind; // VSOCK_KIND_*; every field from here on is cleared on release
 
     // Request part (send; for a server the accept).
     int32_t sendState;
     const uint8_t* sendData;
     int32_t sendLength;
-    int32_t sendDone;           // bytes sent so far, or the result
+    int32_t sendDone; // bytes sent so far, or the result
     int32_t requestTimerArmed;
     T_OSW_TIMER requestTimer;
     const void* requestContext; // identifies the caller of the outstanding request
@@ -79,7 +80,7 @@ typedef struct vsock_sock_elem {
     int32_t udpRecvState;
     int32_t udpRecvResult;
     uint32_t ring[VSOCK_RING_WORDS];
-    int32_t ringRead;           // word indices 0..2047
+    int32_t ringRead; // word indices 0..2047
     int32_t ringWrite;
     uint8_t udpRecvBuffer[VSOCK_RX_BUFFER_SIZE];
 
@@ -88,9 +89,9 @@ typedef struct vsock_sock_elem {
     T_OSW_TIMER acceptTimer;
     netc_endpoint acceptPeer;
     int32_t acceptSlot;
-    netc_endpoint* acceptOut;   // the accept request's endpoint out-parameter
+    netc_endpoint* acceptOut; // the accept request's endpoint out-parameter
     const void* acceptContext;
-    int32_t openConnections;    // accepted connections still open
+    int32_t openConnections; // accepted connections still open
 
     // TCP connection part (client and accepted connection).
     int32_t tcpRecvState;
@@ -101,10 +102,10 @@ typedef struct vsock_sock_elem {
     int32_t recvTimerArmed;
     T_OSW_TIMER recvTimer;
     const void* recvContext;
-    int32_t connectState;       // client: VSOCK_CONNECT_*
+    int32_t connectState; // client: VSOCK_CONNECT_*
     int32_t connectResult;
-    int32_t serverId;           // accepted connection: its server's element, else -1
-    netc_endpoint peer;         // accepted connection: its peer
+    int32_t serverId; // accepted connection: its server's element, else -1
+    netc_endpoint peer; // accepted connection: its peer
 } vsock_sock_elem;
 
 typedef vsock_sock_elem* (*vsock_sock_get_fn)(struct vsock_sock_manage* manager, int32_t index);
@@ -112,9 +113,10 @@ typedef int32_t (*vsock_sock_close_fn)(struct vsock_sock_manage* manager, int32_
 typedef int32_t (*vsock_sock_handler_fn)(struct vsock_sock_manage* manager, int32_t index);
 
 // Operations table, in this order; two null entries follow.
-typedef struct vsock_sock_ops {
-    vsock_sock_get_fn getSocket;      // null for an index outside the table
-    vsock_sock_close_fn close;        // called with the lock held
+typedef struct vsock_sock_ops
+{
+    vsock_sock_get_fn getSocket; // null for an index outside the table
+    vsock_sock_close_fn close; // called with the lock held
     vsock_sock_handler_fn udpReadable;
     vsock_sock_handler_fn udpWritable;
     vsock_sock_handler_fn serverReadable;
@@ -128,13 +130,14 @@ typedef struct vsock_sock_ops {
 
 typedef int32_t (*vsock_lock_fn)(uint16_t lockId, uint16_t take);
 
-typedef struct vsock_sock_manage {
+typedef struct vsock_sock_manage
+{
     int32_t initialized;
-    int32_t count;              // VSOCK_SOCKET_COUNT
+    int32_t count; // VSOCK_SOCKET_COUNT
     vsock_sock_elem* elements;
-    vsock_lock_fn lock;         // (lock id 0, take 1 / release 0)
+    vsock_lock_fn lock; // (lock id 0, take 1 / release 0)
     const vsock_sock_ops* ops;
-    void* reserved;             // stays null
+    void* reserved; // stays null
 } vsock_sock_manage;
 
 // Atomic access to an element's state.
@@ -150,7 +153,8 @@ int32_t vsock_sockManageGetFree(vsock_sock_manage* manager, int32_t* id);
 int32_t vsock_sockManageSocketIsActive(vsock_sock_manage* manager, int32_t id);
 int32_t vsock_sockManageSocketIsFree(vsock_sock_manage* manager, int32_t id);
 int32_t vsock_sockManageSocketIsFreeForCreate(vsock_sock_manage* manager, int32_t id);
-void vsock_sock_setConfig(vsock_sock_elem* element, const netc_sock_create* request, const netc_sock_opt* option);
+void vsock_sock_setConfig(vsock_sock_elem* element, const netc_sock_create* request,
+                          const netc_sock_opt* option);
 int32_t vsock_sock_setOption(vsock_sock_manage* manager, int32_t id, const netc_sock_opt* option);
 netc_sock_callback vsock_sock_getCallback(vsock_sock_manage* manager, int32_t id);
 // Reports one event through the element's callback when it has one.
@@ -185,17 +189,18 @@ struct vsock_event;
 // Caller holds the lock.
 int32_t vsock_socketGetWaitEvent(const vsock_sock_elem* element, struct vsock_event* events);
 // Takes the lock.
-int32_t vsock_socketManageSocketProcess(vsock_sock_manage* manager, int32_t id, const struct vsock_event* events);
+int32_t vsock_socketManageSocketProcess(vsock_sock_manage* manager, int32_t id,
+                                        const struct vsock_event* events);
 // The same with the lock already held (socket task).
 int32_t vsock_socketManageSocketProcessLocked(vsock_sock_manage* manager, int32_t id,
-                                             const struct vsock_event* events);
+                                              const struct vsock_event* events);
 
 // TCP side. Requests: caller holds the lock.
 int32_t vsock_sockManageGetFreeAccept(vsock_sock_manage* manager, int32_t* id);
-int32_t vsock_sock_createAccept(vsock_sock_manage* manager, int32_t id, const netc_endpoint* peer, int32_t hostSlot,
-                                int32_t serverId);
-int32_t vsock_sock_core_connect(vsock_sock_manage* manager, int32_t id, const netc_endpoint* peer, int32_t timeoutMs,
-                                const void* context);
+int32_t vsock_sock_createAccept(vsock_sock_manage* manager, int32_t id, const netc_endpoint* peer,
+                                int32_t hostSlot, int32_t serverId);
+int32_t vsock_sock_core_connect(vsock_sock_manage* manager, int32_t id, const netc_endpoint* peer,
+                                int32_t timeoutMs, const void* context);
 int32_t vsock_sock_core_accept(vsock_sock_manage* manager, int32_t id, netc_endpoint* peer, int32_t timeoutMs,
                                const void* context);
 int32_t vsock_sock_core_sendTcp(vsock_sock_manage* manager, int32_t id, const void* data, int32_t length,

@@ -32,8 +32,14 @@ int32_t checkRequest(vsock_sock_manage* manager, int32_t id, bool (*kindOk)(cons
     return VSOCK_OK;
 }
 
-bool isClient(const vsock_sock_elem* e) { return e->kind == VSOCK_KIND_TCP_CLIENT; }
-bool isServer(const vsock_sock_elem* e) { return e->kind == VSOCK_KIND_TCP_SERVER; }
+bool isClient(const vsock_sock_elem* e)
+{
+    return e->kind == VSOCK_KIND_TCP_CLIENT;
+}
+bool isServer(const vsock_sock_elem* e)
+{
+    return e->kind == VSOCK_KIND_TCP_SERVER;
+}
 
 // Outcome of a finished connect: stored and reported; a failure returns the
 // client to idle so that it can try again.
@@ -71,8 +77,8 @@ int32_t vsock_sockManageGetFreeAccept(vsock_sock_manage* manager, int32_t* id)
     return VSOCK_ERR_RESOURCE;
 }
 
-int32_t vsock_sock_createAccept(vsock_sock_manage* manager, int32_t id, const netc_endpoint* peer, int32_t hostSlot,
-                                int32_t serverId)
+int32_t vsock_sock_createAccept(vsock_sock_manage* manager, int32_t id, const netc_endpoint* peer,
+                                int32_t hostSlot, int32_t serverId)
 {
     vsock_sock_elem* e = vsock_sockManageGetSocket(manager, id);
     vsock_sock_elem* server = vsock_sockManageGetSocket(manager, serverId);
@@ -93,8 +99,8 @@ int32_t vsock_sock_createAccept(vsock_sock_manage* manager, int32_t id, const ne
     return VSOCK_OK;
 }
 
-int32_t vsock_sock_core_connect(vsock_sock_manage* manager, int32_t id, const netc_endpoint* peer, int32_t timeoutMs,
-                                const void* context)
+int32_t vsock_sock_core_connect(vsock_sock_manage* manager, int32_t id, const netc_endpoint* peer,
+                                int32_t timeoutMs, const void* context)
 {
     vsock_sock_elem* e = nullptr;
     int32_t rc = checkRequest(manager, id, isClient, &e);
@@ -292,7 +298,8 @@ int32_t vsock_host_connectionWritable(vsock_sock_manage* manager, int32_t id)
         return VSOCK_OK;
     if (e->sendState == VSOCK_SEND_REQUESTED) {
         int32_t sent = 0;
-        int32_t rc = vsock_wrapSendTcp(e->hostSlot, e->sendData + e->sendDone, e->sendLength - e->sendDone, &sent);
+        int32_t rc =
+            vsock_wrapSendTcp(e->hostSlot, e->sendData + e->sendDone, e->sendLength - e->sendDone, &sent);
         if (rc == VSOCK_PENDING)
             return VSOCK_OK;
         if (rc == VSOCK_OK) {

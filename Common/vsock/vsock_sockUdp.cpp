@@ -13,9 +13,15 @@ namespace {
 // ceiling(length / 4) words of data; everything wraps from word 2047 to 0.
 constexpr int32_t kHeaderWords = VSOCK_ENDPOINT_WORDS + 1;
 
-int32_t wordsFor(int32_t length) { return kHeaderWords + (length + 3) / 4; }
+int32_t wordsFor(int32_t length)
+{
+    return kHeaderWords + (length + 3) / 4;
+}
 
-int32_t advance(int32_t index, int32_t words) { return (index + words) % VSOCK_RING_WORDS; }
+int32_t advance(int32_t index, int32_t words)
+{
+    return (index + words) % VSOCK_RING_WORDS;
+}
 
 void writeBytes(vsock_sock_elem* e, int32_t word, const void* data, int32_t length)
 {
@@ -135,8 +141,8 @@ int32_t vsock_ring_get(vsock_sock_elem* e, void* buffer, int32_t size, netc_endp
     return length;
 }
 
-int32_t vsock_wrappedSocketSocketSendUdp(vsock_sock_manage* manager, int32_t id, const void* data, int32_t length,
-                                         const netc_endpoint* destination, int32_t timeoutMs)
+int32_t vsock_wrappedSocketSocketSendUdp(vsock_sock_manage* manager, int32_t id, const void* data,
+                                         int32_t length, const netc_endpoint* destination, int32_t timeoutMs)
 {
     if (data == nullptr || destination == nullptr || length < 0)
         return VSOCK_ERR_PARAM;
@@ -227,7 +233,8 @@ int32_t vsock_host_udpReadable(vsock_sock_manage* manager, int32_t id)
         return VSOCK_OK;
     }
     if (rc == VSOCK_OK)
-        status = vsock_ring_put(e, &source, e->udpRecvBuffer, length) == VSOCK_OK ? length : VSOCK_ERR_RESOURCE;
+        status =
+            vsock_ring_put(e, &source, e->udpRecvBuffer, length) == VSOCK_OK ? length : VSOCK_ERR_RESOURCE;
     else
         status = rc;
     e->udpRecvResult = status;

@@ -15,7 +15,10 @@ std::atomic<int32_t> g_failed{0};
 std::atomic<int32_t> g_stop{0};
 std::atomic<vsock_task_end_callback> g_endCallback{nullptr};
 
-bool any(const vsock_event& ev) { return ev.readable || ev.writable || ev.exceptional; }
+bool any(const vsock_event& ev)
+{
+    return ev.readable || ev.writable || ev.exceptional;
+}
 
 // One round's poll set: every slot whose owner element waits for something.
 void buildPollSet(vsock_sock_manage* manager)

@@ -24,7 +24,8 @@ enum Column : int32_t { COLUMN_HOST = 0, COLUMN_REMOTE = 1 };
 // a creation stores that id. Events no creation claims are forgotten when
 // those creations end.
 using Creations = std::bitset<VSOCK_UNIFY_SOCKET_COUNT>;
-struct HeldEvents {
+struct HeldEvents
+{
     int32_t column;
     int32_t backId;
     Creations creations; // entries whose creation may turn out to own the id
@@ -33,7 +34,8 @@ struct HeldEvents {
 // Held events of one back-end id; more are dropped (counted and logged).
 constexpr size_t kHeldMax = 256;
 
-struct State {
+struct State
+{
     VSOCK_UNIFY_SOCKET map[VSOCK_UNIFY_SOCKET_COUNT];
     int32_t creatingColumn[VSOCK_UNIFY_SOCKET_COUNT]; // back end being asked while creating
     VSOCK_UNIFY_IF ifs[VSOCK_UNIFY_IF_COUNT];
@@ -51,7 +53,8 @@ std::atomic<uint16_t> g_sem{0};
 std::mutex g_semCreate;
 
 // "VSUNIF" as a lockable for std::lock_guard and std::unique_lock.
-struct UnifySem {
+struct UnifySem
+{
     void lock()
     {
         const uint16_t sem = g_sem.load();
@@ -193,9 +196,10 @@ int32_t trampoline(int32_t column, int32_t backId, netc_sock_cb_prm* prm)
         guard.unlock();
         if (!held) {
             klib_cfg_devicelog_head(__FILE__, __LINE__);
-            klib_cfg_devicelog_msg("unify: event %d of back-end socket %d dropped, %d already held (%u dropped)\n",
-                                   static_cast<int>(prm->event), static_cast<int>(backId),
-                                   static_cast<int>(kHeldMax), static_cast<unsigned>(dropped));
+            klib_cfg_devicelog_msg(
+                "unify: event %d of back-end socket %d dropped, %d already held (%u dropped)\n",
+                static_cast<int>(prm->event), static_cast<int>(backId), static_cast<int>(kHeldMax),
+                static_cast<unsigned>(dropped));
         }
         return 0;
     }
@@ -283,8 +287,7 @@ int32_t readyRoute(int32_t id, int32_t* column, int32_t* backId)
     return rc != VSOCK_OK ? rc : route(id, column, backId);
 }
 
-template <typename Host, typename Remote>
-int32_t perSocket(int32_t id, Host host, Remote remote)
+template <typename Host, typename Remote> int32_t perSocket(int32_t id, Host host, Remote remote)
 {
     int32_t column = 0;
     int32_t backId = -1;
@@ -294,8 +297,7 @@ int32_t perSocket(int32_t id, Host host, Remote remote)
     return column == COLUMN_HOST ? host(backId) : remote(backId);
 }
 
-template <typename Host, typename Remote>
-int32_t perInterface(int32_t index, Host host, Remote remote)
+template <typename Host, typename Remote> int32_t perInterface(int32_t index, Host host, Remote remote)
 {
     int32_t rc = checkReady();
     if (rc != VSOCK_OK)
@@ -406,7 +408,8 @@ int32_t vsock_unifySetStateCallback(void*)
 
 int32_t vsock_unifySetInterface(int32_t index, int32_t backEnd, uint16_t backEndIndex)
 {
-    if (index < 0 || index >= VSOCK_UNIFY_IF_COUNT || backEnd < VSOCK_UNIFY_NONE || backEnd > VSOCK_UNIFY_REMOTE)
+    if (index < 0 || index >= VSOCK_UNIFY_IF_COUNT || backEnd < VSOCK_UNIFY_NONE ||
+        backEnd > VSOCK_UNIFY_REMOTE)
         return VSOCK_ERR_PARAM;
     const int32_t rc = checkReady();
     if (rc != VSOCK_OK)
@@ -419,7 +422,8 @@ int32_t vsock_unifySetInterface(int32_t index, int32_t backEnd, uint16_t backEnd
 
 int32_t vsock_unifyCreateSock(const netc_sock_create* request, const netc_sock_opt* option)
 {
-    if (request == nullptr || request->protocol < NETC_PROTO_UDP || request->protocol > NETC_PROTO_TCP_CLIENT ||
+    if (request == nullptr || request->protocol < NETC_PROTO_UDP ||
+        request->protocol > NETC_PROTO_TCP_CLIENT ||
         (request->local.family != NETC_FAMILY_IPV4 && request->local.family != NETC_FAMILY_IPV6) ||
         !validOption(option))
         return VSOCK_ERR_PARAM;
@@ -518,50 +522,58 @@ int32_t vsock_unifyGetSockOption(int32_t id, netc_sock_opt* option)
 {
     if (option == nullptr)
         return VSOCK_ERR_PARAM;
-    return perSocket(id, [=](int32_t b) { return vsock_wrappedSocketGetSockOption(b, option); },
-                     [=](int32_t b) { return vsock_remoteClientGetSockOption(b, option); });
+    return perSocket(
+        id, [=](int32_t b) { return vsock_wrappedSocketGetSockOption(b, option); },
+        [=](int32_t b) { return vsock_remoteClientGetSockOption(b, option); });
 }
 
 int32_t vsock_unifyGetSockStatus(int32_t id, int32_t* status)
 {
-    return perSocket(id, [=](int32_t b) { return vsock_wrappedSocketGetSockStatus(b, status); },
-                     [=](int32_t b) { return vsock_remoteClientGetSockStatus(b, status); });
+    return perSocket(
+        id, [=](int32_t b) { return vsock_wrappedSocketGetSockStatus(b, status); },
+        [=](int32_t b) { return vsock_remoteClientGetSockStatus(b, status); });
 }
 
 int32_t vsock_unifyAccept(int32_t id, netc_endpoint* peer, int32_t timeoutMs)
 {
-    return perSocket(id, [=](int32_t b) { return vsock_wrappedSocketAccept(b, peer, timeoutMs); },
-                     [=](int32_t b) { return vsock_remoteClientAccept(b, peer, timeoutMs); });
+    return perSocket(
+        id, [=](int32_t b) { return vsock_wrappedSocketAccept(b, peer, timeoutMs); },
+        [=](int32_t b) { return vsock_remoteClientAccept(b, peer, timeoutMs); });
 }
 
 int32_t vsock_unifyConnect(int32_t id, const netc_endpoint* peer, int32_t timeoutMs)
 {
-    return perSocket(id, [=](int32_t b) { return vsock_wrappedSocketConnect(b, peer, timeoutMs); },
-                     [=](int32_t b) { return vsock_remoteClientConnect(b, peer, timeoutMs); });
+    return perSocket(
+        id, [=](int32_t b) { return vsock_wrappedSocketConnect(b, peer, timeoutMs); },
+        [=](int32_t b) { return vsock_remoteClientConnect(b, peer, timeoutMs); });
 }
 
 int32_t vsock_unifyShutdown(int32_t id, int32_t kind)
 {
-    return perSocket(id, [=](int32_t b) { return vsock_wrappedSocketShutdown(b, kind); },
-                     [=](int32_t b) { return vsock_remoteClientShutdown(b, kind); });
+    return perSocket(
+        id, [=](int32_t b) { return vsock_wrappedSocketShutdown(b, kind); },
+        [=](int32_t b) { return vsock_remoteClientShutdown(b, kind); });
 }
 
 int32_t vsock_unifyAbort(int32_t id)
 {
-    return perSocket(id, [](int32_t b) { return vsock_wrappedSocketAbort(b); },
-                     [](int32_t b) { return vsock_remoteClientAbort(b); });
+    return perSocket(
+        id, [](int32_t b) { return vsock_wrappedSocketAbort(b); },
+        [](int32_t b) { return vsock_remoteClientAbort(b); });
 }
 
 int32_t vsock_unifySendTcp(int32_t id, const void* data, int32_t length, int32_t timeoutMs)
 {
-    return perSocket(id, [=](int32_t b) { return vsock_wrappedSocketSendTcp(b, data, length, timeoutMs); },
-                     [=](int32_t b) { return vsock_remoteClientSendTcp(b, data, length, timeoutMs); });
+    return perSocket(
+        id, [=](int32_t b) { return vsock_wrappedSocketSendTcp(b, data, length, timeoutMs); },
+        [=](int32_t b) { return vsock_remoteClientSendTcp(b, data, length, timeoutMs); });
 }
 
 int32_t vsock_unifyRecvTcp(int32_t id, void* buffer, int32_t size, int32_t timeoutMs)
 {
-    return perSocket(id, [=](int32_t b) { return vsock_wrappedSocketRecvTcp(b, buffer, size, timeoutMs); },
-                     [=](int32_t b) { return vsock_remoteClientRecvTcp(b, buffer, size, timeoutMs); });
+    return perSocket(
+        id, [=](int32_t b) { return vsock_wrappedSocketRecvTcp(b, buffer, size, timeoutMs); },
+        [=](int32_t b) { return vsock_remoteClientRecvTcp(b, buffer, size, timeoutMs); });
 }
 
 int32_t vsock_unifySendUdp(int32_t id, const void* data, int32_t length, const netc_endpoint* destination,
@@ -574,38 +586,44 @@ int32_t vsock_unifySendUdp(int32_t id, const void* data, int32_t length, const n
 
 int32_t vsock_unifyRecvUdp(int32_t id, void* buffer, int32_t size, netc_endpoint* source)
 {
-    return perSocket(id, [=](int32_t b) { return vsock_wrappedSocketRecvUdp(b, buffer, size, source); },
-                     [=](int32_t b) { return vsock_remoteClientRecvUdp(b, buffer, size, source); });
+    return perSocket(
+        id, [=](int32_t b) { return vsock_wrappedSocketRecvUdp(b, buffer, size, source); },
+        [=](int32_t b) { return vsock_remoteClientRecvUdp(b, buffer, size, source); });
 }
 
 int32_t vsock_unifyRecvUdpWithBuf(int32_t id, void* first, void* second, void* third)
 {
-    return perSocket(id, [=](int32_t b) { return vsock_wrappedSocketRecvUdpWithBuf(b, first, second, third); },
-                     [=](int32_t b) { return vsock_remoteClientRecvUdpWithBuf(b, first, second, third); });
+    return perSocket(
+        id, [=](int32_t b) { return vsock_wrappedSocketRecvUdpWithBuf(b, first, second, third); },
+        [=](int32_t b) { return vsock_remoteClientRecvUdpWithBuf(b, first, second, third); });
 }
 
 int32_t vsock_unifyGetLocalAddr(int32_t index, int32_t family, netc_local_addr* records, int32_t count)
 {
-    return perInterface(index, [=](int32_t i) { return vsock_wrappedSocketGetLocalAddr(i, family, records, count); },
-                        [=](int32_t i) { return vsock_remoteClientGetLocalAddr(i, family, records, count); });
+    return perInterface(
+        index, [=](int32_t i) { return vsock_wrappedSocketGetLocalAddr(i, family, records, count); },
+        [=](int32_t i) { return vsock_remoteClientGetLocalAddr(i, family, records, count); });
 }
 
 int32_t vsock_unifySetLocalAddr(int32_t index, const netc_local_addr* address)
 {
-    return perInterface(index, [=](int32_t i) { return vsock_wrappedSocketSetLocalAddr(i, address); },
-                        [=](int32_t i) { return vsock_remoteClientSetLocalAddr(i, address); });
+    return perInterface(
+        index, [=](int32_t i) { return vsock_wrappedSocketSetLocalAddr(i, address); },
+        [=](int32_t i) { return vsock_remoteClientSetLocalAddr(i, address); });
 }
 
 int32_t vsock_unifyAddMulticastAddr(int32_t index, const netc_addr* group)
 {
-    return perInterface(index, [=](int32_t i) { return vsock_wrappedSocketAddMulticastAddr(i, group); },
-                        [=](int32_t i) { return vsock_remoteClientAddMulticastAddr(i, group); });
+    return perInterface(
+        index, [=](int32_t i) { return vsock_wrappedSocketAddMulticastAddr(i, group); },
+        [=](int32_t i) { return vsock_remoteClientAddMulticastAddr(i, group); });
 }
 
 int32_t vsock_unifyDelMulticastAddr(int32_t index, const netc_addr* group)
 {
-    return perInterface(index, [=](int32_t i) { return vsock_wrappedSocketDelMulticastAddr(i, group); },
-                        [=](int32_t i) { return vsock_remoteClientDelMulticastAddr(i, group); });
+    return perInterface(
+        index, [=](int32_t i) { return vsock_wrappedSocketDelMulticastAddr(i, group); },
+        [=](int32_t i) { return vsock_remoteClientDelMulticastAddr(i, group); });
 }
 
 int32_t vsock_unifyGetDnsServAddr(int32_t first, netc_addr* records, int32_t count)
@@ -615,8 +633,8 @@ int32_t vsock_unifyGetDnsServAddr(int32_t first, netc_addr* records, int32_t cou
         return rc;
     const int32_t n = vsock_wrappedSocketGetDnsServAddr(first, records, count);
     const int32_t taken = n >= 0 && n <= count ? n : 0;
-    const int32_t remote = vsock_remoteClientGetDnsServAddr(first, records != nullptr ? records + taken : nullptr,
-                                                            count - taken);
+    const int32_t remote = vsock_remoteClientGetDnsServAddr(
+        first, records != nullptr ? records + taken : nullptr, count - taken);
     if (remote < 0)
         return remote;
     return taken + remote;

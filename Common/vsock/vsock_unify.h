@@ -16,16 +16,18 @@ constexpr int32_t VSOCK_UNIFY_NONE = 0;
 constexpr int32_t VSOCK_UNIFY_HOST = 1;
 constexpr int32_t VSOCK_UNIFY_REMOTE = 2;
 
-struct VSOCK_UNIFY_SOCKET {
-    int32_t hostId;   // -1 when none
+struct VSOCK_UNIFY_SOCKET
+{
+    int32_t hostId; // -1 when none
     int32_t remoteId; // -1 when none
     netc_sock_callback callback;
-    int32_t state;    // free, being created, in use, delivering events held back during creation
+    int32_t state; // free, being created, in use, delivering events held back during creation
 };
 
-struct VSOCK_UNIFY_IF {
-    int32_t backEnd;  // VSOCK_UNIFY_NONE, _HOST or _REMOTE
-    uint16_t index;   // back-end interface index, 0xFFFF when none
+struct VSOCK_UNIFY_IF
+{
+    int32_t backEnd; // VSOCK_UNIFY_NONE, _HOST or _REMOTE
+    uint16_t index; // back-end interface index, 0xFFFF when none
     netc_local_addr units[VSOCK_UNIFY_IF_UNITS];
 };
 
@@ -52,7 +54,8 @@ int32_t vsock_unifyRecvTcp(int32_t id, void* buffer, int32_t size, int32_t timeo
 int32_t vsock_unifySendUdp(int32_t id, const void* data, int32_t length, const netc_endpoint* destination,
                            int32_t timeoutMs);
 int32_t vsock_unifyRecvUdp(int32_t id, void* buffer, int32_t size, netc_endpoint* source);
-int32_t vsock_unifyRecvUdpWithBuf(int32_t id, void* first = nullptr, void* second = nullptr, void* third = nullptr);
+int32_t vsock_unifyRecvUdpWithBuf(int32_t id, void* first = nullptr, void* second = nullptr,
+                                  void* third = nullptr);
 
 int32_t vsock_unifyGetLocalAddr(int32_t index, int32_t family, netc_local_addr* records, int32_t count);
 int32_t vsock_unifySetLocalAddr(int32_t index, const netc_local_addr* address);

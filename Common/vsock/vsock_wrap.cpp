@@ -87,7 +87,10 @@ constexpr int kSendFlags = MSG_NOSIGNAL;
 constexpr int kSendFlags = 0;
 #endif
 
-bool validSlot(int32_t slot) { return slot >= 0 && slot < VSOCK_WRAP_SLOT_COUNT; }
+bool validSlot(int32_t slot)
+{
+    return slot >= 0 && slot < VSOCK_WRAP_SLOT_COUNT;
+}
 
 int32_t bindTo(int fd, uint16_t port, const netc_addr* address)
 {

@@ -16,16 +16,18 @@ struct vsock_sock_manage;
 
 constexpr int32_t VSOCK_WRAP_SLOT_COUNT = 32;
 
-typedef struct vsock_wrap_slot {
-    int32_t inUse;                    // 1 while taken
-    int32_t sock;                     // host descriptor, -1 when none
-    struct vsock_sock_manage* owner;  // manager record of the owning element
-    int32_t ownerIndex;               // owning element, -1 when none
-    netc_addr local;                  // given at creation; source address of UDP sends
+typedef struct vsock_wrap_slot
+{
+    int32_t inUse; // 1 while taken
+    int32_t sock; // host descriptor, -1 when none
+    struct vsock_sock_manage* owner; // manager record of the owning element
+    int32_t ownerIndex; // owning element, -1 when none
+    netc_addr local; // given at creation; source address of UDP sends
 } vsock_wrap_slot;
 
 // Event triple exchanged with the socket manager: POLLIN, POLLOUT, POLLPRI.
-typedef struct vsock_event {
+typedef struct vsock_event
+{
     uint8_t readable;
     uint8_t writable;
     uint8_t exceptional;

@@ -5,7 +5,8 @@
 
 namespace {
 
-struct ErrnoCode {
+struct ErrnoCode
+{
     int error;
     int32_t code;
 };
@@ -16,34 +17,29 @@ struct ErrnoCode {
 #define W VSOCK_PENDING
 #define T VSOCK_ERR_TIMEOUT
 
-const ErrnoCode kSocket[] = {
-    {EINVAL, P}, {EPROTONOSUPPORT, P}, {EAFNOSUPPORT, P}, {EACCES, S},
-    {ENOMEM, R}, {ENFILE, R}, {EMFILE, R}, {ENOBUFS, R}};
-const ErrnoCode kFcntl[] = {
-    {EPERM, P}, {EBADF, P}, {EFAULT, P}, {EINVAL, P}, {EINTR, S}, {EDEADLK, S},
-    {EACCES, S}, {EAGAIN, S}, {EMFILE, R}, {ENOLCK, R}};
-const ErrnoCode kSockopt[] = {
-    {EBADF, P}, {EFAULT, P}, {EINVAL, P}, {ENOTSOCK, P}, {ENOPROTOOPT, P}};
-const ErrnoCode kBind[] = {
-    {ENOENT, P}, {EBADF, P}, {EFAULT, P}, {ENOTDIR, P}, {ENOTSOCK, P}, {EADDRNOTAVAIL, P},
-    {ENAMETOOLONG, P}, {EACCES, S}, {EINVAL, S}, {EROFS, S}, {EADDRINUSE, S}, {ELOOP, S},
-    {ENOMEM, R}};
+const ErrnoCode kSocket[] = {{EINVAL, P}, {EPROTONOSUPPORT, P}, {EAFNOSUPPORT, P}, {EACCES, S},
+                             {ENOMEM, R}, {ENFILE, R},          {EMFILE, R},       {ENOBUFS, R}};
+const ErrnoCode kFcntl[] = {{EPERM, P},   {EBADF, P},  {EFAULT, P}, {EINVAL, P}, {EINTR, S},
+                            {EDEADLK, S}, {EACCES, S}, {EAGAIN, S}, {EMFILE, R}, {ENOLCK, R}};
+const ErrnoCode kSockopt[] = {{EBADF, P}, {EFAULT, P}, {EINVAL, P}, {ENOTSOCK, P}, {ENOPROTOOPT, P}};
+const ErrnoCode kBind[] = {{ENOENT, P},        {EBADF, P},        {EFAULT, P}, {ENOTDIR, P}, {ENOTSOCK, P},
+                           {EADDRNOTAVAIL, P}, {ENAMETOOLONG, P}, {EACCES, S}, {EINVAL, S},  {EROFS, S},
+                           {EADDRINUSE, S},    {ELOOP, S},        {ENOMEM, R}};
 const ErrnoCode kListen[] = {{EBADF, P}, {ENOTSOCK, P}, {EADDRINUSE, S}, {EOPNOTSUPP, S}};
-const ErrnoCode kAccept[] = {
-    {EBADF, P}, {EFAULT, P}, {ENOTSOCK, P}, {EPERM, S}, {EINTR, S}, {EINVAL, S},
-    {ECONNABORTED, S}, {EPROTO, S}, {EOPNOTSUPP, S}, {ENOMEM, R}, {ENFILE, R}, {EMFILE, R},
-    {ENOBUFS, R}, {EAGAIN, W}, {EWOULDBLOCK, W}};
-const ErrnoCode kConnect[] = {
-    {EBADF, P}, {EFAULT, P}, {ENOTSOCK, P}, {EAFNOSUPPORT, P}, {ENETUNREACH, P}, {EPERM, S},
-    {EACCES, S}, {EALREADY, S}, {EADDRINUSE, S}, {EISCONN, S}, {ECONNREFUSED, S}, {EAGAIN, R},
-    {EINPROGRESS, W}, {ETIMEDOUT, T}};
-const ErrnoCode kSend[] = {
-    {EBADF, P}, {EINVAL, P}, {ENOTSOCK, P}, {EMSGSIZE, P}, {EOPNOTSUPP, P}, {EINTR, S},
-    {EACCES, S}, {EFAULT, S}, {EPIPE, S}, {ECONNRESET, S}, {EISCONN, S}, {ENOTCONN, S},
-    {ENOMEM, R}, {ENOBUFS, R}, {EAGAIN, W}, {EWOULDBLOCK, W}};
-const ErrnoCode kRecv[] = {
-    {EBADF, P}, {EINVAL, P}, {ENOTSOCK, P}, {EINTR, S}, {EFAULT, S}, {ENOTCONN, S},
-    {ECONNREFUSED, S}, {ENOMEM, R}, {EAGAIN, W}, {EWOULDBLOCK, W}};
+const ErrnoCode kAccept[] = {{EBADF, P},      {EFAULT, P}, {ENOTSOCK, P},     {EPERM, S},
+                             {EINTR, S},      {EINVAL, S}, {ECONNABORTED, S}, {EPROTO, S},
+                             {EOPNOTSUPP, S}, {ENOMEM, R}, {ENFILE, R},       {EMFILE, R},
+                             {ENOBUFS, R},    {EAGAIN, W}, {EWOULDBLOCK, W}};
+const ErrnoCode kConnect[] = {{EBADF, P},       {EFAULT, P},   {ENOTSOCK, P},     {EAFNOSUPPORT, P},
+                              {ENETUNREACH, P}, {EPERM, S},    {EACCES, S},       {EALREADY, S},
+                              {EADDRINUSE, S},  {EISCONN, S},  {ECONNREFUSED, S}, {EAGAIN, R},
+                              {EINPROGRESS, W}, {ETIMEDOUT, T}};
+const ErrnoCode kSend[] = {{EBADF, P},      {EINVAL, P},     {ENOTSOCK, P}, {EMSGSIZE, P},
+                           {EOPNOTSUPP, P}, {EINTR, S},      {EACCES, S},   {EFAULT, S},
+                           {EPIPE, S},      {ECONNRESET, S}, {EISCONN, S},  {ENOTCONN, S},
+                           {ENOMEM, R},     {ENOBUFS, R},    {EAGAIN, W},   {EWOULDBLOCK, W}};
+const ErrnoCode kRecv[] = {{EBADF, P},    {EINVAL, P},       {ENOTSOCK, P}, {EINTR, S},  {EFAULT, S},
+                           {ENOTCONN, S}, {ECONNREFUSED, S}, {ENOMEM, R},   {EAGAIN, W}, {EWOULDBLOCK, W}};
 const ErrnoCode kClose[] = {{EBADF, P}, {EINTR, S}, {EIO, S}};
 const ErrnoCode kShutdown[] = {{EBADF, P}, {ENOTSOCK, P}, {ENOTCONN, S}};
 
@@ -53,17 +49,20 @@ const ErrnoCode kShutdown[] = {{EBADF, P}, {ENOTSOCK, P}, {ENOTCONN, S}};
 #undef W
 #undef T
 
-struct Table {
+struct Table
+{
     const ErrnoCode* rows;
     size_t count;
 };
 
-template <size_t N>
-constexpr Table table(const ErrnoCode (&rows)[N]) { return Table{rows, N}; }
+template <size_t N> constexpr Table table(const ErrnoCode (&rows)[N])
+{
+    return Table{rows, N};
+}
 
-const Table kTables[] = {
-    table(kSocket), table(kFcntl), table(kSockopt), table(kBind), table(kListen), table(kAccept),
-    table(kConnect), table(kSend), table(kRecv), table(kClose), table(kShutdown)};
+const Table kTables[] = {table(kSocket), table(kFcntl),  table(kSockopt), table(kBind),
+                         table(kListen), table(kAccept), table(kConnect), table(kSend),
+                         table(kRecv),   table(kClose),  table(kShutdown)};
 static_assert(sizeof(kTables) / sizeof(kTables[0]) == VSOCK_HOST_CALL_COUNT, "one table per host call");
 
 } // namespace

@@ -13,8 +13,8 @@ enum vsock_host_call {
     VSOCK_HOST_LISTEN,
     VSOCK_HOST_ACCEPT,
     VSOCK_HOST_CONNECT, // connect and the SO_ERROR value
-    VSOCK_HOST_SEND,    // send, sendmsg
-    VSOCK_HOST_RECV,    // recv, recvfrom
+    VSOCK_HOST_SEND, // send, sendmsg
+    VSOCK_HOST_RECV, // recv, recvfrom
     VSOCK_HOST_CLOSE,
     VSOCK_HOST_SHUTDOWN,
     VSOCK_HOST_CALL_COUNT

@@ -10,9 +10,15 @@
 
 namespace {
 
-bool isUp(const ifaddrs* entry) { return (entry->ifa_flags & IFF_UP) != 0; }
+bool isUp(const ifaddrs* entry)
+{
+    return (entry->ifa_flags & IFF_UP) != 0;
+}
 
-bool isLoopback(const ifaddrs* entry) { return (entry->ifa_flags & IFF_LOOPBACK) != 0; }
+bool isLoopback(const ifaddrs* entry)
+{
+    return (entry->ifa_flags & IFF_LOOPBACK) != 0;
+}
 
 bool hasFamily(const ifaddrs* entry, int family)
 {
@@ -73,7 +79,10 @@ uint32_t prefixLength(const uint8_t* mask)
     return bits;
 }
 
-bool isLinkLocal(const uint8_t* address) { return address[0] == 0xFE && (address[1] & 0xC0) == 0x80; }
+bool isLinkLocal(const uint8_t* address)
+{
+    return address[0] == 0xFE && (address[1] & 0xC0) == 0x80;
+}
 
 } // namespace
 
@@ -111,7 +120,8 @@ int32_t vsock_wrapGetLocalAddr(int32_t index, int32_t family, netc_local_addr* r
             std::memcpy(r.addr.addr, &sin6->sin6_addr, 16);
             r.addr.scope = isLinkLocal(r.addr.addr) ? sin6->sin6_scope_id : 0;
             if (e->ifa_netmask != nullptr)
-                r.mask = prefixLength(reinterpret_cast<const sockaddr_in6*>(e->ifa_netmask)->sin6_addr.s6_addr);
+                r.mask =
+                    prefixLength(reinterpret_cast<const sockaddr_in6*>(e->ifa_netmask)->sin6_addr.s6_addr);
         }
     }
     freeifaddrs(list);

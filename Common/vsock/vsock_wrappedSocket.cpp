@@ -50,7 +50,10 @@ void setState(int32_t state)
     oswrap_SigSem(sem);
 }
 
-bool ready() { return readState() == VSOCK_MODULE_READY; }
+bool ready()
+{
+    return readState() == VSOCK_MODULE_READY;
+}
 
 vsock_sock_manage* manager()
 {
@@ -65,8 +68,7 @@ bool validOption(const netc_sock_opt* option)
 }
 
 // Runs one request with the manager lock held.
-template <typename F>
-int32_t locked(F request)
+template <typename F> int32_t locked(F request)
 {
     vsock_sock_manage* m = manager();
     vsock_sockManageLock(m, 0, 1);
@@ -75,7 +77,10 @@ int32_t locked(F request)
     return rc;
 }
 
-void onTaskEnded() { g_ended.store(1); }
+void onTaskEnded()
+{
+    g_ended.store(1);
+}
 
 } // namespace
 
@@ -235,26 +240,29 @@ int32_t vsock_wrappedSocketConnect(int32_t id, const netc_endpoint* peer, int32_
 {
     if (!ready())
         return VSOCK_ERR_STATE;
-    return locked([&](vsock_sock_manage* m) { return vsock_sock_core_connect(m, id, peer, timeoutMs, peer); });
+    return locked(
+        [&](vsock_sock_manage* m) { return vsock_sock_core_connect(m, id, peer, timeoutMs, peer); });
 }
 
 int32_t vsock_wrappedSocketSendTcp(int32_t id, const void* data, int32_t length, int32_t timeoutMs)
 {
     if (!ready())
         return VSOCK_ERR_STATE;
-    return locked([&](vsock_sock_manage* m) { return vsock_sock_core_sendTcp(m, id, data, length, timeoutMs, data); });
+    return locked(
+        [&](vsock_sock_manage* m) { return vsock_sock_core_sendTcp(m, id, data, length, timeoutMs, data); });
 }
 
 int32_t vsock_wrappedSocketRecvTcp(int32_t id, void* buffer, int32_t size, int32_t timeoutMs)
 {
     if (!ready())
         return VSOCK_ERR_STATE;
-    return locked(
-        [&](vsock_sock_manage* m) { return vsock_sock_core_recvTcp(m, id, buffer, size, timeoutMs, buffer); });
+    return locked([&](vsock_sock_manage* m) {
+        return vsock_sock_core_recvTcp(m, id, buffer, size, timeoutMs, buffer);
+    });
 }
 
-int32_t vsock_wrappedSocketSendUdp(int32_t id, const void* data, int32_t length, const netc_endpoint* destination,
-                                   int32_t timeoutMs)
+int32_t vsock_wrappedSocketSendUdp(int32_t id, const void* data, int32_t length,
+                                   const netc_endpoint* destination, int32_t timeoutMs)
 {
     if (data == nullptr || destination == nullptr)
         return VSOCK_ERR_PARAM;
@@ -272,7 +280,8 @@ int32_t vsock_wrappedSocketRecvUdp(int32_t id, void* buffer, int32_t size, netc_
     return vsock_socketManageGetUdpRxPacket(manager(), id, buffer, size, source);
 }
 
-int32_t vsock_wrappedSocketGetLocalAddr(int32_t index, int32_t family, netc_local_addr* records, int32_t count)
+int32_t vsock_wrappedSocketGetLocalAddr(int32_t index, int32_t family, netc_local_addr* records,
+                                        int32_t count)
 {
     if (!ready())
         return VSOCK_ERR_STATE;

@@ -42,12 +42,13 @@ int32_t vsock_wrappedSocketSendTcp(int32_t id, const void* data, int32_t length,
 int32_t vsock_wrappedSocketRecvTcp(int32_t id, void* buffer, int32_t size, int32_t timeoutMs);
 
 // One pending datagram per socket; the data must remain valid until event 4.
-int32_t vsock_wrappedSocketSendUdp(int32_t id, const void* data, int32_t length, const netc_endpoint* destination,
-                                   int32_t timeoutMs);
+int32_t vsock_wrappedSocketSendUdp(int32_t id, const void* data, int32_t length,
+                                   const netc_endpoint* destination, int32_t timeoutMs);
 // Length of the oldest waiting datagram, VSOCK_NO_DATA, VSOCK_ERR_BUFFER (it stays waiting), or a code.
 int32_t vsock_wrappedSocketRecvUdp(int32_t id, void* buffer, int32_t size, netc_endpoint* source);
 
-int32_t vsock_wrappedSocketGetLocalAddr(int32_t index, int32_t family, netc_local_addr* records, int32_t count);
+int32_t vsock_wrappedSocketGetLocalAddr(int32_t index, int32_t family, netc_local_addr* records,
+                                        int32_t count);
 int32_t vsock_wrappedSocketAddMulticastAddr(int32_t index, const netc_addr* group);
 int32_t vsock_wrappedSocketDelMulticastAddr(int32_t index, const netc_addr* group);
 

@@ -15,4 +15,4 @@ void initialize()
     (void)done;
 }
 
-}  // namespace EditorImages
+} // namespace EditorImages

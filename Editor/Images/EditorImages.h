@@ -7,4 +7,4 @@ namespace EditorImages {
 // call more than once.
 void initialize();
 
-}  // namespace EditorImages
+} // namespace EditorImages

@@ -37,7 +37,7 @@ bool inEditorWindow(const QWidget* widget)
     return top && top->inherits("EditorWindow");
 }
 
-}  // namespace
+} // namespace
 
 EditorStyle::EditorStyle(QStyle* base)
     : QProxyStyle(base)
@@ -68,7 +68,8 @@ const QColor& EditorStyle::sliderColor()
     return kSlider;
 }
 
-bool EditorStyle::appliesTo(ComplexControl control, const QStyleOptionComplex* option, const QWidget* widget) const
+bool EditorStyle::appliesTo(ComplexControl control, const QStyleOptionComplex* option,
+                            const QWidget* widget) const
 {
     if (control != CC_ScrollBar || !option || !widget || !inEditorWindow(widget)) {
         return false;
@@ -76,8 +77,8 @@ bool EditorStyle::appliesTo(ComplexControl control, const QStyleOptionComplex* o
     return option->version >= 1 && option->type == QStyleOption::SO_Slider;
 }
 
-QRect EditorStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
-                                  const QWidget* widget) const
+QRect EditorStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+                                  SubControl subControl, const QWidget* widget) const
 {
     if (!appliesTo(control, option, widget)) {
         return QProxyStyle::subControlRect(control, option, subControl, widget);
@@ -151,7 +152,8 @@ int EditorStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, con
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
-QStyle::SubControl EditorStyle::hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+QStyle::SubControl EditorStyle::hitTestComplexControl(ComplexControl control,
+                                                      const QStyleOptionComplex* option,
                                                       const QPoint& position, const QWidget* widget) const
 {
     if (control == CC_ScrollBar && option) {
@@ -165,8 +167,8 @@ QStyle::SubControl EditorStyle::hitTestComplexControl(ComplexControl control, co
     return QProxyStyle::hitTestComplexControl(control, option, position, widget);
 }
 
-void EditorStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                                     const QWidget* widget) const
+void EditorStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                     QPainter* painter, const QWidget* widget) const
 {
     if (!painter || !appliesTo(control, option, widget)) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -238,7 +240,8 @@ QPixmap EditorStyle::getSubLinePixmap(const QSize& size, Qt::Orientation orienta
                                       bool pressed) const
 {
     if (orientation == Qt::Horizontal) {
-        return arrowFace(m_horizontalSubLine, ":/Editor/Images/scroll_horizontal_L.png", size, enabled, pressed);
+        return arrowFace(m_horizontalSubLine, ":/Editor/Images/scroll_horizontal_L.png", size, enabled,
+                         pressed);
     }
     return arrowFace(m_verticalSubLine, ":/Editor/Images/scroll_vertical_up.png", size, enabled, pressed);
 }
@@ -247,7 +250,8 @@ QPixmap EditorStyle::getAddLinePixmap(const QSize& size, Qt::Orientation orienta
                                       bool pressed) const
 {
     if (orientation == Qt::Horizontal) {
-        return arrowFace(m_horizontalAddLine, ":/Editor/Images/scroll_horizontal_R.png", size, enabled, pressed);
+        return arrowFace(m_horizontalAddLine, ":/Editor/Images/scroll_horizontal_R.png", size, enabled,
+                         pressed);
     }
     return arrowFace(m_verticalAddLine, ":/Editor/Images/scroll_vertical_down.png", size, enabled, pressed);
 }
@@ -355,8 +359,8 @@ void cancelPushButton(QWidget* widget)
         return;
     }
     if (qobject_cast<QAbstractButton*>(widget) && widget->isEnabled()) {
-        auto* release = new QMouseEvent(QEvent::MouseButtonRelease, QPointF(0, 0), Qt::LeftButton, Qt::NoButton,
-                                        Qt::NoModifier);
+        auto* release = new QMouseEvent(QEvent::MouseButtonRelease, QPointF(0, 0), Qt::LeftButton,
+                                        Qt::NoButton, Qt::NoModifier);
         QCoreApplication::postEvent(widget, release, Qt::LowEventPriority);
     }
     for (QObject* child : widget->children()) {

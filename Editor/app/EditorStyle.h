@@ -27,8 +27,10 @@ public:
                                      const QPoint& position, const QWidget* widget = nullptr) const override;
 
     // The arrow button faces for a button of the given size.
-    QPixmap getSubLinePixmap(const QSize& size, Qt::Orientation orientation, bool enabled, bool pressed) const;
-    QPixmap getAddLinePixmap(const QSize& size, Qt::Orientation orientation, bool enabled, bool pressed) const;
+    QPixmap getSubLinePixmap(const QSize& size, Qt::Orientation orientation, bool enabled,
+                             bool pressed) const;
+    QPixmap getAddLinePixmap(const QSize& size, Qt::Orientation orientation, bool enabled,
+                             bool pressed) const;
     // The soft drop shadow drawn under a pressed arrow.
     static QPixmap getShadowPixmap(const QPixmap& pixmap);
 

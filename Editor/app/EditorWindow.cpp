@@ -29,8 +29,9 @@
 
 namespace {
 
-const char* const kFontFiles[] = { "/../Resources/Font/mplus-1c-regular.ttf",
-    "/../Resources/Font/mplus-1c-medium.ttf", "/../Resources/Font/mplus-1c-bold.ttf" };
+const char* const kFontFiles[] = {"/../Resources/Font/mplus-1c-regular.ttf",
+                                  "/../Resources/Font/mplus-1c-medium.ttf",
+                                  "/../Resources/Font/mplus-1c-bold.ttf"};
 
 QString voiceOverKey(int channel)
 {
@@ -58,6 +59,10 @@ EditorWindow::EditorWindow(VeskMemAPI* memAPI, SCPDeviceManager* deviceManager)
     m_pUi->m_pEmergencyModeLabel->hide();
     m_pUi->m_pTitleBarMask->hide();
     m_pUi->m_pViewMask->hide();
+    // The overlay shows the processor's texts: never as markup.
+    m_pUi->m_pMessageLabel->setTextFormat(Qt::PlainText);
+    m_pUi->m_pProgressBar->setRange(0, 100);
+    m_pUi->m_pSubProgressBar->setRange(0, 100);
 
     m_pEmergencyModeTimer = new QTimer(this);
     m_pEmergencyModeTimer->setInterval(500);
@@ -105,30 +110,30 @@ EditorWindow::EditorWindow(VeskMemAPI* memAPI, SCPDeviceManager* deviceManager)
     }
     connect(this, &EditorWindow::_onUpdateList, this, &EditorWindow::onUpdateList, Qt::QueuedConnection);
     connect(this, &EditorWindow::_updateRunMode, this, &EditorWindow::updateRunMode, Qt::QueuedConnection);
-    connect(
-        this, &EditorWindow::_updateRunStatus, this, &EditorWindow::updateRunStatus, Qt::QueuedConnection);
+    connect(this, &EditorWindow::_updateRunStatus, this, &EditorWindow::updateRunStatus,
+            Qt::QueuedConnection);
     connect(this, &EditorWindow::_updateDanteLockStatus, this, &EditorWindow::updateDanteLockStatus,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
     connect(this, &EditorWindow::_updateValue, this, qOverload<int, int, int>(&EditorWindow::updateValue),
-        Qt::QueuedConnection);
-    connect(
-        this, &EditorWindow::_synchronizeEnter, this, &EditorWindow::synchronizeEnter, Qt::QueuedConnection);
+            Qt::QueuedConnection);
+    connect(this, &EditorWindow::_synchronizeEnter, this, &EditorWindow::synchronizeEnter,
+            Qt::QueuedConnection);
     connect(this, &EditorWindow::_synchronizeComplete, this, &EditorWindow::synchronizeComplete,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
     connect(this, &EditorWindow::_synchronizeProgress, this, &EditorWindow::synchronizeProgress,
-        Qt::QueuedConnection);
-    connect(
-        this, &EditorWindow::_synchronizeError, this, &EditorWindow::synchronizeError, Qt::QueuedConnection);
+            Qt::QueuedConnection);
+    connect(this, &EditorWindow::_synchronizeError, this, &EditorWindow::synchronizeError,
+            Qt::QueuedConnection);
     connect(this, &EditorWindow::_compatibleCodeMismatch, this, &EditorWindow::compatibleCodeMismatch,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
     connect(this, &EditorWindow::_firmwareUpdateEnter, this, &EditorWindow::firmwareUpdateEnter,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
     connect(this, &EditorWindow::_firmwareUpdateComplete, this, &EditorWindow::firmwareUpdateComplete,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
     connect(this, &EditorWindow::_firmwareUpdateProgress, this, &EditorWindow::firmwareUpdateProgress,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
     connect(this, &EditorWindow::_firmwareUpdateError, this, &EditorWindow::firmwareUpdateError,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
 
     updateSelectedSceneMenu(-1);
     if (m_pMemAPI != nullptr) {
@@ -173,8 +178,9 @@ bool EditorWindow::onGuiThread() const
 
 QWidget* EditorWindow::view(int index) const
 {
-    QWidget* const views[kViewCount] = { m_pMainView, m_pSubView, m_pMonitorMatrixView, m_pSpeakerMatrixView,
-        m_pSpeakerManagementView, m_pPatchView, m_pSettingsView, m_pInformationView };
+    QWidget* const views[kViewCount] = {
+        m_pMainView,  m_pSubView,      m_pMonitorMatrixView, m_pSpeakerMatrixView, m_pSpeakerManagementView,
+        m_pPatchView, m_pSettingsView, m_pInformationView};
     return index >= 0 && index < kViewCount ? views[index] : nullptr;
 }
 
@@ -239,16 +245,16 @@ void EditorWindow::setStrip(QWidget* widget, int channel)
 
 void EditorWindow::readPreferences()
 {
-    m_knobOperationType
-        = KnobController::OperationType(m_settings.value(QStringLiteral("KnobOperationType"), 1).toInt());
+    m_knobOperationType =
+        KnobController::OperationType(m_settings.value(QStringLiteral("KnobOperationType"), 1).toInt());
     setKnobOperationType(this, m_knobOperationType);
     m_pSettingsView->setKnobOperationType(m_knobOperationType);
     m_recallConfirmation = m_settings.value(QStringLiteral("RecallConfirmation"), true).toBool();
     m_pSettingsView->setRecallConfirmation(m_recallConfirmation);
     m_storeConfirmation = m_settings.value(QStringLiteral("StoreConfirmation"), true).toBool();
     m_pSettingsView->setStoreConfirmation(m_storeConfirmation);
-    const auto talkback
-        = TalkbackButtonBehavior(m_settings.value(QStringLiteral("TalkbackButtonBehavior"), 0).toInt());
+    const auto talkback =
+        TalkbackButtonBehavior(m_settings.value(QStringLiteral("TalkbackButtonBehavior"), 0).toInt());
     m_pMainView->setTalkbackButtonBehavior(talkback);
     m_pSubView->setTalkbackButtonBehavior(talkback);
     m_pSettingsView->setTalkbackButtonBehavior(talkback);

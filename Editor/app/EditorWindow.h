@@ -70,8 +70,6 @@ public:
     // Parameter addresses the window observes.
     static constexpr int kDevSceneRecentNum = 174;
     static constexpr int kDevSystemAlarm = 189;
-    // Synchronisation error code of a passcode the processor refused.
-    static constexpr int kWrongPasscodeError = 6;
     static constexpr int kViewCount = 8;
     static constexpr int kSceneCount = 20;
 
@@ -130,17 +128,24 @@ public:
     void selectStrip(int channel);
     QFont menuFont() const;
     void showSelectDevice() override;
-    // Offline without a message; setOnline(false) tells the user the connection was lost.
-    void offline() override;
-    void setOnline(bool online) override;
     QWidget* widget() override { return this; }
     QMetaObject::Connection onUserTypeChanged(QObject* context, std::function<void()> slot) override;
     void updateSelectedSceneMenu(int scene);
 
     // Setup files (EditorWindowFiles.cpp).
     bool fileOpen(const QString& path);
+    // Saves under a name chosen in a dialog that proposes the current file; before a firmware update.
+    bool fileBackup();
+    // true: go on (saved, or nothing to save, or not asked); false: cancelled or the save failed.
     bool confirmSave();
     void showBusyConfirmMessage();
+    // The selections that point into the memory, after the memory was replaced.
+    void resetSnapshotAndSceneList(int recentSceneNumber);
+
+    // Online state (EditorWindowOnline.cpp). setOnline(false) reports a lost connection; offline() is the
+    // silent form for a user disconnect.
+    void setOnline(bool online) override;
+    void offline() override;
 
     MainView* mainView() const { return m_pMainView; }
     SubView* subView() const { return m_pSubView; }
@@ -198,11 +203,15 @@ public slots:
     void updateAlarm();
 
     void openFileMenu();
-    void fileNew();
-    void fileOpen();
-    void fileSave();
-    void fileSaveAs();
+    bool fileNew();
+    bool fileOpen();
+    bool fileSave();
+    bool fileSaveAs();
     void wizardNew(SetupWizard* wizard);
+    void initUserAsignable(SetupWizard* wizard);
+    void setSpeakerOutputLabel(SetupWizard* wizard);
+    void setBassManagement(SetupWizard* wizard);
+    void setLFEProcessSetting(SetupWizard* wizard, int input);
 
 signals:
     void userTypeChanged();
@@ -232,14 +241,26 @@ protected:
 
 private:
     bool onGuiThread() const;
-    // The processor refused the passcode: ask for another and connect again with it.
-    void retryPasscode();
     void readPreferences();
     void restoreWindowPosition();
     void createActions();
     void connectSignals();
     void selectViewByIndex(int index);
-    void updateMasks();
+    // Online state: the button, the client-type and alarm items, the signal (EditorWindowOnline.cpp).
+    void changeOnline(bool online);
+    // The busy overlay.
+    void enterBusyOverlay(bool progress, bool subProgress, const QString& message);
+    void leaveOverlayAfterSynchronize();
+    void leaveOverlayAfterFirmwareUpdate();
+    void hideBusyOverlay();
+    QString syncingMessage() const;
+    void showBox(int icon, const QString& text);
+    const QPixmap* alarmPixmap(int kind) const;
+    // Setup files (EditorWindowFiles.cpp).
+    bool loadFile(const QString& path);
+    bool saveAs(bool backup);
+    QString startDirectory() const;
+    void setFilePath(const QString& path);
     bool filterTitleBar(QObject* watched, QEvent* event);
     void paintAlarmIcon();
     void restoreSceneMenuText();
@@ -298,6 +319,6 @@ private:
     KnobController::OperationType m_knobOperationType = KnobController::Linear;
     // Held here and written through to "UserType": other threads and a second instance never change the
     // rights of this window behind its back.
-    std::atomic<UserType> m_userType { Administrator };
+    std::atomic<UserType> m_userType{Administrator};
     PasscodeStore* m_pPasscodeStore = nullptr;
 };

@@ -114,10 +114,10 @@ void EditorWindow::selectSceneMenu()
         bool go = true;
         if (m_recallConfirmation) {
             const QString shown = QString::fromUtf8(name.c_str());
-            const QString question
-                = shown.isEmpty() ? tr("Recall Scene %1?").arg(scene + 1) : tr("Recall %1 ?").arg(shown);
-            QMessageBox box(
-                QMessageBox::Question, windowTitle(), question, QMessageBox::Ok | QMessageBox::Cancel, this);
+            const QString question =
+                shown.isEmpty() ? tr("Recall Scene %1?").arg(scene + 1) : tr("Recall %1 ?").arg(shown);
+            QMessageBox box(QMessageBox::Question, windowTitle(), question,
+                            QMessageBox::Ok | QMessageBox::Cancel, this);
             box.setDefaultButton(QMessageBox::Cancel);
             if (box.exec() != QMessageBox::Ok) {
                 restoreSceneMenuText();

@@ -21,17 +21,26 @@ void EditorWindow::createActions()
         auto* action = new QAction(this);
         action->setShortcut(keys);
         addAction(action);
-        connect(action, &QAction::triggered, this, slot);
+        if (slot != nullptr) {
+            connect(action, &QAction::triggered, this, slot);
+        }
         return action;
     };
-    m_pNewAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_N), &EditorWindow::fileNew);
-    m_pOpenAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_O), qOverload<>(&EditorWindow::fileOpen));
-    m_pSaveAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_S), &EditorWindow::fileSave);
-    void (EditorWindow::*const viewSlots[kViewCount])()
-        = { &EditorWindow::selectMainView, &EditorWindow::selectSubView,
-              &EditorWindow::selectMonitorMatrixView, &EditorWindow::selectSpeakerMatrixView,
-              &EditorWindow::selectSpeakerManagementView, &EditorWindow::selectPatchView,
-              &EditorWindow::selectSettingsView, &EditorWindow::selectInformationView };
+    // The file commands report a result; their actions drop it.
+    m_pNewAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_N), nullptr);
+    connect(m_pNewAction, &QAction::triggered, this, [this] { fileNew(); });
+    m_pOpenAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_O), nullptr);
+    connect(m_pOpenAction, &QAction::triggered, this, [this] { fileOpen(); });
+    m_pSaveAction = makeAction(QKeySequence(Qt::CTRL | Qt::Key_S), nullptr);
+    connect(m_pSaveAction, &QAction::triggered, this, [this] { fileSave(); });
+    void (EditorWindow::*const viewSlots[kViewCount])() = {&EditorWindow::selectMainView,
+                                                           &EditorWindow::selectSubView,
+                                                           &EditorWindow::selectMonitorMatrixView,
+                                                           &EditorWindow::selectSpeakerMatrixView,
+                                                           &EditorWindow::selectSpeakerManagementView,
+                                                           &EditorWindow::selectPatchView,
+                                                           &EditorWindow::selectSettingsView,
+                                                           &EditorWindow::selectInformationView};
     for (int i = 0; i < kViewCount; ++i) {
         makeAction(QKeySequence(Qt::CTRL | (Qt::Key_1 + i)), viewSlots[i]);
     }
@@ -89,9 +98,14 @@ void EditorWindow::updateView()
 
 void EditorWindow::selectViewByIndex(int index)
 {
-    QAbstractButton* const buttons[kViewCount] = { m_pUi->m_pMainButton, m_pUi->m_pSubButton,
-        m_pUi->m_pMonitorMatrixButton, m_pUi->m_pSpeakerMatrixButton, m_pUi->m_pSpeakerManagementButton,
-        m_pUi->m_pPatchButton, m_pUi->m_pSettingsButton, m_pUi->m_pInformationButton };
+    QAbstractButton* const buttons[kViewCount] = {m_pUi->m_pMainButton,
+                                                  m_pUi->m_pSubButton,
+                                                  m_pUi->m_pMonitorMatrixButton,
+                                                  m_pUi->m_pSpeakerMatrixButton,
+                                                  m_pUi->m_pSpeakerManagementButton,
+                                                  m_pUi->m_pPatchButton,
+                                                  m_pUi->m_pSettingsButton,
+                                                  m_pUi->m_pInformationButton};
     if (!buttons[index]->isEnabled() || isBusy()) {
         return;
     }
@@ -171,6 +185,11 @@ bool EditorWindow::checkAdministratorPassword(const QString& password) const
 bool EditorWindow::checkAdvancedUserPassword(const QString& password) const
 {
     return createPasswordHash(password) == m_advancedUserPasswordHash;
+}
+
+QMetaObject::Connection EditorWindow::onUserTypeChanged(QObject* context, std::function<void()> slot)
+{
+    return connect(this, &EditorWindow::userTypeChanged, context, std::move(slot));
 }
 
 // ---- other operations ----
@@ -260,7 +279,7 @@ void EditorWindow::paintAlarmIcon()
         painter.setOpacity(0.2);
     }
     painter.drawPixmap((area->width() - m_pAlarmPixmap->width()) / 2,
-        (area->height() - m_pAlarmPixmap->height()) / 2, *m_pAlarmPixmap);
+                       (area->height() - m_pAlarmPixmap->height()) / 2, *m_pAlarmPixmap);
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event)
@@ -294,11 +313,4 @@ void EditorWindow::focusWindowChange(QWindow* window)
     }
     cancelPushButton(this);
     emit interrupted();
-}
-
-void EditorWindow::updateMasks()
-{
-    const bool busy = isBusy();
-    m_pUi->m_pTitleBarMask->setVisible(busy);
-    m_pUi->m_pViewMask->setVisible(busy);
 }

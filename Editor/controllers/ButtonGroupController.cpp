@@ -103,6 +103,4 @@ void ButtonGroupController::updateButton()
     }
 }
 
-void ButtonGroupController::paintEvent(QPaintEvent*)
-{
-}
+void ButtonGroupController::paintEvent(QPaintEvent*) { }

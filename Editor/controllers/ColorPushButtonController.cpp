@@ -22,7 +22,8 @@ void ColorPushButtonController::paintEvent(QPaintEvent* event)
         QPainter painter(this);
         painter.setClipRect(area);
         if (isHighlighted()) {
-            painter.fillRect(area, palette().brush(ControllerPainting::colorGroup(this), QPalette::Highlight));
+            painter.fillRect(area,
+                             palette().brush(ControllerPainting::colorGroup(this), QPalette::Highlight));
         }
         if (isDown()) {
             drawPressedShadow(&painter, area);

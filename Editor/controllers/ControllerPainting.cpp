@@ -53,4 +53,4 @@ QImage blurred(const QImage& image, qreal radius)
     return result;
 }
 
-}  // namespace ControllerPainting
+} // namespace ControllerPainting

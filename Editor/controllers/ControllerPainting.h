@@ -19,4 +19,4 @@ void drawFrame(QPainter* painter, const QWidget* widget, int thick);
 // The image blurred with the given radius (performance hint), same size, transparent outside.
 QImage blurred(const QImage& image, qreal radius);
 
-}  // namespace ControllerPainting
+} // namespace ControllerPainting

@@ -89,8 +89,8 @@ void FaderController::paintEvent(QPaintEvent*)
     QPainter painter(this);
     static const int kScale[] = {9, 33, 59, 80, 100, 121, 141, 168, 182, 195, 206};
     for (int i = 0; i < 11; ++i) {
-        QPen pen(i == 2 ? QColor(QStringLiteral("#5f5f5f")) : QColor(Qt::black), 1, Qt::SolidLine, Qt::SquareCap,
-                 Qt::BevelJoin);
+        QPen pen(i == 2 ? QColor(QStringLiteral("#5f5f5f")) : QColor(Qt::black), 1, Qt::SolidLine,
+                 Qt::SquareCap, Qt::BevelJoin);
         painter.setPen(pen);
         painter.drawLine(1, kScale[i], w - 2, kScale[i]);
     }

@@ -26,13 +26,9 @@ void IncDecButtonController::buttonPress()
     }
 }
 
-void IncDecButtonController::buttonRelease()
-{
-}
+void IncDecButtonController::buttonRelease() { }
 
-void IncDecButtonController::buttonToggle(bool)
-{
-}
+void IncDecButtonController::buttonToggle(bool) { }
 
 void IncDecButtonController::wheelEvent(QWheelEvent* event)
 {

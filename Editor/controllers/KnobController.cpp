@@ -201,8 +201,8 @@ void KnobController::mouseMoveEvent(QMouseEvent* event)
     }
     const QPoint p = event->localPos().toPoint();
     const QPoint c(width() / 2, height() / 2);
-    double turn = std::atan2(p.y() - c.y(), p.x() - c.x())
-                - std::atan2(m_lastPosition.y() - c.y(), m_lastPosition.x() - c.x());
+    double turn = std::atan2(p.y() - c.y(), p.x() - c.x()) -
+                  std::atan2(m_lastPosition.y() - c.y(), m_lastPosition.x() - c.x());
     while (turn < -kPi) {
         turn += 2 * kPi;
     }
@@ -216,7 +216,8 @@ void KnobController::mouseMoveEvent(QMouseEvent* event)
         if (m_operationType == Rotary) {
             if (m_spanAngle != 0) {
                 const double span = m_spanAngle * kPi / 2880.0;
-                setValue(m_pressValue + static_cast<int>(std::trunc(range * m_accumulatedAngle / span + 0.5)));
+                setValue(m_pressValue +
+                         static_cast<int>(std::trunc(range * m_accumulatedAngle / span + 0.5)));
             }
         } else {
             const int d = (p.x() - m_pressPosition.x()) + (m_pressPosition.y() - p.y());
@@ -289,11 +290,13 @@ void KnobController::paintEvent(QPaintEvent*)
     const int minimum = minimumValue();
     const int range = maximumValue() - minimum;
     // An empty range has no share to show: the whole arc is track.
-    const int v = range == 0 ? 0
-                             : static_cast<int>(std::trunc(double(m_spanAngle) * (value() - minimum) / range + 0.5));
+    const int v = range == 0
+                      ? 0
+                      : static_cast<int>(std::trunc(double(m_spanAngle) * (value() - minimum) / range + 0.5));
     const QRect arc(w / 2 - m_radius, h / 2 - m_radius, 2 * m_radius, 2 * m_radius);
     QPen track(palette().color(group, QPalette::Base), m_thick, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
-    QPen valuePen(palette().color(group, QPalette::Highlight), m_thick, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
+    QPen valuePen(palette().color(group, QPalette::Highlight), m_thick, Qt::SolidLine, Qt::FlatCap,
+                  Qt::BevelJoin);
     const int s = m_startAngle;
     const int span = m_spanAngle;
     auto drawArc = [&](const QPen& pen, int start, int length) {

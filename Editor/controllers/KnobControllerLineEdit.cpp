@@ -21,4 +21,4 @@ void LineEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-}  // namespace KnobControllerPrivate
+} // namespace KnobControllerPrivate

@@ -21,4 +21,4 @@ private:
     QWidget* m_knob;
 };
 
-}  // namespace KnobControllerPrivate
+} // namespace KnobControllerPrivate

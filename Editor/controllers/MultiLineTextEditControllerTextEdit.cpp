@@ -22,7 +22,7 @@ Qt::KeyboardModifiers plainModifiers(const QKeyEvent* event)
     return event->modifiers() & ~Qt::KeypadModifier;
 }
 
-}  // namespace
+} // namespace
 
 TextEdit::TextEdit(MultiLineTextEditController* control)
     : QPlainTextEdit(control)
@@ -144,4 +144,4 @@ void TextEdit::updateExtraSelections()
     }
 }
 
-}  // namespace MultiLineTextEditControllerPrivate
+} // namespace MultiLineTextEditControllerPrivate

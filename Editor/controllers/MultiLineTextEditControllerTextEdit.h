@@ -43,4 +43,4 @@ private:
     QList<QTextEdit::ExtraSelection> m_lastSelections;
 };
 
-}  // namespace MultiLineTextEditControllerPrivate
+} // namespace MultiLineTextEditControllerPrivate

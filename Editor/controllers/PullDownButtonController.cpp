@@ -39,17 +39,11 @@ bool PullDownButtonController::isHighlighted() const
     return isDown();
 }
 
-void PullDownButtonController::buttonPress()
-{
-}
+void PullDownButtonController::buttonPress() { }
 
-void PullDownButtonController::buttonRelease()
-{
-}
+void PullDownButtonController::buttonRelease() { }
 
-void PullDownButtonController::buttonToggle(bool)
-{
-}
+void PullDownButtonController::buttonToggle(bool) { }
 
 void PullDownButtonController::updateValue()
 {

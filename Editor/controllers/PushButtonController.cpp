@@ -232,8 +232,8 @@ void PushButtonController::drawButton(QPainter* painter)
     if (!text().isEmpty()) {
         const QPalette::ColorGroup group = ControllerPainting::colorGroup(this);
         painter->setFont(ControllerPainting::captionFont(font()));
-        painter->setPen(palette().color(group, isHighlighted() ? QPalette::HighlightedText
-                                                               : QPalette::ButtonText));
+        painter->setPen(
+            palette().color(group, isHighlighted() ? QPalette::HighlightedText : QPalette::ButtonText));
         painter->drawText(captionRect(), captionFlags(), text());
     }
     ControllerPainting::drawFrame(painter, this, m_frameThick);

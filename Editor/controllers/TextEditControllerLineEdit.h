@@ -20,4 +20,4 @@ private:
     QWidget* m_control;
 };
 
-}  // namespace TextEditControllerPrivate
+} // namespace TextEditControllerPrivate

@@ -16,4 +16,4 @@ inline int take(int& remainder, int delta)
     return steps;
 }
 
-}  // namespace WheelSteps
+} // namespace WheelSteps

@@ -16,7 +16,7 @@ ChangePasscodeDialog::ChangePasscodeDialog(QWidget* parent, VeskMemAPI* memAPI)
     m_pUi->setupUi(this);
     auto* validator = new QRegExpValidator(DialogInputRules::passcode(), this);
     for (QLineEdit* edit :
-        { m_pUi->m_pCurrentPasscodeEdit, m_pUi->m_pNewPasscodeEdit, m_pUi->m_pConfirmNewPasscodeEdit }) {
+         {m_pUi->m_pCurrentPasscodeEdit, m_pUi->m_pNewPasscodeEdit, m_pUi->m_pConfirmNewPasscodeEdit}) {
         edit->setValidator(validator);
         edit->setMaxLength(4);
     }
@@ -31,9 +31,10 @@ void ChangePasscodeDialog::accept()
 {
     const QString newPasscode = m_pUi->m_pNewPasscodeEdit->text();
     // The three failures share one message: nothing tells which part was wrong.
-    const bool changed = newPasscode == m_pUi->m_pConfirmNewPasscodeEdit->text()
-        && m_pMemAPI->checkPasscode(m_pUi->m_pCurrentPasscodeEdit->text().toLocal8Bit().toStdString())
-        && m_pMemAPI->setPasscode(newPasscode.toLocal8Bit().toStdString());
+    const bool changed =
+        newPasscode == m_pUi->m_pConfirmNewPasscodeEdit->text() &&
+        m_pMemAPI->checkPasscode(m_pUi->m_pCurrentPasscodeEdit->text().toLocal8Bit().toStdString()) &&
+        m_pMemAPI->setPasscode(newPasscode.toLocal8Bit().toStdString());
     if (changed) {
         QDialog::accept();
         return;

@@ -6,8 +6,8 @@
 #include "DialogInputRules.h"
 #include "ui_ChangePasswordDialog.h"
 
-ChangePasswordDialog::ChangePasswordDialog(
-    QWidget* parent, IEditorWindow* window, IEditorWindow::UserType userType)
+ChangePasswordDialog::ChangePasswordDialog(QWidget* parent, IEditorWindow* window,
+                                           IEditorWindow::UserType userType)
     : QDialog(parent)
     , m_pUi(new Ui_ChangePasswordDialog)
     , m_pWindow(window)
@@ -43,8 +43,8 @@ void ChangePasswordDialog::accept()
         QDialog::accept(); // no password to change
         return;
     }
-    if ((m_pWindow->*check)(m_pUi->m_pCurrentPasswordEdit->text())
-        && m_pUi->m_pNewPasswordEdit->text() == m_pUi->m_pConfirmNewPasswordEdit->text()) {
+    if ((m_pWindow->*check)(m_pUi->m_pCurrentPasswordEdit->text()) &&
+        m_pUi->m_pNewPasswordEdit->text() == m_pUi->m_pConfirmNewPasswordEdit->text()) {
         (m_pWindow->*store)(m_pUi->m_pNewPasswordEdit->text());
         QDialog::accept();
         return;

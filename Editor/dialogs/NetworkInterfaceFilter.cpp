@@ -14,7 +14,7 @@ NetworkInterfaceRecord NetworkInterfaceRecord::from(const QNetworkInterface& net
     record.loopback = (networkInterface.flags() & QNetworkInterface::IsLoopBack) != 0;
     for (const QNetworkAddressEntry& entry : networkInterface.addressEntries()) {
         if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol) {
-            record.ipv4.append({ entry.ip().toString(), entry.netmask().toString() });
+            record.ipv4.append({entry.ip().toString(), entry.netmask().toString()});
         }
     }
     return record;
@@ -37,9 +37,9 @@ bool NetworkInterfaceFilter::parseHardwareAddress(const QString& text, unsigned 
 bool NetworkInterfaceFilter::isUsable(const NetworkInterfaceRecord& record)
 {
     unsigned char mac[kMacSize];
-    return record.valid && !record.loopback && !record.hardwareAddress.isEmpty()
-        && record.hardwareAddress != QLatin1String("00:00:00:00:00:00")
-        && parseHardwareAddress(record.hardwareAddress, mac) && !record.ipv4.isEmpty();
+    return record.valid && !record.loopback && !record.hardwareAddress.isEmpty() &&
+           record.hardwareAddress != QLatin1String("00:00:00:00:00:00") &&
+           parseHardwareAddress(record.hardwareAddress, mac) && !record.ipv4.isEmpty();
 }
 
 QList<int> NetworkInterfaceFilter::usable(const QList<NetworkInterfaceRecord>& records)

@@ -17,8 +17,8 @@
 #include "ui_SelectDeviceDialog.h"
 #include "vsock_addrText.h"
 
-SelectDeviceDialog::SelectDeviceDialog(
-    IEditorWindow* window, VeskMemAPI* memAPI, SCPDeviceManager* deviceManager)
+SelectDeviceDialog::SelectDeviceDialog(IEditorWindow* window, VeskMemAPI* memAPI,
+                                       SCPDeviceManager* deviceManager)
     : QDialog(window->widget())
     , m_pUi(new Ui_SelectDeviceDialog)
     , m_pWindow(window)
@@ -31,13 +31,13 @@ SelectDeviceDialog::SelectDeviceDialog(
     m_pUi->setupUi(this);
 
     QHeaderView* header = m_pUi->m_pDeviceTable->horizontalHeader();
-    const int widths[] = { 239, 120, 60 };
+    const int widths[] = {239, 120, 60};
     for (int column = 0; column < 3; ++column) {
         m_pUi->m_pDeviceTable->setColumnWidth(column, widths[column]);
         header->setSectionResizeMode(column, QHeaderView::Fixed);
     }
     m_pUi->m_pDeviceTable->setHorizontalHeaderLabels(
-        { QStringLiteral("Name"), QStringLiteral("IP Address"), QStringLiteral("Identify") });
+        {QStringLiteral("Name"), QStringLiteral("IP Address"), QStringLiteral("Identify")});
 
     for (const QNetworkInterface& networkInterface : QNetworkInterface::allInterfaces()) {
         const NetworkInterfaceRecord record = NetworkInterfaceRecord::from(networkInterface);
@@ -54,35 +54,35 @@ SelectDeviceDialog::SelectDeviceDialog(
         m_pDeviceManager->observer.store(this);
     }
 
-    connect(
-        m_pUi->m_pInterfaceList, &QListWidget::currentRowChanged, this, &SelectDeviceDialog::selectInterface);
-    connect(
-        m_pUi->m_pDeviceTable, &QTableWidget::currentCellChanged, this, &SelectDeviceDialog::selectDevice);
+    connect(m_pUi->m_pInterfaceList, &QListWidget::currentRowChanged, this,
+            &SelectDeviceDialog::selectInterface);
+    connect(m_pUi->m_pDeviceTable, &QTableWidget::currentCellChanged, this,
+            &SelectDeviceDialog::selectDevice);
     connect(m_pUi->m_pOfflineButton, &QPushButton::clicked, this, &SelectDeviceDialog::offline);
     connect(m_pUi->m_pConnectEditorToDevice, &QPushButton::clicked, this,
-        &SelectDeviceDialog::connectEditorToDevice);
+            &SelectDeviceDialog::connectEditorToDevice);
     connect(m_pUi->m_pConnectDeviceToEditor, &QPushButton::clicked, this,
-        &SelectDeviceDialog::connectDeviceToEditor);
+            &SelectDeviceDialog::connectDeviceToEditor);
     m_pWindow->onUserTypeChanged(this, [this] { updateState(); });
 
     connect(this, &SelectDeviceDialog::identifiedDevice, this, &SelectDeviceDialog::identifyStart,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
     connect(this, &SelectDeviceDialog::disconnectedDevice, this, &SelectDeviceDialog::deviceDisconnect,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
     connect(this, &SelectDeviceDialog::_detectDevice, this, &SelectDeviceDialog::detectDeviceGui,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
     connect(this, &SelectDeviceDialog::_lostDevice, this, &SelectDeviceDialog::lostDeviceGui,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
     connect(this, &SelectDeviceDialog::_updateDevice, this, &SelectDeviceDialog::updateDeviceGui,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
     connect(this, &SelectDeviceDialog::_failedDevice, this, &SelectDeviceDialog::failedDeviceGui,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
     connect(this, &SelectDeviceDialog::_updateState, this, &SelectDeviceDialog::updateState,
-        Qt::QueuedConnection);
-    connect(
-        this, &SelectDeviceDialog::_terminate, this, &SelectDeviceDialog::terminate, Qt::QueuedConnection);
+            Qt::QueuedConnection);
+    connect(this, &SelectDeviceDialog::_terminate, this, &SelectDeviceDialog::terminate,
+            Qt::QueuedConnection);
     connect(this, &SelectDeviceDialog::_showFailure, this, &SelectDeviceDialog::showFailure,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
     updateState();
 }
 
@@ -120,8 +120,8 @@ QString SelectDeviceDialog::macAddressText(const unsigned char* mac)
 void SelectDeviceDialog::selectInterface()
 {
     const int row = m_pUi->m_pInterfaceList->currentRow();
-    const QNetworkInterface networkInterface
-        = row >= 0 && row < m_interfaces.size() ? m_interfaces[row] : QNetworkInterface();
+    const QNetworkInterface networkInterface =
+        row >= 0 && row < m_interfaces.size() ? m_interfaces[row] : QNetworkInterface();
     if (networkInterface.hardwareAddress() == m_selectedInterface.hardwareAddress()) {
         return;
     }
@@ -139,8 +139,8 @@ void SelectDeviceDialog::selectInterface()
     }
     const NetworkInterfaceRecord record = NetworkInterfaceRecord::from(networkInterface);
     unsigned char mac[NetworkInterfaceFilter::kMacSize];
-    if (m_pDeviceManager == nullptr || !NetworkInterfaceFilter::isUsable(record)
-        || !NetworkInterfaceFilter::parseHardwareAddress(record.hardwareAddress, mac)) {
+    if (m_pDeviceManager == nullptr || !NetworkInterfaceFilter::isUsable(record) ||
+        !NetworkInterfaceFilter::parseHardwareAddress(record.hardwareAddress, mac)) {
         return; // without a device list (a window built without one) the dialog only lists
     }
     for (const NetworkInterfaceRecord::Ipv4Entry& entry : record.ipv4) {
@@ -173,8 +173,8 @@ void SelectDeviceDialog::addRow(SCPDevice* device)
     table->setItem(
         row, 1, new QTableWidgetItem(QStringLiteral("%1.%2.%3.%4").arg(a[0]).arg(a[1]).arg(a[2]).arg(a[3])));
     auto* button = new IdentifyButton(device);
-    connect(
-        button, QOverload<SCPDevice*>::of(&IdentifyButton::identify), this, &SelectDeviceDialog::identify);
+    connect(button, QOverload<SCPDevice*>::of(&IdentifyButton::identify), this,
+            &SelectDeviceDialog::identify);
     table->setCellWidget(row, 2, button);
 }
 
@@ -218,8 +218,8 @@ bool SelectDeviceDialog::isConnecting() const
 
 bool SelectDeviceDialog::isConnectable(SCPDevice* device) const
 {
-    return device != nullptr && device != m_pDeviceInUse && !m_identify.contains(device)
-        && !m_lost.contains(device);
+    return device != nullptr && device != m_pDeviceInUse && !m_identify.contains(device) &&
+           !m_lost.contains(device);
 }
 
 void SelectDeviceDialog::updateState()
@@ -236,8 +236,8 @@ void SelectDeviceDialog::updateState()
     m_pUi->m_pInterfaceList->setEnabled(!connecting);
     m_pUi->m_pDeviceTable->setEnabled(!connecting);
     m_pUi->m_pOfflineButton->setEnabled(connected);
-    m_pUi->m_pConnectEditorToDevice->setEnabled(
-        connectable && m_pWindow->userType() == IEditorWindow::Administrator);
+    m_pUi->m_pConnectEditorToDevice->setEnabled(connectable &&
+                                                m_pWindow->userType() == IEditorWindow::Administrator);
     m_pUi->m_pConnectDeviceToEditor->setEnabled(connectable);
 }
 

@@ -233,8 +233,8 @@ void SelectDeviceDialog::unpin(SCPDevice* device)
 void SelectDeviceDialog::waitUnpinned(SCPDevice* device)
 {
     std::unique_lock<std::mutex> lock(m_pinMutex);
-    m_pinReleased.wait(
-        lock, [&] { return std::find(m_pinned.begin(), m_pinned.end(), device) == m_pinned.end(); });
+    m_pinReleased.wait(lock,
+                       [&] { return std::find(m_pinned.begin(), m_pinned.end(), device) == m_pinned.end(); });
 }
 
 // ---- device-list reports ----

@@ -28,7 +28,7 @@ SelectUserTypeDialog::SelectUserTypeDialog(IEditorWindow* window, bool locked)
     updateUserType();
     m_pWindow->setSelectingUserType(true);
     connect(m_pUi->m_pUserTypeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &SelectUserTypeDialog::updateUserType);
+            &SelectUserTypeDialog::updateUserType);
     connect(m_pUi->m_pOnlineButton, &QPushButton::clicked, this, &SelectUserTypeDialog::online);
     connect(m_pUi->m_pOfflineButton, &QPushButton::clicked, this, &SelectUserTypeDialog::offline);
 }
@@ -41,8 +41,8 @@ SelectUserTypeDialog::~SelectUserTypeDialog()
 void SelectUserTypeDialog::updateUserType()
 {
     m_pUi->m_pPasswordEdit->clear();
-    m_pUi->m_pPasswordEdit->setEnabled(
-        m_pUi->m_pUserTypeComboBox->currentIndex() != IEditorWindow::BasicUser);
+    m_pUi->m_pPasswordEdit->setEnabled(m_pUi->m_pUserTypeComboBox->currentIndex() !=
+                                       IEditorWindow::BasicUser);
 }
 
 void SelectUserTypeDialog::online()

@@ -42,6 +42,6 @@ private:
     bool m_recallConfirmation = true;
     bool m_storeConfirmation = true;
     EditorWindow::TalkbackButtonBehavior m_talkbackBehavior = EditorWindow::Latch;
-    std::array<bool, 8> m_voiceOver {};
+    std::array<bool, 8> m_voiceOver{};
     bool m_lockSPLLevel = false;
 };

@@ -7,13 +7,13 @@
 namespace {
 
 // Indexed by SpeakerFormat: output channels and the first channel-order value of the format.
-constexpr int kOutputChannels[] = { 2, 6, 8, 10, 12, 12 };
-constexpr int kOrderBase[] = { 1, 2, 5, 7, 9, 10 };
+constexpr int kOutputChannels[] = {2, 6, 8, 10, 12, 12};
+constexpr int kOrderBase[] = {1, 2, 5, 7, 9, 10};
 static_assert(sizeof(kOutputChannels) / sizeof(kOutputChannels[0]) == SetupWizard::SpeakerFormatCount, "");
 static_assert(sizeof(kOrderBase) / sizeof(kOrderBase[0]) == SetupWizard::SpeakerFormatCount, "");
 
 // Source formats 1..7.
-constexpr int kSourceChannels[] = { 1, 2, 6, 8, 10, 12, 12 };
+constexpr int kSourceChannels[] = {1, 2, 6, 8, 10, 12, 12};
 
 } // namespace
 

@@ -54,9 +54,9 @@ public:
     int m_lfeFilter = 0;
     int m_lfeTrim10dB = 0;
     int m_bassManagement = 0;
-    std::array<MonitorSource, 8> m_monitorSources {};
-    std::array<int, 4> m_speakerSets {};
-    std::array<CueMix, 4> m_cueMixes {};
+    std::array<MonitorSource, 8> m_monitorSources{};
+    std::array<int, 4> m_speakerSets{};
+    std::array<CueMix, 4> m_cueMixes{};
     int m_talkbackMenuId = 0;
 
 private:

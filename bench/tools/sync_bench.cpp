@@ -1,6 +1,7 @@
-// Benchmark, not a CI test: a full editor-to-processor synchronisation (22 records, whole library) against the
-// simulator, set against the bare TFTP fetch of the same 22 files by the same client from a TFTPServer. Run
-// inside a network namespace of its own (bench/sync_vs_tftp.sh). Prints each round and the ratio of medians.
+// Benchmark, not a CI test: a full editor-to-processor synchronisation (22 records, whole library) against
+// the simulator, set against the bare TFTP fetch of the same 22 files by the same client from a TFTPServer.
+// Run inside a network namespace of its own (bench/sync_vs_tftp.sh). Prints each round and the ratio of
+// medians.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -11,11 +12,11 @@
 #include <vector>
 
 #include "ISCPDeviceObserver.h"
+#include "ISceneManager.h"
 #include "ISnapshotManager.h"
 #include "ITFTPServerObserver.h"
 #include "IVeskSynchronizeObserver.h"
 #include "SCPDevice.h"
-#include "ISceneManager.h"
 #include "SimProcess.h"
 #include "TFTPServer.h"
 #include "VeskMemAPI.h"
@@ -28,11 +29,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Reports : public IVeskSynchronizeObserver {
+class Reports : public IVeskSynchronizeObserver
+{
 public:
-    void synchronizeEnter() override {}
-    void synchronizeProgress(int) override {}
-    void compatibleCodeMismatch(bool) override {}
+    void synchronizeEnter() override { }
+    void synchronizeProgress(int) override { }
+    void compatibleCodeMismatch(bool) override { }
     void synchronizeComplete() override { end(true); }
     void synchronizeError() override { end(false); }
     bool wait()
@@ -58,9 +60,14 @@ private:
     bool m_ok = false;
 };
 
-class Dialog : public ISCPDeviceObserver {
+class Dialog : public ISCPDeviceObserver
+{
 public:
-    Dialog(VeskMemAPI& api, VeskSerialize& serialize) : m_api(api), m_serialize(serialize) {}
+    Dialog(VeskMemAPI& api, VeskSerialize& serialize)
+        : m_api(api)
+        , m_serialize(serialize)
+    {
+    }
     void connectDevice(SCPDevice* device) override
     {
         auto* model = new VeskSCPDeviceModel(device);
@@ -70,7 +77,7 @@ public:
         m_model = model;
         m_changed.notify_all();
     }
-    void failedDevice(SCPDevice*) override {}
+    void failedDevice(SCPDevice*) override { }
     void disconnectDevice(SCPDevice*) override { m_api.disconnectDeviceModel(); }
     VeskSCPDeviceModel* waitForModel()
     {
@@ -87,13 +94,14 @@ private:
     VeskSCPDeviceModel* m_model = nullptr;
 };
 
-class Quiet : public ITFTPServerObserver {
+class Quiet : public ITFTPServerObserver
+{
 public:
-    void receiveFile(TFTPServer*, const netc_addr&, const std::string&) override {}
-    void receiveTimeout(TFTPServer*, const netc_addr&, const std::string&) override {}
-    void sendFile(TFTPServer*, const netc_addr&, const std::string&) override {}
-    void sendTimeout(TFTPServer*, const netc_addr&, const std::string&) override {}
-    void error(TFTPServer*, const netc_addr&, TFTPServer::ErrorCode, const std::string&) override {}
+    void receiveFile(TFTPServer*, const netc_addr&, const std::string&) override { }
+    void receiveTimeout(TFTPServer*, const netc_addr&, const std::string&) override { }
+    void sendFile(TFTPServer*, const netc_addr&, const std::string&) override { }
+    void sendTimeout(TFTPServer*, const netc_addr&, const std::string&) override { }
+    void error(TFTPServer*, const netc_addr&, TFTPServer::ErrorCode, const std::string&) override { }
 };
 
 void fillLibrary(VeskMemAPI& api)
@@ -171,7 +179,8 @@ int main(int argc, char** argv)
         for (int n = 0; n <= 20; ++n) {
             VeskStream scene;
             serialize.getSceneData(n, scene);
-            files.emplace_back(n == 0 ? std::string("scene_current") : "scene_" + std::to_string(n), bytesOf(scene));
+            files.emplace_back(n == 0 ? std::string("scene_current") : "scene_" + std::to_string(n),
+                               bytesOf(scene));
         }
     }
     std::size_t total = 0;
@@ -216,8 +225,7 @@ int main(int argc, char** argv)
             if (std::fgets(line, sizeof line, p) == nullptr || std::sscanf(line, "%lf", &seconds) != 1) {
                 seconds = -1;
             }
-            while (std::fgets(line, sizeof line, p) != nullptr) {
-            }
+            while (std::fgets(line, sizeof line, p) != nullptr) { }
             pclose(p);
         }
         if (seconds < 0) {
@@ -227,8 +235,9 @@ int main(int argc, char** argv)
         bareTimes.push_back(seconds);
         std::printf("round %d: synchronisation %.3f s, bare TFTP %.3f s\n", r + 1, syncTimes.back(), seconds);
     }
-    std::printf("22 files, %zu bytes; medians: synchronisation %.3f s, bare TFTP %.3f s, ratio %.2f (limit 1.5)\n",
-                total, median(syncTimes), median(bareTimes), median(syncTimes) / median(bareTimes));
+    std::printf(
+        "22 files, %zu bytes; medians: synchronisation %.3f s, bare TFTP %.3f s, ratio %.2f (limit 1.5)\n",
+        total, median(syncTimes), median(bareTimes), median(syncTimes) / median(bareTimes));
     device.reset();
     api.setSynchronizeObserver(nullptr);
     oswrap_exit();

@@ -16,7 +16,10 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
+void onSignal(int)
+{
+    g_stop = 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,7 +45,8 @@ int main(int argc, char** argv)
         }
         for (int i = 2; i < argc && status == 0; ++i) {
             std::ifstream in(argv[i], std::ios::binary);
-            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
             const char* slash = std::strrchr(argv[i], '/');
             server.setFile(slash != nullptr ? slash + 1 : argv[i], bytes);
         }

@@ -14,7 +14,7 @@ int lookUp(const VeskMemAPI* memory, const char* name)
 
 const QString kOff = QStringLiteral("#999999");
 
-}  // namespace
+} // namespace
 
 ChStripAddress::ChStripAddress(const VeskMemAPI* m)
     : eqOn(lookUp(m, "ChProcInEqOn"))
@@ -40,7 +40,7 @@ ChStripAddress::ChStripAddress(const VeskMemAPI* m)
 }
 
 const char* const AbstractChStripModule::kIndicatorColors[5] = {"#999999", "#55ff7f", "#3399ff", "#c463f5",
-                                                                 "#ff9900"};
+                                                                "#ff9900"};
 
 AbstractChStripModule::AbstractChStripModule(QWidget* parent, VeskMemAPI* memory)
     : QWidget(parent)
@@ -135,8 +135,8 @@ void AbstractChStripModule::setSendDestinationObserver(bool on)
     }
 }
 
-void AbstractChStripModule::updateVoiceOver(QLabel* onIcon, QLabel* onLabel, QLabel* offIcon, QLabel* offLabel,
-                                            QLabel* disableIcon, QLabel* disableLabel)
+void AbstractChStripModule::updateVoiceOver(QLabel* onIcon, QLabel* onLabel, QLabel* offIcon,
+                                            QLabel* offLabel, QLabel* disableIcon, QLabel* disableLabel)
 {
     const int coughOn = value(m_addr.coughOn);
     const int forceOn = value(m_addr.coughForceOn);

@@ -39,7 +39,8 @@ public:
     bool showVoiceOverFlag() const { return m_showVoiceOver; }
 
     // Sets only the WindowText role of the widget's palette, in every colour group.
-    static void setWindowTextColor(QWidget* widget, int state, const QString& onColor, const QString& offColor);
+    static void setWindowTextColor(QWidget* widget, int state, const QString& onColor,
+                                   const QString& offColor);
     void updateFilterLED(QWidget* indicator);
     void updateEQLED(QWidget* indicator);
     void updateInsertLED(QWidget* indicator);
@@ -48,8 +49,8 @@ public:
     void setEffectObserver(bool on);
     // Every output patch point (Dante, Analog, AES/EBU); the channel plays no part.
     void setSendDestinationObserver(bool on);
-    void updateVoiceOver(QLabel* onIcon, QLabel* onLabel, QLabel* offIcon, QLabel* offLabel, QLabel* disableIcon,
-                         QLabel* disableLabel);
+    void updateVoiceOver(QLabel* onIcon, QLabel* onLabel, QLabel* offIcon, QLabel* offLabel,
+                         QLabel* disableIcon, QLabel* disableLabel);
 
 protected:
     int value(int address, int y = 0) const;

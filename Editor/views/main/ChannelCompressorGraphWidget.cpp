@@ -32,7 +32,7 @@ ChannelCompressorGraphWidget::ChannelCompressorGraphWidget(QWidget* parent, IMem
     m_outGain = api ? api->getAddress("SMD_ITEM_UID_ChProcInCompOutGain") : -1;
     observe(true);
     connect(this, &ChannelCompressorGraphWidget::_updateValue, this,
-        &ChannelCompressorGraphWidget::updateValue, Qt::QueuedConnection);
+            &ChannelCompressorGraphWidget::updateValue, Qt::QueuedConnection);
 }
 
 ChannelCompressorGraphWidget::~ChannelCompressorGraphWidget()
@@ -45,7 +45,7 @@ void ChannelCompressorGraphWidget::observe(bool on)
     if (!m_api || m_channel < 0) {
         return;
     }
-    for (int address : { m_on, m_threshold, m_ratio, m_knee, m_outGain }) {
+    for (int address : {m_on, m_threshold, m_ratio, m_knee, m_outGain}) {
         if (address < 0) {
             continue;
         }
@@ -101,8 +101,8 @@ void ChannelCompressorGraphWidget::paintEvent(QPaintEvent*)
     // Slope above the threshold: 1/ratio from the ratio's text ("4.00:1"), 0 for the infinite ratio.
     double inverseRatio = 1.0;
     if (bound && m_ratio >= 0) {
-        if (m_api->getValue(m_ratio, m_channel, 0, nullptr)
-            == m_api->getMaximumValue(m_ratio, m_channel, 0, nullptr)) {
+        if (m_api->getValue(m_ratio, m_channel, 0, nullptr) ==
+            m_api->getMaximumValue(m_ratio, m_channel, 0, nullptr)) {
             inverseRatio = 0.0;
         } else {
             QString text = QString::fromStdString(m_api->getString(m_ratio, m_channel, 0, nullptr));

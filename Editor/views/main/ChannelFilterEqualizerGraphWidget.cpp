@@ -25,7 +25,7 @@ const QColor kCurveOff(80, 80, 80, 128);
 const QColor kHandleOn(255, 255, 255, 255);
 const QColor kHandleOff(128, 128, 128, 128);
 
-const char* const kBandLabels[4] = { "1", "2", "3", "4" };
+const char* const kBandLabels[4] = {"1", "2", "3", "4"};
 
 int address(IMemAPI* api, const char* name)
 {
@@ -34,8 +34,8 @@ int address(IMemAPI* api, const char* name)
 
 } // namespace
 
-ChannelFilterEqualizerGraphWidget::ChannelFilterEqualizerGraphWidget(
-    QWidget* parent, IMemAPI* api, bool interactive, int margin)
+ChannelFilterEqualizerGraphWidget::ChannelFilterEqualizerGraphWidget(QWidget* parent, IMemAPI* api,
+                                                                     bool interactive, int margin)
     : EqualizerGraphWidget(parent, api, 20, 20000, -20.0f, 20.0f)
     , m_interactive(interactive)
     , m_margin(margin)
@@ -54,14 +54,14 @@ ChannelFilterEqualizerGraphWidget::ChannelFilterEqualizerGraphWidget(
     m_addr.type = address(api, "SMD_ITEM_UID_ChProcInEqType");
 
     // The 25 observations, in registration order.
-    m_observed = { { m_addr.hpfOn, 0 }, { m_addr.hpfFreq, 0 }, { m_addr.lpfOn, 0 }, { m_addr.lpfFreq, 0 },
-        { m_addr.eqOn, 0 }, { m_addr.curveType, 0 } };
-    const Cell bandQ[4][2]
-        = { { { m_addr.qPeak, 0 }, { m_addr.qShelv, 0 } }, { { m_addr.qPeak, 1 }, { m_addr.qNotch, 0 } },
-              { { m_addr.qPeak, 2 }, { m_addr.qNotch, 1 } }, { { m_addr.qPeak, 3 }, { m_addr.qShelv, 1 } } };
+    m_observed = {{m_addr.hpfOn, 0},   {m_addr.hpfFreq, 0}, {m_addr.lpfOn, 0},
+                  {m_addr.lpfFreq, 0}, {m_addr.eqOn, 0},    {m_addr.curveType, 0}};
+    const Cell bandQ[4][2] = {{{m_addr.qPeak, 0}, {m_addr.qShelv, 0}},
+                              {{m_addr.qPeak, 1}, {m_addr.qNotch, 0}},
+                              {{m_addr.qPeak, 2}, {m_addr.qNotch, 1}},
+                              {{m_addr.qPeak, 3}, {m_addr.qShelv, 1}}};
     for (int y = 0; y < 4; ++y) {
-        m_observed
-            += { { m_addr.freq, y }, { m_addr.gain, y }, bandQ[y][0], bandQ[y][1], { m_addr.type, y } };
+        m_observed += {{m_addr.freq, y}, {m_addr.gain, y}, bandQ[y][0], bandQ[y][1], {m_addr.type, y}};
     }
 
     if (interactive) {
@@ -181,11 +181,11 @@ void ChannelFilterEqualizerGraphWidget::paintEvent(QPaintEvent*)
     const float hpfFreq = static_cast<float>(frequency(m_addr.hpfFreq, 0));
     const float lpfFreq = static_cast<float>(frequency(m_addr.lpfFreq, 0));
 
-    const QList<double> hpf
-        = getCurveList(kDrawFs, hpfFreq, hpfOn ? 1.0f : 0.0f, kPassQ, EqHighPass, EqPrecise);
-    const QList<double> lpf
-        = getCurveList(kDrawFs, lpfFreq, lpfOn ? 1.0f : 0.0f, kPassQ, EqLowPass, EqPrecise);
-    const QList<double> filters = mergeCurveList(points(), { &hpf, &lpf });
+    const QList<double> hpf =
+        getCurveList(kDrawFs, hpfFreq, hpfOn ? 1.0f : 0.0f, kPassQ, EqHighPass, EqPrecise);
+    const QList<double> lpf =
+        getCurveList(kDrawFs, lpfFreq, lpfOn ? 1.0f : 0.0f, kPassQ, EqLowPass, EqPrecise);
+    const QList<double> filters = mergeCurveList(points(), {&hpf, &lpf});
 
     int curveType = value(m_addr.curveType, 0);
     if (curveType > EqLegacy) {
@@ -198,7 +198,7 @@ void ChannelFilterEqualizerGraphWidget::paintEvent(QPaintEvent*)
         const Band& s = bands[b - 1];
         curves[b - 1] = getCurveList(kDrawFs, s.freq, s.gain, s.q, s.filterType, curveType);
     }
-    const QList<double> eq = mergeCurveList(points(), { &curves[0], &curves[1], &curves[2], &curves[3] });
+    const QList<double> eq = mergeCurveList(points(), {&curves[0], &curves[1], &curves[2], &curves[3]});
 
     drawGraph(&painter, filterRect(), hpfOn || lpfOn ? kFilterOn : kCurveOff, filters);
     drawGraph(&painter, equalizerRect(), eqOn ? kEqOn : kCurveOff, eq);
@@ -211,7 +211,7 @@ void ChannelFilterEqualizerGraphWidget::paintEvent(QPaintEvent*)
     drawHandle(&painter, r, lpfOn ? kHandleOn : kHandleOff, QStringLiteral("LPF"), lpfFreq, 0.0f);
     for (int b = 0; b < 4; ++b) {
         drawHandle(&painter, r, eqOn ? kHandleOn : kHandleOff, QString::fromLatin1(kBandLabels[b]),
-            bands[b].freq, bands[b].notch ? 0.0f : bands[b].gain);
+                   bands[b].freq, bands[b].notch ? 0.0f : bands[b].gain);
     }
 }
 
@@ -229,11 +229,11 @@ int ChannelFilterEqualizerGraphWidget::getHandle(const QPoint& position, QPoint*
         float gain;
     };
     Candidate candidates[6];
-    candidates[0] = { static_cast<float>(frequency(m_addr.hpfFreq, 0)), 0.0f };
-    candidates[1] = { static_cast<float>(frequency(m_addr.lpfFreq, 0)), 0.0f };
+    candidates[0] = {static_cast<float>(frequency(m_addr.hpfFreq, 0)), 0.0f};
+    candidates[1] = {static_cast<float>(frequency(m_addr.lpfFreq, 0)), 0.0f};
     for (int b = 1; b <= 4; ++b) {
         const Band s = band(b);
-        candidates[b + 1] = { s.freq, s.notch ? 0.0f : s.gain };
+        candidates[b + 1] = {s.freq, s.notch ? 0.0f : s.gain};
     }
     const QRect r = handleRect();
     int best = kHitDistance;
@@ -342,23 +342,23 @@ void ChannelFilterEqualizerGraphWidget::mouseReleaseEvent(QMouseEvent* event)
 
 ChannelFilterEqualizerGraphWidget::Cell ChannelFilterEqualizerGraphWidget::wheelTarget(int handle) const
 {
-    const Cell none { -1, 0 };
+    const Cell none{-1, 0};
     if (handle < Band1Handle || handle > Band4Handle) {
         return none;
     }
     const int b = handle - Band1Handle + 1;
     const int y = b - 1;
     if (value(m_addr.type, y) == 0) {
-        return { m_addr.qPeak, y };
+        return {m_addr.qPeak, y};
     }
     if (b == 2 || b == 3) {
-        return { m_addr.qNotch, b == 2 ? 0 : 1 };
+        return {m_addr.qNotch, b == 2 ? 0 : 1};
     }
     // Only the "PRECISE" shelves follow their Q.
     if (value(m_addr.curveType, 0) != EqPrecise) {
         return none;
     }
-    return { m_addr.qShelv, b == 1 ? 0 : 1 };
+    return {m_addr.qShelv, b == 1 ? 0 : 1};
 }
 
 void ChannelFilterEqualizerGraphWidget::wheelEvent(QWheelEvent* event)
@@ -368,8 +368,8 @@ void ChannelFilterEqualizerGraphWidget::wheelEvent(QWheelEvent* event)
         return;
     }
     event->accept();
-    const int handle
-        = m_activeHandle != NoHandle ? m_activeHandle : getHandle(event->position().toPoint(), nullptr);
+    const int handle =
+        m_activeHandle != NoHandle ? m_activeHandle : getHandle(event->position().toPoint(), nullptr);
     const Cell target = wheelTarget(handle);
     IMemAPI* api = memory();
     if (target.address < 0 || !api || m_channel < 0) {
@@ -377,7 +377,7 @@ void ChannelFilterEqualizerGraphWidget::wheelEvent(QWheelEvent* event)
     }
     const int steps = event->angleDelta().y() / 120;
     api->setValue(target.address, m_channel, target.y,
-        api->getValue(target.address, m_channel, target.y, nullptr) + steps);
+                  api->getValue(target.address, m_channel, target.y, nullptr) + steps);
 }
 
 void ChannelFilterEqualizerGraphWidget::focusOutEvent(QFocusEvent* event)

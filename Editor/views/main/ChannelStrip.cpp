@@ -92,8 +92,8 @@ void ChannelStrip::setShowVoiceOver(bool show)
 
 void ChannelStrip::updateVoiceOverLabels()
 {
-    updateVoiceOver(m_pUi->m_pCoughOnIcon, m_pUi->m_pCoughOnLabel, m_pUi->m_pCoughOffIcon, m_pUi->m_pCoughOffLabel,
-                    m_pUi->m_pCoughDisableIcon, m_pUi->m_pCoughDisableLabel);
+    updateVoiceOver(m_pUi->m_pCoughOnIcon, m_pUi->m_pCoughOnLabel, m_pUi->m_pCoughOffIcon,
+                    m_pUi->m_pCoughOffLabel, m_pUi->m_pCoughDisableIcon, m_pUi->m_pCoughDisableLabel);
 }
 
 void ChannelStrip::setChannelMeter(int value)
@@ -187,7 +187,7 @@ bool ChannelStrip::eventFilter(QObject* watched, QEvent* event)
             showMenu(press);
         }
     }
-    return false;  // the control still sees the event
+    return false; // the control still sees the event
 }
 
 void ChannelStrip::mousePressEvent(QMouseEvent* event)

@@ -9,8 +9,8 @@
 #include "GraphPixel.h"
 #include "SectionCoef.h"
 
-EqualizerGraphWidget::EqualizerGraphWidget(
-    QWidget* parent, IMemAPI* api, unsigned int minFreq, unsigned int maxFreq, float minGain, float maxGain)
+EqualizerGraphWidget::EqualizerGraphWidget(QWidget* parent, IMemAPI* api, unsigned int minFreq,
+                                           unsigned int maxFreq, float minGain, float maxGain)
     : QWidget(parent)
     , m_api(api)
     , m_minFreq(minFreq)
@@ -22,7 +22,7 @@ EqualizerGraphWidget::EqualizerGraphWidget(
     f.setPointSize(7);
     setFont(f);
     connect(this, &EqualizerGraphWidget::_updateValue, this, &EqualizerGraphWidget::updateValue,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
 }
 
 void EqualizerGraphWidget::setPoints(int n)
@@ -49,8 +49,8 @@ void EqualizerGraphWidget::setPoints(int n)
     m_frequencies.append(m_maxFreq);
 }
 
-QList<double> EqualizerGraphWidget::getCurveList(
-    int fs, float freq, float gain, float q, int type, int curveType) const
+QList<double> EqualizerGraphWidget::getCurveList(int fs, float freq, float gain, float q, int type,
+                                                 int curveType) const
 {
     QList<double> curve;
     curve.reserve(m_points);
@@ -60,7 +60,7 @@ QList<double> EqualizerGraphWidget::getCurveList(
         }
         return curve;
     }
-    SectionCoef coef { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+    SectionCoef coef{0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     calcSectionCoef(&coef, fs, type, curveType, q, gain, freq);
     for (double f : m_frequencies) {
         curve.append(sectionMagnitudeDb(coef, f, fs));
@@ -76,8 +76,8 @@ QList<double> EqualizerGraphWidget::getCurveList(
     return curve;
 }
 
-QList<double> EqualizerGraphWidget::mergeCurveList(
-    int n, std::initializer_list<const QList<double>*> curves) const
+QList<double> EqualizerGraphWidget::mergeCurveList(int n,
+                                                   std::initializer_list<const QList<double>*> curves) const
 {
     QList<double> sum;
     if (n <= 0 || curves.size() == 0) {
@@ -117,8 +117,8 @@ int EqualizerGraphWidget::gainRow(const QRect& rect, float gain) const
     return graphPixel(rect.top() + h * (m_maxGain - gain) / (m_maxGain - m_minGain));
 }
 
-void EqualizerGraphWidget::drawGraph(
-    QPainter* painter, const QRect& rect, const QColor& colour, const QList<double>& curve)
+void EqualizerGraphWidget::drawGraph(QPainter* painter, const QRect& rect, const QColor& colour,
+                                     const QList<double>& curve)
 {
     painter->save();
     painter->setClipRect(rect, Qt::ReplaceClip);
@@ -138,8 +138,8 @@ void EqualizerGraphWidget::drawGraph(
     painter->restore();
 }
 
-void EqualizerGraphWidget::drawHandle(
-    QPainter* painter, const QRect& rect, const QColor& colour, const QString& label, float freq, float gain)
+void EqualizerGraphWidget::drawHandle(QPainter* painter, const QRect& rect, const QColor& colour,
+                                      const QString& label, float freq, float gain)
 {
     bool ok = false;
     const QPoint p = getPoint(rect, freq, gain, &ok);
@@ -154,7 +154,7 @@ void EqualizerGraphWidget::drawHandle(
     const QSize size = fontMetrics().size(Qt::TextSingleLine, label);
     const int top = gain >= 0.0f ? p.y() + 3 : p.y() - 3 - size.height();
     painter->drawText(QRect(p.x() - size.width() / 2, top, size.width(), size.height()),
-        Qt::AlignCenter | Qt::TextSingleLine, label);
+                      Qt::AlignCenter | Qt::TextSingleLine, label);
     painter->restore();
 }
 

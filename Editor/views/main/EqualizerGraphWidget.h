@@ -24,7 +24,7 @@ class EqualizerGraphWidget : public QWidget, public IMemAPIValueObserver
 
 public:
     EqualizerGraphWidget(QWidget* parent, IMemAPI* api, unsigned int minFreq, unsigned int maxFreq,
-        float minGain, float maxGain);
+                         float minGain, float maxGain);
 
     // Builds the grid of n points from the minimum to exactly the maximum frequency; the same n keeps the
     // grid. A count below 2 leaves an empty grid, which draws nothing.
@@ -39,7 +39,7 @@ public:
 
     void drawGraph(QPainter* painter, const QRect& rect, const QColor& colour, const QList<double>& curve);
     void drawHandle(QPainter* painter, const QRect& rect, const QColor& colour, const QString& label,
-        float freq, float gain);
+                    float freq, float gain);
     // Pixel of a frequency and gain; (0, 0) with ok false when freq lies above the grid.
     QPoint getPoint(const QRect& rect, float freq, float gain, bool* ok) const;
     float getPointFrequency(const QRect& rect, const QPoint& point) const;

@@ -15,7 +15,7 @@ int element(const std::vector<int>& values, int index, int missing)
     return index >= 0 && index < int(values.size()) ? values[index] : missing;
 }
 
-}  // namespace
+} // namespace
 
 MainView::MainView(EditorWindow* window, VeskMemAPI* memAPI)
     : EditorView(window, memAPI)
@@ -85,7 +85,7 @@ void MainView::showVoiceOver()
 void MainView::setTalkbackButtonBehavior(EditorWindow::TalkbackButtonBehavior behavior)
 {
     m_pCustomSection->setTalkbackButtonBehavior(behavior == EditorWindow::Momentary ? CustomSection::Momentary
-                                                                                     : CustomSection::Latch);
+                                                                                    : CustomSection::Latch);
 }
 
 void MainView::setLockSPLLevel(bool lock)

@@ -6,13 +6,13 @@ namespace {
 
 // Thousandths of the scale height for values 0..126; 0..39 are never drawn.
 constexpr short kLevelTable[MeterBar::kTableSize] = {
-    0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
-    0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
-    14,  15,  16,  16,  17,  18,  18,  19,  20,  20,  21,  22,  23,  23,  24,  25,  25,  26,  28,  28,
-    29,  30,  30,  31,  32,  32,  33,  34,  34,  37,  40,  44,  49,  54,  60,  67,  74,  83,  91,  99,
-    109, 120, 130, 142, 153, 166, 180, 193, 206, 221, 236, 252, 268, 285, 302, 320, 338, 356, 375, 395,
-    415, 435, 456, 477, 499, 522, 544, 567, 590, 613, 636, 658, 681, 704, 727, 749, 771, 795, 818, 840,
-    862, 886, 908, 931, 953, 977, 1000};
+    0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+    0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,
+    0,   0,   14,  15,  16,  16,  17,  18,  18,  19,  20,  20,  21,  22,  23,  23,  24,  25,  25,
+    26,  28,  28,  29,  30,  30,  31,  32,  32,  33,  34,  34,  37,  40,  44,  49,  54,  60,  67,
+    74,  83,  91,  99,  109, 120, 130, 142, 153, 166, 180, 193, 206, 221, 236, 252, 268, 285, 302,
+    320, 338, 356, 375, 395, 415, 435, 456, 477, 499, 522, 544, 567, 590, 613, 636, 658, 681, 704,
+    727, 749, 771, 795, 818, 840, 862, 886, 908, 931, 953, 977, 1000};
 
 constexpr int kLowest = 40;
 constexpr int kYellowFrom = 106;
@@ -32,7 +32,7 @@ int rows(int value, double scaleHeight)
     return int(MeterBar::levelFraction(value) * scaleHeight + 0.5);
 }
 
-}  // namespace
+} // namespace
 
 MeterBar::MeterBar(QWidget* parent)
     : QWidget(parent)
@@ -73,7 +73,8 @@ void MeterBar::paintEvent(QPaintEvent*)
     }
     const double scaleHeight = h - 6;
     if (v >= kYellowFrom) {
-        fill(painter, QColor(255, 204, 0), 0, h - rows(v, scaleHeight), w - 2, h - 2 - rows(105, scaleHeight));
+        fill(painter, QColor(255, 204, 0), 0, h - rows(v, scaleHeight), w - 2,
+             h - 2 - rows(105, scaleHeight));
         v = 105;
     }
     fill(painter, QColor(38, 166, 91), 0, h - rows(v, scaleHeight), w - 2, h - 2);

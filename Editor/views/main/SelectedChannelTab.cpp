@@ -36,7 +36,7 @@ namespace {
 
 constexpr int kSlots = 5;
 
-}  // namespace
+} // namespace
 
 SelectedChannelTab::SelectedChannelTab(QWidget* parent, EditorWindow* window, VeskMemAPI* memory)
     : AbstractChStripModule(parent, memory)
@@ -73,7 +73,8 @@ SelectedChannelTab::SelectedChannelTab(QWidget* parent, EditorWindow* window, Ve
     connect(m_pUi->m_pSndDestinationButton, &QAbstractButton::clicked, this,
             &SelectedChannelTab::selectSndDestination);
     refreshRoutingCaptions();
-    connect(this, &SelectedChannelTab::_updateValue, this, &SelectedChannelTab::updateValue, Qt::QueuedConnection);
+    connect(this, &SelectedChannelTab::_updateValue, this, &SelectedChannelTab::updateValue,
+            Qt::QueuedConnection);
 }
 
 SelectedChannelTab::~SelectedChannelTab()
@@ -163,8 +164,8 @@ void SelectedChannelTab::showVoiceOver()
 
 void SelectedChannelTab::redrawVoiceOver()
 {
-    updateVoiceOver(m_pUi->m_pCoughOnIcon, m_pUi->m_pCoughOnLabel, m_pUi->m_pCoughOffIcon, m_pUi->m_pCoughOffLabel,
-                    m_pUi->m_pCoughDisableIcon, m_pUi->m_pCoughDisableLabel);
+    updateVoiceOver(m_pUi->m_pCoughOnIcon, m_pUi->m_pCoughOnLabel, m_pUi->m_pCoughOffIcon,
+                    m_pUi->m_pCoughOffLabel, m_pUi->m_pCoughDisableIcon, m_pUi->m_pCoughDisableLabel);
 }
 
 void SelectedChannelTab::setChannelMeter(int level)
@@ -245,10 +246,10 @@ void SelectedChannelTab::changeEqQAddress()
     struct Band
     {
         KnobController* q;
-        KnobController* gain;  // hidden while notch; null for the shelf bands
+        KnobController* gain; // hidden while notch; null for the shelf bands
         int otherAddress;
-        int peakY;   // -1: y unchanged
-        int otherY;  // -1: y unchanged
+        int peakY; // -1: y unchanged
+        int otherY; // -1: y unchanged
     };
     const Band bands[4] = {
         {m_pUi->m_pQ1Knob, nullptr, m_addr.eqQShelv, -1, -1},

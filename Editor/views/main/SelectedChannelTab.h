@@ -43,7 +43,10 @@ public:
     void updateEQCurveTypeColor();
     void changeEqQAddress();
 
-    bool voiceOverFlag(int channel) const { return channel >= 0 && channel < kChannels && m_voiceOver[channel]; }
+    bool voiceOverFlag(int channel) const
+    {
+        return channel >= 0 && channel < kChannels && m_voiceOver[channel];
+    }
     Ui_SelectedChannelTab* form() const { return m_pUi; }
     MeterBar* levelBar() const { return m_pLevelBar; }
     GainReductionBar* gainReductionBar() const { return m_pGainReductionBar; }

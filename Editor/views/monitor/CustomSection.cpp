@@ -17,7 +17,7 @@ int resolve(const IMemAPI* api, const char* name)
     return api->getAddress(std::string("SMD_ITEM_UID_") + name);
 }
 
-}  // namespace
+} // namespace
 
 CustomSection::CustomSection(QWidget* parent, EditorWindow* /*window*/, VeskMemAPI* api)
     : CustomSection(parent, api, api->getSceneIF())
@@ -50,19 +50,19 @@ CustomSection::CustomSection(QWidget* parent, IMemAPI* api, ISceneManager* scene
         m_ui->m_pUserAssign34Button, m_ui->m_pUserAssign35Button,
     };
     m_shared = {
-        { resolve(api, "DevFsInfo"), 1 },
-        { resolve(api, "MonMtrxMainMonSourceFormat"), 8 },
-        { resolve(api, "MonMtrxMainMonOutFormat"), 1 },
-        { resolve(api, "MonMtrxCueOutFormat"), 8 },
-        { resolve(api, "MonMtrxHpCueSourceSel"), 8 },
-        { resolve(api, "MonMtrxSlsOutFormat"), 8 },
-        { resolve(api, "ComProcSlsAutoCut"), 8 },
-        { resolve(api, "SpProcFormat"), 4 },
-        { resolve(api, "SpProcMtrxInType"), 32 },
-        { resolve(api, "ComProcGpiInFunc"), 16 },
-        { resolve(api, "ComProcGpiInTrig"), 16 },
-        { resolve(api, "ComProcGpiOutFunc"), 10 },
-        { resolve(api, "ComProcGpiOutBehave"), 10 },
+        {resolve(api, "DevFsInfo"), 1},
+        {resolve(api, "MonMtrxMainMonSourceFormat"), 8},
+        {resolve(api, "MonMtrxMainMonOutFormat"), 1},
+        {resolve(api, "MonMtrxCueOutFormat"), 8},
+        {resolve(api, "MonMtrxHpCueSourceSel"), 8},
+        {resolve(api, "MonMtrxSlsOutFormat"), 8},
+        {resolve(api, "ComProcSlsAutoCut"), 8},
+        {resolve(api, "SpProcFormat"), 4},
+        {resolve(api, "SpProcMtrxInType"), 32},
+        {resolve(api, "ComProcGpiInFunc"), 16},
+        {resolve(api, "ComProcGpiInTrig"), 16},
+        {resolve(api, "ComProcGpiOutFunc"), 10},
+        {resolve(api, "ComProcGpiOutBehave"), 10},
     };
     // Connected before any registration, so that a change reported meanwhile from another thread is
     // not lost.
@@ -147,8 +147,8 @@ void CustomSection::updateUserAssignable(int k)
     const unsigned code = static_cast<unsigned>(m_api->getValue(m_function, k, 0, nullptr));
     // The snapshot library (and with it the memory lock) is released inside the query, before any
     // widget is touched.
-    const UserKeyLook look = m_rules.evaluate(code, m_talkback == Momentary,
-                                              [this](int i) { return snapshotExists(i); });
+    const UserKeyLook look =
+        m_rules.evaluate(code, m_talkback == Momentary, [this](int i) { return snapshotExists(i); });
 
     QPalette palette;
     if (look.inColour) {

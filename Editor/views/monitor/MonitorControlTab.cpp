@@ -1,8 +1,8 @@
 #include "MonitorControlTab.h"
 
 #include <QThread>
-#include <initializer_list>
 #include <QTimerEvent>
+#include <initializer_list>
 
 #include "EditorImages.h"
 #include "IMemAPI.h"
@@ -28,12 +28,12 @@ int resolve(const IMemAPI* api, const char* name)
 
 void setAllGroups(QPalette& palette, QPalette::ColorRole role, const QColor& colour)
 {
-    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, role, colour);
     }
 }
 
-}  // namespace
+} // namespace
 
 const QColor MonitorControlTab::kSplLow(0x60, 0x60, 0x60);
 const QColor MonitorControlTab::kSplInRange(0xcc, 0xcc, 0xcc);
@@ -45,15 +45,24 @@ MonitorControlTab::MonitorControlTab(QWidget* parent, EditorWindow* /*window*/, 
     , m_api(api)
 {
     m_addr = Addresses{
-        resolve(api, "MonMtrxMainMonSourceSel"),        resolve(api, "MonMtrxHpMainMonSourceSel"),
-        resolve(api, "MonMtrxMainMonSourceSourceLabel"), resolve(api, "MonMtrxMainMonSourceFormat"),
-        resolve(api, "MonMtrxCueSourceSel"),            resolve(api, "MonMtrxHpCueSourceSel"),
-        resolve(api, "MonMtrxCueOutFormat"),            resolve(api, "MonMtrxMainMonSourceSumForGui"),
-        resolve(api, "MonMtrxHpMainMonSourceSum"),      resolve(api, "MonProcMainMonOutLevel"),
-        resolve(api, "MonProcHpLevel"),                 resolve(api, "MonProcMainMonOutLevelForRecall"),
-        resolve(api, "MonProcMainMonRefLevel"),         resolve(api, "MonProcMainMonSplOffsetLevel"),
-        resolve(api, "MonProcMainMonDimOnForTb"),       resolve(api, "MonProcMainMonOnCommonForGui"),
-        resolve(api, "MonProcHpOn"),                    resolve(api, "ComProcGpiInFunc"),
+        resolve(api, "MonMtrxMainMonSourceSel"),
+        resolve(api, "MonMtrxHpMainMonSourceSel"),
+        resolve(api, "MonMtrxMainMonSourceSourceLabel"),
+        resolve(api, "MonMtrxMainMonSourceFormat"),
+        resolve(api, "MonMtrxCueSourceSel"),
+        resolve(api, "MonMtrxHpCueSourceSel"),
+        resolve(api, "MonMtrxCueOutFormat"),
+        resolve(api, "MonMtrxMainMonSourceSumForGui"),
+        resolve(api, "MonMtrxHpMainMonSourceSum"),
+        resolve(api, "MonProcMainMonOutLevel"),
+        resolve(api, "MonProcHpLevel"),
+        resolve(api, "MonProcMainMonOutLevelForRecall"),
+        resolve(api, "MonProcMainMonRefLevel"),
+        resolve(api, "MonProcMainMonSplOffsetLevel"),
+        resolve(api, "MonProcMainMonDimOnForTb"),
+        resolve(api, "MonProcMainMonOnCommonForGui"),
+        resolve(api, "MonProcHpOn"),
+        resolve(api, "ComProcGpiInFunc"),
         resolve(api, "ComProcGpiInTrig"),
     };
 
@@ -122,8 +131,8 @@ void MonitorControlTab::setObserver(bool on)
         }
     };
     for (int x = 0; x < kSources; ++x) {
-        for (int address : { m_addr.sourceSel, m_addr.sourceFormat, m_addr.sourceLabel, m_addr.cueSel,
-                             m_addr.hpSourceSel, m_addr.hpCueSel, m_addr.cueOutFormat }) {
+        for (int address : {m_addr.sourceSel, m_addr.sourceFormat, m_addr.sourceLabel, m_addr.cueSel,
+                            m_addr.hpSourceSel, m_addr.hpCueSel, m_addr.cueOutFormat}) {
             apply(address, x);
         }
     }
@@ -181,16 +190,15 @@ void MonitorControlTab::changeMonitorType()
     }
     m_ui->m_pSumButton->setAddress(main ? m_addr.sumForGui : m_addr.hpSum);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{ m_ui->m_pDimButton, m_ui->m_pRefButton,
-                                                       m_ui->m_pDownMixButton, m_ui->m_pDimLevelEdit,
-                                                       m_ui->m_pDimDBLabel, m_ui->m_pSPLLevelEdit,
-                                                       m_ui->m_pSPLDBLabel }) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_ui->m_pDimButton, m_ui->m_pRefButton, m_ui->m_pDownMixButton, m_ui->m_pDimLevelEdit,
+             m_ui->m_pDimDBLabel, m_ui->m_pSPLLevelEdit, m_ui->m_pSPLDBLabel}) {
         w->setVisible(main);
     }
     m_ui->m_pDimOnForTalkbackLabel->setVisible(main && talkbackDim);
     m_ui->m_pSPLMask->setVisible(main && m_splLock);
-    for (QWidget* w : std::initializer_list<QWidget*>{ m_ui->m_pDimUpButton, m_ui->m_pDimDownButton,
-                                                       m_ui->m_pSPLUpButton, m_ui->m_pSPLDownButton }) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ui->m_pDimUpButton, m_ui->m_pDimDownButton,
+                                                      m_ui->m_pSPLUpButton, m_ui->m_pSPLDownButton}) {
         w->setEnabled(main);
     }
 
@@ -214,26 +222,40 @@ void MonitorControlTab::changeMonitorType()
 ColorPushButtonController* MonitorControlTab::getMonitorSourceButton(int index) const
 {
     switch (index) {
-    case 0: return m_ui->m_pMSrc01Button;
-    case 1: return m_ui->m_pMSrc02Button;
-    case 2: return m_ui->m_pMSrc03Button;
-    case 3: return m_ui->m_pMSrc04Button;
-    case 4: return m_ui->m_pMSrc05Button;
-    case 5: return m_ui->m_pMSrc06Button;
-    case 6: return m_ui->m_pMSrc07Button;
-    case 7: return m_ui->m_pMSrc08Button;
-    default: return nullptr;
+    case 0:
+        return m_ui->m_pMSrc01Button;
+    case 1:
+        return m_ui->m_pMSrc02Button;
+    case 2:
+        return m_ui->m_pMSrc03Button;
+    case 3:
+        return m_ui->m_pMSrc04Button;
+    case 4:
+        return m_ui->m_pMSrc05Button;
+    case 5:
+        return m_ui->m_pMSrc06Button;
+    case 6:
+        return m_ui->m_pMSrc07Button;
+    case 7:
+        return m_ui->m_pMSrc08Button;
+    default:
+        return nullptr;
     }
 }
 
 ColorPushButtonController* MonitorControlTab::cueButton(int k) const
 {
     switch (k) {
-    case 0: return m_ui->m_pCue01Button;
-    case 1: return m_ui->m_pCue02Button;
-    case 2: return m_ui->m_pCue03Button;
-    case 3: return m_ui->m_pCue04Button;
-    default: return nullptr;
+    case 0:
+        return m_ui->m_pCue01Button;
+    case 1:
+        return m_ui->m_pCue02Button;
+    case 2:
+        return m_ui->m_pCue03Button;
+    case 3:
+        return m_ui->m_pCue04Button;
+    default:
+        return nullptr;
     }
 }
 
@@ -387,8 +409,8 @@ void MonitorControlTab::enableDownmixButton()
 void MonitorControlTab::setFremeTickMuteDimButton(int functionType)
 {
     const int e = gpiLockOut(functionType) ? 0 : 1;
-    ColorPushButtonController* target
-        = functionType == kGpiMainMonitorDim ? m_ui->m_pDimButton : m_ui->m_pMuteButton;
+    ColorPushButtonController* target =
+        functionType == kGpiMainMonitorDim ? m_ui->m_pDimButton : m_ui->m_pMuteButton;
     target->setEnabled(e == 1);
     target->setFrameThick(e);
 }
@@ -422,14 +444,38 @@ void MonitorControlTab::onMonitorSourcButton(int index)
     }
 }
 
-void MonitorControlTab::onMonitor1Button() { onMonitorSourcButton(0); }
-void MonitorControlTab::onMonitor2Button() { onMonitorSourcButton(1); }
-void MonitorControlTab::onMonitor3Button() { onMonitorSourcButton(2); }
-void MonitorControlTab::onMonitor4Button() { onMonitorSourcButton(3); }
-void MonitorControlTab::onMonitor5Button() { onMonitorSourcButton(4); }
-void MonitorControlTab::onMonitor6Button() { onMonitorSourcButton(5); }
-void MonitorControlTab::onMonitor7Button() { onMonitorSourcButton(6); }
-void MonitorControlTab::onMonitor8Button() { onMonitorSourcButton(7); }
+void MonitorControlTab::onMonitor1Button()
+{
+    onMonitorSourcButton(0);
+}
+void MonitorControlTab::onMonitor2Button()
+{
+    onMonitorSourcButton(1);
+}
+void MonitorControlTab::onMonitor3Button()
+{
+    onMonitorSourcButton(2);
+}
+void MonitorControlTab::onMonitor4Button()
+{
+    onMonitorSourcButton(3);
+}
+void MonitorControlTab::onMonitor5Button()
+{
+    onMonitorSourcButton(4);
+}
+void MonitorControlTab::onMonitor6Button()
+{
+    onMonitorSourcButton(5);
+}
+void MonitorControlTab::onMonitor7Button()
+{
+    onMonitorSourcButton(6);
+}
+void MonitorControlTab::onMonitor8Button()
+{
+    onMonitorSourcButton(7);
+}
 
 void MonitorControlTab::setHighlight(const QColor& colour)
 {
@@ -481,7 +527,7 @@ void MonitorControlTab::timerEvent(QTimerEvent* event)
         ++m_blinkCount;
         const QPalette& palette = m_ui->m_pRefButton->palette();
         setHighlight(palette.color(QPalette::Highlight) == m_savedHighlight ? palette.color(QPalette::Button)
-                                                                             : m_savedHighlight);
+                                                                            : m_savedHighlight);
         if (m_blinkCount >= kBlinkTicks) {
             stopBlink();
         }

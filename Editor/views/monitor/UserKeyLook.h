@@ -5,8 +5,8 @@
 struct UserKeyLook
 {
     bool shown = false;
-    bool active = false;    // accepts presses
-    bool inColour = false;  // its own colour; otherwise the grey look
-    bool latching = false;  // checkable control
-    bool undimmed = false;  // the unlit face keeps the full colour
+    bool active = false; // accepts presses
+    bool inColour = false; // its own colour; otherwise the grey look
+    bool latching = false; // checkable control
+    bool undimmed = false; // the unlit face keeps the full colour
 };

@@ -6,7 +6,7 @@ const QColor kGrey(0x32, 0x3c, 0x44);
 
 namespace {
 
-constexpr QPalette::ColorGroup kGroups[] = { QPalette::Active, QPalette::Inactive, QPalette::Disabled };
+constexpr QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 
 void setAll(QPalette& palette, QPalette::ColorRole role, const QColor& colour)
 {
@@ -15,7 +15,7 @@ void setAll(QPalette& palette, QPalette::ColorRole role, const QColor& colour)
     }
 }
 
-}  // namespace
+} // namespace
 
 QColor dim(const QColor& colour)
 {
@@ -48,4 +48,4 @@ QPalette grey(QPalette base)
     return base;
 }
 
-}  // namespace UserKeyPalette
+} // namespace UserKeyPalette

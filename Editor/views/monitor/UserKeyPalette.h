@@ -16,4 +16,4 @@ QPalette grey(QPalette base);
 // The unlit shade: HSV value times 100 / 250, hue and saturation kept.
 QColor dim(const QColor& colour);
 
-}  // namespace UserKeyPalette
+} // namespace UserKeyPalette

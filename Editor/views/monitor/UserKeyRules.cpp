@@ -31,7 +31,7 @@ int resolve(const IMemAPI* api, const char* name)
     return api->getAddress(std::string("SMD_ITEM_UID_") + name);
 }
 
-}  // namespace
+} // namespace
 
 UserKeyRules::UserKeyRules(const IMemAPI* api)
     : m_api(api)
@@ -60,8 +60,8 @@ bool UserKeyRules::gpiLockOut(int type, int index) const
 {
     for (int x = 0; x < kGpiInputs; ++x) {
         const unsigned code = static_cast<unsigned>(value(m_gpiInFunc, x));
-        if (static_cast<int>(code >> 16) == type && static_cast<int>(code & 0xFFFF) == index
-            && value(m_gpiInTrig, x) < kEdgeTrigger) {
+        if (static_cast<int>(code >> 16) == type && static_cast<int>(code & 0xFFFF) == index &&
+            value(m_gpiInTrig, x) < kEdgeTrigger) {
             return true;
         }
     }
@@ -171,7 +171,7 @@ UserKeyLook UserKeyRules::evaluate(unsigned code, bool talkbackMomentary,
         look.active = !gpiLockOut(kGpiGeneric, i);
         look.latching = genericLatches(i);
         break;
-    default:  // 5, 12, 13, 19: always in colour and active
+    default: // 5, 12, 13, 19: always in colour and active
         colouredWhen(true);
         break;
     }

@@ -59,7 +59,7 @@ const OutputPatch kOutputPatches[] = {
     {RoutingBlockId::Dante, PatchAddress::OutPatchDanteOutPatch},
 };
 
-}  // namespace
+} // namespace
 
 int AbstractMenuModule::getOutPatchMessageID(int menuID, int& index)
 {
@@ -84,8 +84,8 @@ bool AbstractMenuModule::getOutPatchAddress(int n, int fs, int address, int* ind
     const int send = kFirstInsertSendID + n;
     for (int x = 0; x < outputs; ++x) {
         const int v = readCell(api, address, x);
-        if (v == send && routingBlockOf(v) == &routingBlock(RoutingBlockId::ChStripInsSend)
-            && routingIDExists(v, fs)) {
+        if (v == send && routingBlockOf(v) == &routingBlock(RoutingBlockId::ChStripInsSend) &&
+            routingIDExists(v, fs)) {
             if (index) {
                 *index = x;
             }
@@ -112,8 +112,8 @@ void AbstractMenuModule::addMenuMonitorSource(QMenu* menu, RoutingActionMap* act
     addMenuOSC(menu, actions, current, wizard);
 }
 
-void AbstractMenuModule::addMenuOutput(QMenu* menu, RoutingActionMap* actions, int fs, IMemAPI* api, int current,
-                                       bool defaultName, IWizardRoutingMarks* wizard)
+void AbstractMenuModule::addMenuOutput(QMenu* menu, RoutingActionMap* actions, int fs, IMemAPI* api,
+                                       int current, bool defaultName, IWizardRoutingMarks* wizard)
 {
     addMenuNoAssign(menu, actions, current);
     addMenuDanteOut(menu, actions, fs, api, current, defaultName, wizard);

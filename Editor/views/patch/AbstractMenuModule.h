@@ -38,8 +38,8 @@ public:
     static bool getOutPatchAddress(int n, int fs, int address, int* index, IMemAPI* api);
 
     // --- Composite menus ---
-    static void addMenuMonitorSource(QMenu* menu, RoutingActionMap* actions, int fs, IMemAPI* api, int current,
-                                     bool defaultName, IWizardRoutingMarks* wizard);
+    static void addMenuMonitorSource(QMenu* menu, RoutingActionMap* actions, int fs, IMemAPI* api,
+                                     int current, bool defaultName, IWizardRoutingMarks* wizard);
     static void addMenuOutput(QMenu* menu, RoutingActionMap* actions, int fs, IMemAPI* api, int current,
                               bool defaultName, IWizardRoutingMarks* wizard);
 
@@ -82,22 +82,26 @@ public:
     void selectAnalogSource(QWidget* parent, int n, QAbstractButton* button, IMemAPI* api);
     // Moves channel strip ch's insert send (ID 97 + ch) to the chosen output, with the lock, in-use and busy
     // rules; a null window counts as never busy.
-    void selectSendDestination(QWidget* parent, int ch, QAbstractButton* button, IMemAPI* api, IBusyState* window);
+    void selectSendDestination(QWidget* parent, int ch, QAbstractButton* button, IMemAPI* api,
+                               IBusyState* window);
 
     // --- Range menus: no tick; a choice made after the sample rate changed is dropped ---
-    void multiSelectMonitorSource(QWidget* parent, int first, int count, QAbstractButton* button, IMemAPI* api);
+    void multiSelectMonitorSource(QWidget* parent, int first, int count, QAbstractButton* button,
+                                  IMemAPI* api);
     // any: the user may patch every input (Administrator); otherwise speaker matrix inputs of a non-zero
     // type keep their source.
-    void multiSelectSpeakerSource(QWidget* parent, int first, int count, QAbstractButton* button, IMemAPI* api,
-                                  bool sub, bool any);
+    void multiSelectSpeakerSource(QWidget* parent, int first, int count, QAbstractButton* button,
+                                  IMemAPI* api, bool sub, bool any);
     // A run over the talkback inputs in the order (0,0), (0,1), (1,0), (1,1) from (mic, input).
     void multiSelectTbMicSource(QWidget* parent, int mic, int input, int count, QAbstractButton* button,
                                 IMemAPI* api);
     void multiSelectChannelStripSource(QWidget* parent, int first, int count, int ab, QAbstractButton* button,
                                        IMemAPI* api);
     void multiSelectDanteSource(QWidget* parent, int first, int count, QAbstractButton* button, IMemAPI* api);
-    void multiSelectAES_EBUSource(QWidget* parent, int first, int count, QAbstractButton* button, IMemAPI* api);
-    void multiSelectAnalogSource(QWidget* parent, int first, int count, QAbstractButton* button, IMemAPI* api);
+    void multiSelectAES_EBUSource(QWidget* parent, int first, int count, QAbstractButton* button,
+                                  IMemAPI* api);
+    void multiSelectAnalogSource(QWidget* parent, int first, int count, QAbstractButton* button,
+                                 IMemAPI* api);
 };
 
 // The sample-rate index (DevFsInfo).

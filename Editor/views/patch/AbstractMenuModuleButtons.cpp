@@ -17,7 +17,7 @@ void showSource(QAbstractButton* button, IMemAPI* api, int address, int x, int y
     button->setText(AbstractMenuModule::getSourceName(x, address, api, y));
 }
 
-}  // namespace
+} // namespace
 
 void AbstractMenuModule::updateMonitorSource(int n, QAbstractButton* button, IMemAPI* api)
 {

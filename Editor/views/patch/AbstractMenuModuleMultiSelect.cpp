@@ -22,9 +22,10 @@ void multiSelect(QWidget* parent, QAbstractButton* button, IMemAPI* api, Routing
         return;
     }
     const int fs = getFs(api);
-    const std::optional<int> chosen = execRoutingMenu(
-        parent, button,
-        [&](QMenu* menu, RoutingActionMap* actions) { addRoutingMenu(menu, actions, kind, fs, api, -1); });
+    const std::optional<int> chosen =
+        execRoutingMenu(parent, button, [&](QMenu* menu, RoutingActionMap* actions) {
+            addRoutingMenu(menu, actions, kind, fs, api, -1);
+        });
     if (chosen && getFs(api) == fs) {
         write(fs, *chosen);
     }
@@ -38,21 +39,21 @@ void multiSelectRows(QWidget* parent, QAbstractButton* button, IMemAPI* api, Rou
     });
 }
 
-}  // namespace
+} // namespace
 
-void AbstractMenuModule::multiSelectMonitorSource(QWidget* parent, int first, int count, QAbstractButton* button,
-                                                  IMemAPI* api)
+void AbstractMenuModule::multiSelectMonitorSource(QWidget* parent, int first, int count,
+                                                  QAbstractButton* button, IMemAPI* api)
 {
-    multiSelectRows(parent, button, api, RoutingMenu::MonitorSource, PatchAddress::MonMtrxMtrxInInPatch, first,
-                    count, 0, kNoLock);
+    multiSelectRows(parent, button, api, RoutingMenu::MonitorSource, PatchAddress::MonMtrxMtrxInInPatch,
+                    first, count, 0, kNoLock);
 }
 
-void AbstractMenuModule::multiSelectSpeakerSource(QWidget* parent, int first, int count, QAbstractButton* button,
-                                                  IMemAPI* api, bool sub, bool any)
+void AbstractMenuModule::multiSelectSpeakerSource(QWidget* parent, int first, int count,
+                                                  QAbstractButton* button, IMemAPI* api, bool sub, bool any)
 {
     multiSelectRows(parent, button, api, RoutingMenu::SpeakerSource,
-                    sub ? PatchAddress::SpProcSubInInPatch : PatchAddress::SpProcMtrxInInPatch, first, count, 0,
-                    sub || any ? kNoLock : PatchAddress::SpProcMtrxInType);
+                    sub ? PatchAddress::SpProcSubInInPatch : PatchAddress::SpProcMtrxInInPatch, first, count,
+                    0, sub || any ? kNoLock : PatchAddress::SpProcMtrxInType);
 }
 
 void AbstractMenuModule::multiSelectTbMicSource(QWidget* parent, int mic, int input, int count,
@@ -63,35 +64,35 @@ void AbstractMenuModule::multiSelectTbMicSource(QWidget* parent, int mic, int in
     const int lastMic = lastCell / kTbMicInputs;
     const int lastInput = lastCell % kTbMicInputs;
     multiSelect(parent, button, api, RoutingMenu::TbMicSource, [&](int fs, int id) {
-        setMultiValue(api, fs, PatchAddress::ComProcTbMicInPatch, mic, lastMic, input, lastInput, kTbMicInputs, id,
-                      kNoLock);
+        setMultiValue(api, fs, PatchAddress::ComProcTbMicInPatch, mic, lastMic, input, lastInput,
+                      kTbMicInputs, id, kNoLock);
     });
 }
 
 void AbstractMenuModule::multiSelectChannelStripSource(QWidget* parent, int first, int count, int ab,
                                                        QAbstractButton* button, IMemAPI* api)
 {
-    multiSelectRows(parent, button, api, RoutingMenu::ChannelStripSource, PatchAddress::ChProcInInPatch, first,
-                    count, ab, kNoLock);
+    multiSelectRows(parent, button, api, RoutingMenu::ChannelStripSource, PatchAddress::ChProcInInPatch,
+                    first, count, ab, kNoLock);
 }
 
-void AbstractMenuModule::multiSelectDanteSource(QWidget* parent, int first, int count, QAbstractButton* button,
-                                                IMemAPI* api)
+void AbstractMenuModule::multiSelectDanteSource(QWidget* parent, int first, int count,
+                                                QAbstractButton* button, IMemAPI* api)
 {
-    multiSelectRows(parent, button, api, RoutingMenu::OutputSource, PatchAddress::OutPatchDanteOutPatch, first,
-                    count, 0, PatchAddress::OutPatchDanteLock);
+    multiSelectRows(parent, button, api, RoutingMenu::OutputSource, PatchAddress::OutPatchDanteOutPatch,
+                    first, count, 0, PatchAddress::OutPatchDanteLock);
 }
 
-void AbstractMenuModule::multiSelectAES_EBUSource(QWidget* parent, int first, int count, QAbstractButton* button,
-                                                  IMemAPI* api)
+void AbstractMenuModule::multiSelectAES_EBUSource(QWidget* parent, int first, int count,
+                                                  QAbstractButton* button, IMemAPI* api)
 {
     multiSelectRows(parent, button, api, RoutingMenu::OutputSource, PatchAddress::OutPatchAesOutPatch, first,
                     count, 0, PatchAddress::OutPatchAesLock);
 }
 
-void AbstractMenuModule::multiSelectAnalogSource(QWidget* parent, int first, int count, QAbstractButton* button,
-                                                 IMemAPI* api)
+void AbstractMenuModule::multiSelectAnalogSource(QWidget* parent, int first, int count,
+                                                 QAbstractButton* button, IMemAPI* api)
 {
-    multiSelectRows(parent, button, api, RoutingMenu::OutputSource, PatchAddress::OutPatchAnalogOutPatch, first,
-                    count, 0, PatchAddress::OutPatchAnalogLock);
+    multiSelectRows(parent, button, api, RoutingMenu::OutputSource, PatchAddress::OutPatchAnalogOutPatch,
+                    first, count, 0, PatchAddress::OutPatchAnalogLock);
 }

@@ -67,7 +67,7 @@ bool monitorGroupName(int n, IMemAPI* api, int address, const char* stem, int* r
     return false;
 }
 
-}  // namespace
+} // namespace
 
 QString AbstractMenuModule::getDanteInLabel(int n, IMemAPI* api, bool defaultName)
 {
@@ -137,8 +137,8 @@ QString AbstractMenuModule::getMonitorMatrixOutLabel(int n, IMemAPI* api, bool d
         return QString::asprintf("Main Monitor %02d", n + 1);
     }
     QString name;
-    if (monitorGroupName(n, api, PatchAddress::MonMtrxCueOutFormat, "Cue ", &running, &name)
-        || monitorGroupName(n, api, PatchAddress::MonMtrxSlsOutFormat, "STU ", &running, &name)) {
+    if (monitorGroupName(n, api, PatchAddress::MonMtrxCueOutFormat, "Cue ", &running, &name) ||
+        monitorGroupName(n, api, PatchAddress::MonMtrxSlsOutFormat, "STU ", &running, &name)) {
         return name;
     }
     return QString::asprintf("AUX %02d", n + 1 - running);

@@ -12,16 +12,16 @@
 
 namespace {
 
-void selectSource(QWidget* parent, QAbstractButton* button, IMemAPI* api, RoutingMenu kind, int address, int x,
-                  int y)
+void selectSource(QWidget* parent, QAbstractButton* button, IMemAPI* api, RoutingMenu kind, int address,
+                  int x, int y)
 {
     if (!button || !button->isVisible()) {
         return;
     }
     const int current = readCell(api, address, x, y);
     const int fs = getFs(api);
-    const std::optional<int> chosen = execRoutingMenu(
-        parent, button, [&](QMenu* menu, RoutingActionMap* actions) {
+    const std::optional<int> chosen =
+        execRoutingMenu(parent, button, [&](QMenu* menu, RoutingActionMap* actions) {
             addRoutingMenu(menu, actions, kind, fs, api, current);
         });
     if (chosen) {
@@ -70,7 +70,7 @@ void clearPrevious(IMemAPI* api, const SendCarrier& previous, int send)
     }
 }
 
-}  // namespace
+} // namespace
 
 void AbstractMenuModule::selectMonitorSource(QWidget* parent, int n, QAbstractButton* button, IMemAPI* api)
 {
@@ -86,7 +86,8 @@ void AbstractMenuModule::selectSpeakerSource(QWidget* parent, int n, QAbstractBu
 
 void AbstractMenuModule::selectReturnSource(QWidget* parent, int ch, QAbstractButton* button, IMemAPI* api)
 {
-    selectSource(parent, button, api, RoutingMenu::ReturnSource, PatchAddress::ChProcInInsertRtnInPatch, ch, 0);
+    selectSource(parent, button, api, RoutingMenu::ReturnSource, PatchAddress::ChProcInInsertRtnInPatch, ch,
+                 0);
 }
 
 void AbstractMenuModule::selectChannelStripSource(QWidget* parent, int ch, int ab, QAbstractButton* button,
@@ -95,7 +96,8 @@ void AbstractMenuModule::selectChannelStripSource(QWidget* parent, int ch, int a
     selectSource(parent, button, api, RoutingMenu::ChannelStripSource, PatchAddress::ChProcInInPatch, ch, ab);
 }
 
-void AbstractMenuModule::selectTbMicSource(QWidget* parent, int x, int y, QAbstractButton* button, IMemAPI* api)
+void AbstractMenuModule::selectTbMicSource(QWidget* parent, int x, int y, QAbstractButton* button,
+                                           IMemAPI* api)
 {
     selectSource(parent, button, api, RoutingMenu::TbMicSource, PatchAddress::ComProcTbMicInPatch, x, y);
 }
@@ -124,8 +126,8 @@ void AbstractMenuModule::selectSendDestination(QWidget* parent, int ch, QAbstrac
     const int fs = getFs(api);
     const int send = kFirstInsertSendID + ch;
     const SendCarrier previous = findSendCarrier(ch, fs, api);
-    const std::optional<int> chosen = execRoutingMenu(
-        parent, button, [&](QMenu* menu, RoutingActionMap* actions) {
+    const std::optional<int> chosen =
+        execRoutingMenu(parent, button, [&](QMenu* menu, RoutingActionMap* actions) {
             addRoutingMenu(menu, actions, RoutingMenu::OutputPort, fs, api, previous.menuID);
         });
     if (!chosen) {

@@ -31,4 +31,4 @@ constexpr int OutPatchDanteLock = 169;
 constexpr int OutPatchDanteDescript = 170;
 constexpr int DevFsInfo = 177;
 
-}  // namespace PatchAddress
+} // namespace PatchAddress

@@ -23,8 +23,7 @@ CellRange grid(int firstX, int lastX, int firstY, int lastY, int cellsPerRow)
 }
 
 // Visits the cells in order while visit(x, y) returns true.
-template <typename Visit>
-void walk(const CellRange& r, Visit visit)
+template <typename Visit> void walk(const CellRange& r, Visit visit)
 {
     if (!r.twoD) {
         for (int x = r.firstX; x <= r.lastX; ++x) {
@@ -96,15 +95,15 @@ void writeMulti(IMemAPI* api, int fs, int address, const CellRange& r, int menuI
     }
 }
 
-}  // namespace
+} // namespace
 
 void setValue(IMemAPI* api, int address, int firstX, int lastX, int y, int value, int lock)
 {
     writeSame(api, address, row(firstX, lastX, y), value, lock);
 }
 
-void setValue(IMemAPI* api, int address, int firstX, int lastX, int firstY, int lastY, int cellsPerRow, int value,
-              int lock)
+void setValue(IMemAPI* api, int address, int firstX, int lastX, int firstY, int lastY, int cellsPerRow,
+              int value, int lock)
 {
     writeSame(api, address, grid(firstX, lastX, firstY, lastY, cellsPerRow), value, lock);
 }
@@ -115,8 +114,8 @@ void setValueIncrement(IMemAPI* api, int address, int firstX, int lastX, int y, 
     writeCounting(api, address, row(firstX, lastX, y), firstValue, lastValue, lock);
 }
 
-void setValueIncrement(IMemAPI* api, int address, int firstX, int lastX, int firstY, int lastY, int cellsPerRow,
-                       int firstValue, int lastValue, int lock)
+void setValueIncrement(IMemAPI* api, int address, int firstX, int lastX, int firstY, int lastY,
+                       int cellsPerRow, int firstValue, int lastValue, int lock)
 {
     writeCounting(api, address, grid(firstX, lastX, firstY, lastY, cellsPerRow), firstValue, lastValue, lock);
 }

@@ -9,14 +9,14 @@ class IMemAPI;
 
 // The same value into every cell.
 void setValue(IMemAPI* api, int address, int firstX, int lastX, int y, int value, int lock);
-void setValue(IMemAPI* api, int address, int firstX, int lastX, int firstY, int lastY, int cellsPerRow, int value,
-              int lock);
+void setValue(IMemAPI* api, int address, int firstX, int lastX, int firstY, int lastY, int cellsPerRow,
+              int value, int lock);
 
 // firstValue, firstValue + 1, ... up to lastValue, one per cell; nothing when firstValue > lastValue.
 void setValueIncrement(IMemAPI* api, int address, int firstX, int lastX, int y, int firstValue, int lastValue,
                        int lock);
-void setValueIncrement(IMemAPI* api, int address, int firstX, int lastX, int firstY, int lastY, int cellsPerRow,
-                       int firstValue, int lastValue, int lock);
+void setValueIncrement(IMemAPI* api, int address, int firstX, int lastX, int firstY, int lastY,
+                       int cellsPerRow, int firstValue, int lastValue, int lock);
 
 // A routing menu ID and the IDs after it up to the end of its block at sample-rate index fs; "---", a bus
 // and the oscillator go to every cell; an ID beyond its block's end at fs or naming nothing writes nothing.

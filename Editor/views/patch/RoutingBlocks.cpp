@@ -6,23 +6,23 @@ namespace {
 
 //                          block                           first   index 0-1, 2-3, 4-5   single
 constexpr RoutingBlock kBlocks[] = {
-    {RoutingBlockId::Analog,           1,   {8, 8, 8},       false},
-    {RoutingBlockId::AesEbu,           9,   {24, 24, 24},    false},
-    {RoutingBlockId::Dante,            25,  {88, 56, 40},    false},
-    {RoutingBlockId::ChStripOut,       89,  {96, 96, 92},    false},
-    {RoutingBlockId::ChStripInsSend,   97,  {104, 104, 100}, false},
-    {RoutingBlockId::PflBus,           105, {105, 105, 105}, true},
-    {RoutingBlockId::AflBus,           106, {106, 106, 106}, true},
-    {RoutingBlockId::RtbBus,           107, {107, 107, 107}, true},
-    {RoutingBlockId::MeterOut,         108, {139, 139, 123}, false},
-    {RoutingBlockId::DownmixMeter,     140, {141, 141, 141}, false},
-    {RoutingBlockId::HeadphoneMeter,   142, {143, 143, 143}, false},
+    {RoutingBlockId::Analog, 1, {8, 8, 8}, false},
+    {RoutingBlockId::AesEbu, 9, {24, 24, 24}, false},
+    {RoutingBlockId::Dante, 25, {88, 56, 40}, false},
+    {RoutingBlockId::ChStripOut, 89, {96, 96, 92}, false},
+    {RoutingBlockId::ChStripInsSend, 97, {104, 104, 100}, false},
+    {RoutingBlockId::PflBus, 105, {105, 105, 105}, true},
+    {RoutingBlockId::AflBus, 106, {106, 106, 106}, true},
+    {RoutingBlockId::RtbBus, 107, {107, 107, 107}, true},
+    {RoutingBlockId::MeterOut, 108, {139, 139, 123}, false},
+    {RoutingBlockId::DownmixMeter, 140, {141, 141, 141}, false},
+    {RoutingBlockId::HeadphoneMeter, 142, {143, 143, 143}, false},
     {RoutingBlockId::MonitorMatrixOut, 144, {175, 175, 159}, false},
-    {RoutingBlockId::DownmixOut,       176, {177, 177, 177}, false},
-    {RoutingBlockId::HeadphoneOut,     178, {179, 179, 179}, false},
-    {RoutingBlockId::Oscillator,       180, {180, 180, 180}, true},
-    {RoutingBlockId::SpMatrixOut,      181, {212, 212, 196}, false},
-    {RoutingBlockId::AltSpeakerOut,    213, {218, 218, 218}, false},
+    {RoutingBlockId::DownmixOut, 176, {177, 177, 177}, false},
+    {RoutingBlockId::HeadphoneOut, 178, {179, 179, 179}, false},
+    {RoutingBlockId::Oscillator, 180, {180, 180, 180}, true},
+    {RoutingBlockId::SpMatrixOut, 181, {212, 212, 196}, false},
+    {RoutingBlockId::AltSpeakerOut, 213, {218, 218, 218}, false},
 };
 static_assert(std::size(kBlocks) == size_t(RoutingBlockId::Count), "one row per block");
 
@@ -36,8 +36,8 @@ constexpr bool blocksAreContiguous()
             return false;
         }
         for (int band = 1; band < kRateBandCount; ++band) {
-            if (kBlocks[i].lastByBand[band] > kBlocks[i].lastByBand[band - 1]
-                || kBlocks[i].lastByBand[band] < kBlocks[i].first) {
+            if (kBlocks[i].lastByBand[band] > kBlocks[i].lastByBand[band - 1] ||
+                kBlocks[i].lastByBand[band] < kBlocks[i].first) {
                 return false;
             }
         }
@@ -46,7 +46,7 @@ constexpr bool blocksAreContiguous()
 }
 static_assert(blocksAreContiguous(), "blocks follow each other in ID order and only shrink with the rate");
 
-}  // namespace
+} // namespace
 
 int rateBand(int fs)
 {

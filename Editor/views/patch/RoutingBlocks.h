@@ -31,8 +31,8 @@ struct RoutingBlock
 {
     RoutingBlockId id;
     int first;
-    int lastByBand[kRateBandCount];  // a block keeps its first IDs and loses its last ones
-    bool single;                     // one signal (a bus, the oscillator): a range gets it in every cell
+    int lastByBand[kRateBandCount]; // a block keeps its first IDs and loses its last ones
+    bool single; // one signal (a bus, the oscillator): a range gets it in every cell
 };
 
 constexpr int kNoAssignID = 0;

@@ -34,8 +34,8 @@ bool addEntry(QMenu* menu, RoutingActionMap* actions, QString text, int id, int 
 }
 
 template <typename Text>
-void addSubMenu(QMenu* menu, RoutingActionMap* actions, const QString& title, int first, int last, int current,
-                Text text, Mark mark, IWizardRoutingMarks* wizard)
+void addSubMenu(QMenu* menu, RoutingActionMap* actions, const QString& title, int first, int last,
+                int current, Text text, Mark mark, IWizardRoutingMarks* wizard)
 {
     QMenu* sub = menu->addMenu(title);
     sub->setFont(menu->font());
@@ -53,7 +53,8 @@ void addBlock(QMenu* menu, RoutingActionMap* actions, RoutingTitle title, Routin
               int current, Text text, Mark mark, IWizardRoutingMarks* wizard)
 {
     const RoutingBlock& b = routingBlock(block);
-    addSubMenu(menu, actions, routingTitle(title), b.first, routingBlockLast(b, fs), current, text, mark, wizard);
+    addSubMenu(menu, actions, routingTitle(title), b.first, routingBlockLast(b, fs), current, text, mark,
+               wizard);
 }
 
 void addSingle(QMenu* menu, RoutingActionMap* actions, RoutingTitle title, RoutingBlockId block, int current,
@@ -79,7 +80,7 @@ void addDanteBlock(QMenu* menu, RoutingActionMap* actions, int fs, int current, 
     }
 }
 
-}  // namespace
+} // namespace
 
 void addMenuNoAssign(QMenu* menu, RoutingActionMap* actions, int current)
 {
@@ -92,8 +93,8 @@ void addMenuDante(QMenu* menu, RoutingActionMap* actions, int fs, IMemAPI* api, 
     const int first = routingBlock(RoutingBlockId::Dante).first;
     addDanteBlock(
         menu, actions, fs, current,
-        [&](int id) { return AbstractMenuModule::getDanteInLabel(id - first, api, defaultName); }, Mark::Input,
-        wizard);
+        [&](int id) { return AbstractMenuModule::getDanteInLabel(id - first, api, defaultName); },
+        Mark::Input, wizard);
 }
 
 void addMenuDanteOut(QMenu* menu, RoutingActionMap* actions, int fs, IMemAPI* api, int current,
@@ -112,8 +113,8 @@ void addMenuAnalog(QMenu* menu, RoutingActionMap* actions, IMemAPI* api, int cur
     const int first = routingBlock(RoutingBlockId::Analog).first;
     addBlock(
         menu, actions, RoutingTitle::Analog, RoutingBlockId::Analog, 0, current,
-        [&](int id) { return AbstractMenuModule::getAnalogInLabel(id - first, api, defaultName); }, Mark::Input,
-        wizard);
+        [&](int id) { return AbstractMenuModule::getAnalogInLabel(id - first, api, defaultName); },
+        Mark::Input, wizard);
 }
 
 void addMenuAnalogOut(QMenu* menu, RoutingActionMap* actions, IMemAPI* api, int current, bool defaultName,
@@ -146,13 +147,15 @@ void addMenuAES_EBUOut(QMenu* menu, RoutingActionMap* actions, IMemAPI* api, int
         Mark::Output, wizard);
 }
 
-void addMenuChStripOut(QMenu* menu, RoutingActionMap* actions, int fs, int current, IWizardRoutingMarks* wizard)
+void addMenuChStripOut(QMenu* menu, RoutingActionMap* actions, int fs, int current,
+                       IWizardRoutingMarks* wizard)
 {
     const int first = routingBlock(RoutingBlockId::ChStripOut).first;
     addBlock(
         menu, actions, RoutingTitle::ChStripOutMenu, RoutingBlockId::ChStripOut, fs, current,
         [&](int id) {
-            return routingTitle(RoutingTitle::ChStripOutStem) + QLatin1Char(' ') + QString::number(id - first + 1);
+            return routingTitle(RoutingTitle::ChStripOutStem) + QLatin1Char(' ') +
+                   QString::number(id - first + 1);
         },
         Mark::Input, wizard);
 }
@@ -163,7 +166,8 @@ void addMenuChStripInsSend(QMenu* menu, RoutingActionMap* actions, int fs, int c
     const int first = routingBlock(RoutingBlockId::ChStripInsSend).first;
     addBlock(
         menu, actions, RoutingTitle::ChStripInsSendMenu, RoutingBlockId::ChStripInsSend, fs, current,
-        [&](int id) { return QStringLiteral("CH Strip%1 Ins Send ").arg(id - first + 1); }, Mark::Input, wizard);
+        [&](int id) { return QStringLiteral("CH Strip%1 Ins Send ").arg(id - first + 1); }, Mark::Input,
+        wizard);
 }
 
 void addMenuPFLBusOut(QMenu* menu, RoutingActionMap* actions, int current, IWizardRoutingMarks* wizard)
@@ -183,7 +187,8 @@ void addMenuRTBBusOut(QMenu* menu, RoutingActionMap* actions, int current, IWiza
 
 void addMenuOSC(QMenu* menu, RoutingActionMap* actions, int current, IWizardRoutingMarks* wizard)
 {
-    addSingle(menu, actions, RoutingTitle::Oscillator, RoutingBlockId::Oscillator, current, Mark::Input, wizard);
+    addSingle(menu, actions, RoutingTitle::Oscillator, RoutingBlockId::Oscillator, current, Mark::Input,
+              wizard);
 }
 
 void addMenuSpMatrixOut(QMenu* menu, RoutingActionMap* actions, int fs, IMemAPI* api, int current,
@@ -220,8 +225,8 @@ void addMenuMonitorMatrixMeterOut(QMenu* menu, RoutingActionMap* actions, int fs
 
 namespace {
 
-void addPair(QMenu* menu, RoutingActionMap* actions, RoutingTitle title, RoutingBlockId block, RoutingTitle left,
-             RoutingTitle right, int current)
+void addPair(QMenu* menu, RoutingActionMap* actions, RoutingTitle title, RoutingBlockId block,
+             RoutingTitle left, RoutingTitle right, int current)
 {
     const int first = routingBlock(block).first;
     addBlock(
@@ -229,7 +234,7 @@ void addPair(QMenu* menu, RoutingActionMap* actions, RoutingTitle title, Routing
         [&](int id) { return routingTitle(id == first ? left : right); }, Mark::None, nullptr);
 }
 
-}  // namespace
+} // namespace
 
 void addMenuDownMixMeterOut(QMenu* menu, RoutingActionMap* actions, int current)
 {
@@ -245,8 +250,8 @@ void addMenuHeadphoneMeterOut(QMenu* menu, RoutingActionMap* actions, int curren
 
 void addMenuDownMixOut(QMenu* menu, RoutingActionMap* actions, int current)
 {
-    addPair(menu, actions, RoutingTitle::DownmixOutMenu, RoutingBlockId::DownmixOut, RoutingTitle::DownmixOutL,
-            RoutingTitle::DownmixOutR, current);
+    addPair(menu, actions, RoutingTitle::DownmixOutMenu, RoutingBlockId::DownmixOut,
+            RoutingTitle::DownmixOutL, RoutingTitle::DownmixOutR, current);
 }
 
 void addMenuHeadphoneOut(QMenu* menu, RoutingActionMap* actions, int current)
@@ -314,30 +319,67 @@ static_assert(std::size(kMenus) == size_t(RoutingMenu::Count), "one builder list
 void addBuilder(Builder b, QMenu* menu, RoutingActionMap* actions, int fs, IMemAPI* api, int current)
 {
     switch (b) {
-    case B::NoAssign: addMenuNoAssign(menu, actions, current); break;
-    case B::Dante: addMenuDante(menu, actions, fs, api, current, false, nullptr); break;
-    case B::Analog: addMenuAnalog(menu, actions, api, current, false, nullptr); break;
-    case B::AesEbu: addMenuAES_EBU(menu, actions, api, current, false, nullptr); break;
-    case B::ChStripOut: addMenuChStripOut(menu, actions, fs, current, nullptr); break;
-    case B::ChStripInsSend: addMenuChStripInsSend(menu, actions, fs, current, nullptr); break;
-    case B::PflBus: addMenuPFLBusOut(menu, actions, current, nullptr); break;
-    case B::AflBus: addMenuAFLBusOut(menu, actions, current, nullptr); break;
-    case B::RtbBus: addMenuRTBBusOut(menu, actions, current, nullptr); break;
-    case B::MeterOut: addMenuMonitorMatrixMeterOut(menu, actions, fs, current); break;
-    case B::DownmixMeter: addMenuDownMixMeterOut(menu, actions, current); break;
-    case B::HeadphoneMeter: addMenuHeadphoneMeterOut(menu, actions, current); break;
-    case B::MonitorMatrixOut: addMenuMonitorMatrixOut(menu, actions, fs, api, current, false); break;
-    case B::DownmixOut: addMenuDownMixOut(menu, actions, current); break;
-    case B::HeadphoneOut: addMenuHeadphoneOut(menu, actions, current); break;
-    case B::SpMatrixOut: addMenuSpMatrixOut(menu, actions, fs, api, current, false, nullptr); break;
-    case B::AltSpeakerOut: addMenuAltSpeakerOut(menu, actions, api, current, nullptr); break;
-    case B::Oscillator: addMenuOSC(menu, actions, current, nullptr); break;
+    case B::NoAssign:
+        addMenuNoAssign(menu, actions, current);
+        break;
+    case B::Dante:
+        addMenuDante(menu, actions, fs, api, current, false, nullptr);
+        break;
+    case B::Analog:
+        addMenuAnalog(menu, actions, api, current, false, nullptr);
+        break;
+    case B::AesEbu:
+        addMenuAES_EBU(menu, actions, api, current, false, nullptr);
+        break;
+    case B::ChStripOut:
+        addMenuChStripOut(menu, actions, fs, current, nullptr);
+        break;
+    case B::ChStripInsSend:
+        addMenuChStripInsSend(menu, actions, fs, current, nullptr);
+        break;
+    case B::PflBus:
+        addMenuPFLBusOut(menu, actions, current, nullptr);
+        break;
+    case B::AflBus:
+        addMenuAFLBusOut(menu, actions, current, nullptr);
+        break;
+    case B::RtbBus:
+        addMenuRTBBusOut(menu, actions, current, nullptr);
+        break;
+    case B::MeterOut:
+        addMenuMonitorMatrixMeterOut(menu, actions, fs, current);
+        break;
+    case B::DownmixMeter:
+        addMenuDownMixMeterOut(menu, actions, current);
+        break;
+    case B::HeadphoneMeter:
+        addMenuHeadphoneMeterOut(menu, actions, current);
+        break;
+    case B::MonitorMatrixOut:
+        addMenuMonitorMatrixOut(menu, actions, fs, api, current, false);
+        break;
+    case B::DownmixOut:
+        addMenuDownMixOut(menu, actions, current);
+        break;
+    case B::HeadphoneOut:
+        addMenuHeadphoneOut(menu, actions, current);
+        break;
+    case B::SpMatrixOut:
+        addMenuSpMatrixOut(menu, actions, fs, api, current, false, nullptr);
+        break;
+    case B::AltSpeakerOut:
+        addMenuAltSpeakerOut(menu, actions, api, current, nullptr);
+        break;
+    case B::Oscillator:
+        addMenuOSC(menu, actions, current, nullptr);
+        break;
     }
 }
 
-}  // namespace
+} // namespace
 
-void addRoutingMenu(QMenu* menu, RoutingActionMap* actions, RoutingMenu kind, int fs, IMemAPI* api, int current)
+void addRoutingMenu(QMenu* menu, RoutingActionMap* actions, RoutingMenu kind, int fs, IMemAPI* api,
+                    int current)
 {
     switch (kind) {
     case RoutingMenu::MonitorSource:

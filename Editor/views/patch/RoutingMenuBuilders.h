@@ -27,7 +27,8 @@ void addMenuAES_EBU(QMenu* menu, RoutingActionMap* actions, IMemAPI* api, int cu
                     IWizardRoutingMarks* wizard);
 void addMenuAES_EBUOut(QMenu* menu, RoutingActionMap* actions, IMemAPI* api, int current, bool defaultName,
                        IWizardRoutingMarks* wizard);
-void addMenuChStripOut(QMenu* menu, RoutingActionMap* actions, int fs, int current, IWizardRoutingMarks* wizard);
+void addMenuChStripOut(QMenu* menu, RoutingActionMap* actions, int fs, int current,
+                       IWizardRoutingMarks* wizard);
 void addMenuChStripInsSend(QMenu* menu, RoutingActionMap* actions, int fs, int current,
                            IWizardRoutingMarks* wizard);
 void addMenuPFLBusOut(QMenu* menu, RoutingActionMap* actions, int current, IWizardRoutingMarks* wizard);
@@ -48,15 +49,16 @@ void addMenuMonitorMatrixOut(QMenu* menu, RoutingActionMap* actions, int fs, IMe
 
 // The menus of the patch points, each a fixed sequence of the builders above.
 enum class RoutingMenu {
-    MonitorSource,       // monitor matrix inputs
-    SpeakerSource,       // speaker matrix inputs and direct speaker sends
-    ReturnSource,        // channel strip insert returns
-    ChannelStripSource,  // channel strip inputs A and B
-    TbMicSource,         // talkback mic inputs
-    OutputSource,        // Dante, AES/EBU and Analog outputs
-    OutputPort,          // the output that carries an insert send
+    MonitorSource, // monitor matrix inputs
+    SpeakerSource, // speaker matrix inputs and direct speaker sends
+    ReturnSource, // channel strip insert returns
+    ChannelStripSource, // channel strip inputs A and B
+    TbMicSource, // talkback mic inputs
+    OutputSource, // Dante, AES/EBU and Analog outputs
+    OutputPort, // the output that carries an insert send
     Count
 };
 
 // Adds the builders of menu in order, with the configured labels and no wizard.
-void addRoutingMenu(QMenu* menu, RoutingActionMap* actions, RoutingMenu kind, int fs, IMemAPI* api, int current);
+void addRoutingMenu(QMenu* menu, RoutingActionMap* actions, RoutingMenu kind, int fs, IMemAPI* api,
+                    int current);

@@ -42,7 +42,7 @@ const OutputKind kOutputs[] = {
     {PatchAddress::OutPatchAesOutPatch, PatchAddress::OutPatchAesLock, RoutingBlockId::AesEbu},
 };
 
-}  // namespace
+} // namespace
 
 SendCarrier findSendCarrier(int ch, int fs, IMemAPI* api)
 {

@@ -19,10 +19,10 @@ std::optional<int> execRoutingMenu(QWidget* parent, QAbstractButton* button,
 // (ascending index), within the outputs and sends that exist at fs.
 struct SendCarrier
 {
-    int address = 0;  // 0: no output carries the send
+    int address = 0; // 0: no output carries the send
     int lock = -1;
     int index = 0;
-    int menuID = 0;  // the output's routing menu ID as a destination
+    int menuID = 0; // the output's routing menu ID as a destination
 };
 SendCarrier findSendCarrier(int ch, int fs, IMemAPI* api);
 // The output a destination ID (1..88) names, or address 0.

@@ -28,8 +28,8 @@ ScpTestPeer::Handler answerAll()
     };
 }
 
-// connectDevice only for a device not listed, disconnectDevice only for a listed one, failedDevice only for one
-// not listed: the rules by which the device list keeps its connected list.
+// connectDevice only for a device not listed, disconnectDevice only for a listed one, failedDevice only for
+// one not listed: the rules by which the device list keeps its connected list.
 void expectListOrder(const std::vector<Report>& reports)
 {
     bool listed = false;
@@ -51,7 +51,9 @@ void expectListOrder(const std::vector<Report>& reports)
     EXPECT_FALSE(listed);
 }
 
-class SCPDeviceConcurrency : public SCPDeviceTest {};
+class SCPDeviceConcurrency : public SCPDeviceTest
+{
+};
 
 TEST_F(SCPDeviceConcurrency, ConnectAndDisconnectRaceTheHandshake)
 {

@@ -1,5 +1,6 @@
-// The connection against a processor stand-in on a loopback address: handshake, keepalive, time-outs, hand-off
-// to the model, deferred disconnect and hostile peers. Run inside a network namespace of its own (unshare -n).
+// The connection against a processor stand-in on a loopback address: handshake, keepalive, time-outs,
+// hand-off to the model, deferred disconnect and hostile peers. Run inside a network namespace of its own
+// (unshare -n).
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -21,10 +22,11 @@ using Clock = std::chrono::steady_clock;
 const char* const kRequests[] = {"devinfo protocolver", "devinfo paramsetver", "devinfo version",
                                  "devinfo productname", "devinfo devicename"};
 
-struct PeerScript {
-    std::vector<int> order = {0, 1, 2, 3, 4};  // which answers, in which order, once all five were asked
-    bool keepalive = true;                     // answer "devstatus" lines
-    std::vector<std::string> beforeAnswers;    // lines sent before the first answer
+struct PeerScript
+{
+    std::vector<int> order = {0, 1, 2, 3, 4}; // which answers, in which order, once all five were asked
+    bool keepalive = true; // answer "devstatus" lines
+    std::vector<std::string> beforeAnswers; // lines sent before the first answer
 };
 
 // Collects the five requests, then answers them in the script's order.
@@ -52,11 +54,14 @@ double deviceMsBetween(Clock::time_point from, Clock::time_point to)
     return ScaledClock::toDeviceMs(to - from);
 }
 
-class SCPDeviceConnection : public SCPDeviceTest {};
+class SCPDeviceConnection : public SCPDeviceTest
+{
+};
 
 TEST_F(SCPDeviceConnection, HandshakeCompletesOnceWhateverTheAnswerOrder)
 {
-    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {4, 0, 1, 2, 3}, {2, 4, 0, 3, 1}};
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {4, 0, 1, 2, 3}, {2, 4, 0, 3, 1}};
     for (const auto& order : orders) {
         SCOPED_TRACE(::testing::PrintToString(order));
         PeerScript script;
@@ -76,7 +81,7 @@ TEST_F(SCPDeviceConnection, HandshakeCompletesOnceWhateverTheAnswerOrder)
             sent.push_back(line.text);
         }
         const std::vector<std::string> expected = {
-            "devinfo protocolver", "devinfo paramsetver", "devinfo version",   "devinfo productname",
+            "devinfo protocolver", "devinfo paramsetver",     "devinfo version",   "devinfo productname",
             "devinfo devicename",  "scpmode keepalive 10000", "devstatus runmode", "devstatus error"};
         EXPECT_EQ(expected, std::vector<std::string>(sent.begin(), sent.begin() + 8));
         const SCPDevice::DeviceInfo info = device->getDeviceInfo();
@@ -87,7 +92,7 @@ TEST_F(SCPDeviceConnection, HandshakeCompletesOnceWhateverTheAnswerOrder)
         EXPECT_EQ("Studio A", info.deviceName);
         std::this_thread::sleep_for(100ms);
         EXPECT_EQ(1u, m_observer.count(Report::Connect));
-        EXPECT_TRUE(device->connect());  // already open: nothing changes
+        EXPECT_TRUE(device->connect()); // already open: nothing changes
         device->disconnect();
         EXPECT_EQ(1, peer.connections());
         EXPECT_EQ(1u, m_observer.count(Report::Disconnect));
@@ -95,7 +100,7 @@ TEST_F(SCPDeviceConnection, HandshakeCompletesOnceWhateverTheAnswerOrder)
         EXPECT_FALSE(device->isConnected());
         EXPECT_TRUE(peer.waitFor([&] { return peer.closedByDevice(); }, 5s));
         device.reset();
-        EXPECT_EQ(1u, m_observer.count(Report::Disconnect));  // nothing more from the deletion
+        EXPECT_EQ(1u, m_observer.count(Report::Disconnect)); // nothing more from the deletion
         m_observer.reset();
     }
 }
@@ -134,11 +139,12 @@ TEST_F(SCPDeviceConnection, KeepaliveAtZeroSevenAndFourteenSeconds)
     EXPECT_EQ(0u, m_observer.count(Report::Disconnect));
 }
 
-struct SilenceCase {
+struct SilenceCase
+{
     const char* name;
     bool completeHandshake;
-    bool peerCloses;          // close without reset once the handshake is answered
-    bool chatterBeforehand;   // unrelated lines during an incomplete handshake
+    bool peerCloses; // close without reset once the handshake is answered
+    bool chatterBeforehand; // unrelated lines during an incomplete handshake
     Report::Kind expected;
 };
 
@@ -233,7 +239,7 @@ TEST_F(SCPDeviceConnection, ModelGetsEveryLineAndItsDisconnectIsDeferred)
     ASSERT_TRUE(peer.sendRaw("one\r\ntwo\nthree\r"));
     ASSERT_TRUE(m_observer.waitFor(Report::Disconnect, 1, 5s)) << m_observer.describe();
     EXPECT_TRUE(disconnectReturned.load());
-    EXPECT_EQ(0, destroyedAtReport.load());  // the report comes before the model is deleted
+    EXPECT_EQ(0, destroyedAtReport.load()); // the report comes before the model is deleted
     EXPECT_EQ(1, destroyed.load());
     EXPECT_TRUE(peer.waitFor([&] { return peer.closedByDevice(); }, 5s));
     EXPECT_EQ(1u, m_observer.count(Report::Disconnect));
@@ -252,7 +258,7 @@ TEST_F(SCPDeviceConnection, ModelSeesEveryLineAfterTheHandshakeInOrder)
     });
     ASSERT_TRUE(device->connect());
     ASSERT_TRUE(waitUntil([&] { return model.load() != nullptr; }, 5s));
-    ASSERT_TRUE(waitUntil([&] { return model.load()->received().size() >= 2; }, 5s));  // keepalive replies
+    ASSERT_TRUE(waitUntil([&] { return model.load()->received().size() >= 2; }, 5s)); // keepalive replies
     std::string burst;
     for (int i = 0; i < 500; ++i) {
         burst += "NOTIFY line " + std::to_string(i) + (i % 2 ? "\r\n" : "\n");
@@ -373,7 +379,7 @@ TEST_F(SCPDeviceConnection, LinesQueuedForAnEndedConnectionAreNeverSent)
 
 TEST_F(SCPDeviceConnection, PeerResettingMidSendDoesNotKillTheProcess)
 {
-    std::signal(SIGPIPE, SIG_DFL);  // a broken pipe would end the test process
+    std::signal(SIGPIPE, SIG_DFL); // a broken pipe would end the test process
     ScpTestPeer peer(m_address, scripted({}));
     auto device = makeDevice();
     ASSERT_TRUE(device->connect());
@@ -414,7 +420,7 @@ TEST_F(SCPDeviceConnection, EndlessLineEndsTheConnectionWithBoundedBuffer)
         std::thread flood([&] { peer.sendRaw(std::string(10 * 1024 * 1024, 'x')); });
         const Report::Kind expected = handshake ? Report::Disconnect : Report::Failed;
         EXPECT_TRUE(m_observer.waitFor(expected, 1, 5s)) << m_observer.describe();
-        EXPECT_LT(Clock::now() - start, 5s);  // far below the command time-out
+        EXPECT_LT(Clock::now() - start, 5s); // far below the command time-out
         flood.join();
         EXPECT_TRUE(peer.waitFor([&] { return peer.closedByDevice() || !peer.connected(); }, 5s));
         EXPECT_FALSE(device->isConnected());
@@ -431,9 +437,10 @@ ssize_t failingRecv(int, void*, size_t, int)
 TEST_F(SCPDeviceConnection, ReceiveErrors)
 {
     ScaledClock::install(10);
-    struct Case {
+    struct Case
+    {
         int error;
-        double endsWithinMs;  // device ms after the errors begin
+        double endsWithinMs; // device ms after the errors begin
         double endsNotBeforeMs;
     };
     // A persistent error ends the connection at once; a reset only stops reading, and the command time-out

@@ -11,9 +11,10 @@
 
 namespace {
 
-struct FramingCase {
+struct FramingCase
+{
     const char* name;
-    std::vector<std::string> chunks;  // fed one after another, cutting after each
+    std::vector<std::string> chunks; // fed one after another, cutting after each
     std::vector<std::string> lines;
     std::string rest;
 };
@@ -24,7 +25,9 @@ const FramingCase kFraming[] = {
     {"only terminators", {"\n\r\n\r"}, {}, ""},
     {"nothing", {""}, {}, ""},
     {"no terminator yet", {"devinfo version"}, {}, "devinfo version"},
-    {"line completed by a later chunk", {"OK devinfo ver", "sion \"1\"\r", "\nnext"}, {"OK devinfo version \"1\""},
+    {"line completed by a later chunk",
+     {"OK devinfo ver", "sion \"1\"\r", "\nnext"},
+     {"OK devinfo version \"1\""},
      "next"},
     {"terminator first", {"\r\nabc"}, {}, "abc"},
     {"bytes are kept as they are", {std::string("a\0b\tc\n", 6)}, {std::string("a\0b\tc", 5)}, ""},
@@ -46,7 +49,9 @@ TEST(SCPDeviceFraming, CutsAtCarriageReturnOrLineFeed)
     }
 }
 
-class SCPDeviceOffline : public SCPDeviceTest {};
+class SCPDeviceOffline : public SCPDeviceTest
+{
+};
 
 TEST_F(SCPDeviceOffline, SecondModelReplacesAndDeletesTheFirst)
 {
@@ -89,18 +94,18 @@ TEST_F(SCPDeviceOffline, DiscoveryIdentityIsKeptAndReplaced)
 
 TEST_F(SCPDeviceOffline, DeviceLostTimer)
 {
-    ScaledClock::install(1000);  // 6000 ms pass in about 6 ms
+    ScaledClock::install(1000); // 6000 ms pass in about 6 ms
     auto device = makeDevice();
     EXPECT_FALSE(device->isDeviceTimeout());
     device->startDeviceTimeout();
     EXPECT_TRUE(waitUntil([&] { return device->isDeviceTimeout(); }, std::chrono::milliseconds(2000)));
-    EXPECT_TRUE(device->isDeviceTimeout());  // stays expired until started or stopped
+    EXPECT_TRUE(device->isDeviceTimeout()); // stays expired until started or stopped
     device->stopDeviceTimeout();
     EXPECT_FALSE(device->isDeviceTimeout());
 }
 
-// The task layer's semaphore pool is finite: a device that cannot get all three locks is refused, frees what it
-// took and never starts a task.
+// The task layer's semaphore pool is finite: a device that cannot get all three locks is refused, frees what
+// it took and never starts a task.
 TEST_F(SCPDeviceOffline, RefusedWithoutItsLocks)
 {
     for (int left : {0, 1, 2}) {

@@ -18,7 +18,8 @@ namespace {
 const unsigned char kLocalMac[6] = {0x02, 0, 0, 0, 0, 1};
 const unsigned char kMacA[6] = {0x00, 0xA0, 0xDE, 0x10, 0x20, 0x30};
 
-class SCPDeviceManagerTest : public ::testing::Test {
+class SCPDeviceManagerTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -38,7 +39,8 @@ protected:
         FrozenClock::uninstall();
         oswrap_exit();
     }
-    void found(const unsigned char* mac, const netc_addr& address, const std::string& name, uint8_t status = 0)
+    void found(const unsigned char* mac, const netc_addr& address, const std::string& name,
+               uint8_t status = 0)
     {
         m_manager->appendDevice(mac, address, status, "Norval", "Vesk", name, "sim");
     }
@@ -124,10 +126,10 @@ TEST_F(SCPDeviceManagerTest, ConnectionReportsFollowTheConnectedList)
     SCPDevice* d = m_observer.reports()[0].device;
     m_observer.clear();
     m_manager->disconnectDevice(d); // not connected: not passed on
-    m_manager->failedDevice(d);     // passed on
+    m_manager->failedDevice(d); // passed on
     m_manager->connectDevice(d);
-    m_manager->connectDevice(d);    // at most once until disconnected
-    m_manager->failedDevice(d);     // connected: not passed on
+    m_manager->connectDevice(d); // at most once until disconnected
+    m_manager->failedDevice(d); // connected: not passed on
     m_manager->disconnectDevice(d);
     m_manager->disconnectDevice(d);
     std::vector<ManagerReport::Kind> kinds;

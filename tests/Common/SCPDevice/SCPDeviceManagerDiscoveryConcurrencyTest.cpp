@@ -19,7 +19,8 @@ namespace {
 
 const unsigned char kLocalMac[6] = {0x02, 0, 0, 0, 0, 1};
 
-class SCPDeviceManagerDiscovery : public ::testing::Test {
+class SCPDeviceManagerDiscovery : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

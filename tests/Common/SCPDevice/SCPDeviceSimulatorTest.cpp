@@ -1,5 +1,5 @@
-// The connection against the processor simulator (tests/sim) on a loopback address of the test's own; run inside
-// a network namespace (unshare -n).
+// The connection against the processor simulator (tests/sim) on a loopback address of the test's own; run
+// inside a network namespace (unshare -n).
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -15,7 +15,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-class SCPDeviceSimulator : public SCPDeviceTest {
+class SCPDeviceSimulator : public SCPDeviceTest
+{
 protected:
     std::string address() const
     {
@@ -64,12 +65,13 @@ TEST_F(SCPDeviceSimulator, HandshakeAndKeepalive)
     EXPECT_EQ(0u, sim->command("wait-event ^scp close 5000").rfind("ok", 0));
 }
 
-struct FaultCase {
+struct FaultCase
+{
     const char* name;
     uint32_t clockScale;
     std::vector<std::string> options;
     bool handshake;
-    double minMs;  // device ms from the start of the silence (TCP connect, or the handshake) to the report
+    double minMs; // device ms from the start of the silence (TCP connect, or the handshake) to the report
     double maxMs;
 };
 

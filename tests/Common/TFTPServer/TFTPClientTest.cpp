@@ -27,23 +27,24 @@ using Bytes = std::vector<unsigned char>;
 
 const size_t kSizes[] = {0, 1, 511, 512, 513, 1u << 20, 10u << 20};
 
-struct Client {
+struct Client
+{
     const char* name;
     // Placeholders: {port}, {remote}, {local}.
     std::vector<std::string> get;
     std::vector<std::string> put;
 };
 
-const Client kCurl = {"curl",
-                      {"curl", "-sS", "--tftp-no-options", "-o", "{local}", "tftp://127.0.0.1:{port}/{remote}"},
-                      {"curl", "-sS", "--tftp-no-options", "-T", "{local}", "tftp://127.0.0.1:{port}/{remote}"}};
+const Client kCurl = {
+    "curl",
+    {"curl", "-sS", "--tftp-no-options", "-o", "{local}", "tftp://127.0.0.1:{port}/{remote}"},
+    {"curl", "-sS", "--tftp-no-options", "-T", "{local}", "tftp://127.0.0.1:{port}/{remote}"}};
 // With options (tsize and blksize 1024) the server answers without OACK, so
 // the transfer falls back to 512-byte blocks (RFC 2347).
-const Client kCurlOptions = {"curl with options",
-                             {"curl", "-sS", "--tftp-blksize", "1024", "-o", "{local}",
-                              "tftp://127.0.0.1:{port}/{remote}"},
-                             {"curl", "-sS", "--tftp-blksize", "1024", "-T", "{local}",
-                              "tftp://127.0.0.1:{port}/{remote}"}};
+const Client kCurlOptions = {
+    "curl with options",
+    {"curl", "-sS", "--tftp-blksize", "1024", "-o", "{local}", "tftp://127.0.0.1:{port}/{remote}"},
+    {"curl", "-sS", "--tftp-blksize", "1024", "-T", "{local}", "tftp://127.0.0.1:{port}/{remote}"}};
 const Client kTftpHpa = {"tftp-hpa",
                          {"tftp", "-m", "binary", "127.0.0.1", "{port}", "-c", "get", "{remote}", "{local}"},
                          {"tftp", "-m", "binary", "127.0.0.1", "{port}", "-c", "put", "{local}", "{remote}"}};
@@ -66,13 +67,13 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 
 // Runs the client with its output in `output` (when given); answers its exit
 // status, or -1 when it had to be killed.
-int run(const std::vector<std::string>& pattern, uint16_t port, const std::string& remote, const std::string& local,
-        const std::string& output = "/dev/null")
+int run(const std::vector<std::string>& pattern, uint16_t port, const std::string& remote,
+        const std::string& local, const std::string& output = "/dev/null")
 {
     std::vector<std::string> args;
     for (const std::string& a : pattern)
-        args.push_back(replaceAll(replaceAll(replaceAll(a, "{port}", std::to_string(port)), "{remote}", remote),
-                                  "{local}", local));
+        args.push_back(replaceAll(
+            replaceAll(replaceAll(a, "{port}", std::to_string(port)), "{remote}", remote), "{local}", local));
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(&a[0]);
@@ -125,7 +126,8 @@ std::string md5(const Bytes& bytes)
     return text;
 }
 
-class TFTPClient : public TFTPFixture {
+class TFTPClient : public TFTPFixture
+{
 protected:
     void SetUp() override
     {
@@ -186,7 +188,8 @@ protected:
         const int status = run(client.get, m_port, "missing", local, log);
         const Bytes said = readFile(log);
         // tftp-hpa reports the error but exits with 0.
-        EXPECT_TRUE(status != 0 || std::string(said.begin(), said.end()).find("Error code 1") != std::string::npos)
+        EXPECT_TRUE(status != 0 ||
+                    std::string(said.begin(), said.end()).find("Error code 1") != std::string::npos)
             << std::string(said.begin(), said.end());
         ASSERT_TRUE(m_observer.waitForEvents(1));
         EXPECT_EQ(m_observer.events()[0].kind, TFTPEvent::Error);
@@ -206,17 +209,29 @@ protected:
     std::string m_dir;
 };
 
-TEST_F(TFTPClient, CurlWithoutOptions) { fetchAndUpload(kCurl); }
-TEST_F(TFTPClient, CurlWithOptions) { fetchAndUpload(kCurlOptions); }
-TEST_F(TFTPClient, TftpHpa) { fetchAndUpload(kTftpHpa); }
-TEST_F(TFTPClient, Atftp) { fetchAndUpload(kAtftp); }
+TEST_F(TFTPClient, CurlWithoutOptions)
+{
+    fetchAndUpload(kCurl);
+}
+TEST_F(TFTPClient, CurlWithOptions)
+{
+    fetchAndUpload(kCurlOptions);
+}
+TEST_F(TFTPClient, TftpHpa)
+{
+    fetchAndUpload(kTftpHpa);
+}
+TEST_F(TFTPClient, Atftp)
+{
+    fetchAndUpload(kAtftp);
+}
 
 TEST_F(TFTPClient, CurlErrors)
 {
     errors(kCurl);
     // curl names the TFTP errors by exit code: 68 file not found.
     m_server.reset();
-        RecordingObserver observer;
+    RecordingObserver observer;
     m_server = openServer(&observer, 1000);
     EXPECT_EQ(run(kCurl.get, m_port, "missing", m_dir + "/x"), 68);
     const std::string source = m_dir + "/big2";
@@ -224,7 +239,13 @@ TEST_F(TFTPClient, CurlErrors)
     EXPECT_EQ(run(kCurl.put, m_port, "big2", source), 70) << "70: disk full";
     m_server.reset();
 }
-TEST_F(TFTPClient, TftpHpaErrors) { errors(kTftpHpa); }
-TEST_F(TFTPClient, AtftpErrors) { errors(kAtftp); }
+TEST_F(TFTPClient, TftpHpaErrors)
+{
+    errors(kTftpHpa);
+}
+TEST_F(TFTPClient, AtftpErrors)
+{
+    errors(kAtftp);
+}
 
 } // namespace

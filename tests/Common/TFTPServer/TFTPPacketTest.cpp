@@ -22,7 +22,8 @@ TEST(TFTPPacket, ParseRequestTable)
 {
     const std::string op1("\0\1", 2);
     const std::string op2("\0\2", 2);
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::string bytes;
         int result;

@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <sys/socket.h>
+#include <thread>
 
 namespace {
 
@@ -17,14 +17,16 @@ std::string u16(uint16_t v)
     return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
 }
 
-struct ErrorCase {
+struct ErrorCase
+{
     const char* what;
     std::string packet;
     int code;
     const char* text;
 };
 
-class TFTPRawPacket : public TFTPFixture {
+class TFTPRawPacket : public TFTPFixture
+{
 protected:
     void SetUp() override
     {
@@ -248,7 +250,8 @@ TEST_F(TFTPRawPacket, ErrorConnectorAnswersAnyDatagramWithIllegalOperation)
 TEST_F(TFTPRawPacket, OtherHostGetsAccessViolation)
 {
     RawPeer stranger(tftpIpv4(127, 0, 0, 2));
-    for (const std::string& request : {tftpRequest(1, "f", "octet"), tftpRequest(2, "f", "octet"), tftpAck(1)}) {
+    for (const std::string& request :
+         {tftpRequest(1, "f", "octet"), tftpRequest(2, "f", "octet"), tftpAck(1)}) {
         stranger.sendTo(m_port, request);
         Datagram d;
         ASSERT_TRUE(stranger.receive(&d));

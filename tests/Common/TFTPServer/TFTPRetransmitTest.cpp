@@ -5,7 +5,8 @@
 
 namespace {
 
-class TFTPRetransmit : public TFTPFixture {
+class TFTPRetransmit : public TFTPFixture
+{
 protected:
     void SetUp() override
     {

@@ -48,7 +48,9 @@ bool upload(const netc_addr& local, uint16_t port, const std::string& name, cons
     }
 }
 
-class TFTPServerConcurrency : public TFTPFixture {};
+class TFTPServerConcurrency : public TFTPFixture
+{
+};
 
 TEST_F(TFTPServerConcurrency, ParallelReadsWritesAndTableChanges)
 {
@@ -87,7 +89,8 @@ TEST_F(TFTPServerConcurrency, ParallelReadsWritesAndTableChanges)
     EXPECT_EQ(good.load(), 6);
     ASSERT_TRUE(observer.waitForEvents(6));
     for (int i = 1; i < 6; i += 2)
-        EXPECT_EQ(server->getFile("up" + std::to_string(i)), pattern(3000 + static_cast<size_t>(i), static_cast<unsigned>(i)));
+        EXPECT_EQ(server->getFile("up" + std::to_string(i)),
+                  pattern(3000 + static_cast<size_t>(i), static_cast<unsigned>(i)));
 }
 
 TEST_F(TFTPServerConcurrency, DeletionDuringTransfersCallsNoObserver)

@@ -8,7 +8,9 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-class TFTPServerTable : public TFTPFixture {};
+class TFTPServerTable : public TFTPFixture
+{
+};
 
 TEST_F(TFTPServerTable, SetGetRemoveAndList)
 {

@@ -10,7 +10,8 @@
 
 namespace {
 
-class AddressName : public ::testing::Test {
+class AddressName : public ::testing::Test
+{
 protected:
     VeskMemAPI api;
 };
@@ -31,7 +32,8 @@ TEST_F(AddressName, TableIsCompleteAndUnique)
 
 TEST_F(AddressName, Lookups)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         int address;
     } cases[] = {
@@ -102,8 +104,8 @@ TEST_F(AddressName, StringAndReadOnlyPredicates)
     }
     EXPECT_EQ(texts, 13);
     EXPECT_EQ(readOnly, 5);
-    for (int a : {SMD_ITEM_UID_ChProcInName, SMD_ITEM_UID_MonMtrxCueSourceLabel, SMD_ITEM_UID_InPatchDanteDescript,
-                  SMD_ITEM_UID_DevNickName}) {
+    for (int a : {SMD_ITEM_UID_ChProcInName, SMD_ITEM_UID_MonMtrxCueSourceLabel,
+                  SMD_ITEM_UID_InPatchDanteDescript, SMD_ITEM_UID_DevNickName}) {
         EXPECT_TRUE(api.isString(a, 3, 0)) << a;
     }
     EXPECT_FALSE(api.isString(SMD_ITEM_UID_ChProcInSourceSel, 0, 0));

@@ -16,7 +16,7 @@ namespace {
 
 using Call = RecordingDeviceModel::Call;
 
-const std::vector<int> kCopyList = {87,  88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98, 99,
+const std::vector<int> kCopyList = {87,  88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98,  99,
                                     100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 116};
 const std::vector<int> kInitOnly = {80, 112, 113, 154};
 
@@ -28,7 +28,8 @@ int elements(int address)
 
 using Channel = std::map<std::pair<int, int>, int>; // (address, y) -> value
 
-class ChannelEdit : public ::testing::Test {
+class ChannelEdit : public ::testing::Test
+{
 protected:
     Channel read(const std::vector<int>& addresses, int ch) const
     {
@@ -129,8 +130,8 @@ TEST_F(ChannelEdit, InitRestoresStartUpValuesNameAndReleasesInsertSends)
     ASSERT_TRUE(api.setString(79, 3, 0, "Changed"));
     ASSERT_NE(read(initList, 3), startUp);
     // Insert send of channel 3 is menu ID 100; 101 is channel 4's.
-    const std::vector<std::tuple<int, int, int>> patches = {
-        {162, 1, 101}, {162, 2, 100}, {162, 5, 100}, {165, 0, 100}, {168, 7, 100}, {168, 9, 100}};
+    const std::vector<std::tuple<int, int, int>> patches = {{162, 1, 101}, {162, 2, 100}, {162, 5, 100},
+                                                            {165, 0, 100}, {168, 7, 100}, {168, 9, 100}};
     for (const auto& [address, x, value] : patches) {
         ASSERT_TRUE(api.setValue(address, x, 0, value));
     }
@@ -144,8 +145,8 @@ TEST_F(ChannelEdit, InitRestoresStartUpValuesNameAndReleasesInsertSends)
 
     EXPECT_EQ(read(initList, 3), startUp);
     EXPECT_EQ(api.getString(79, 3, 0, nullptr), name3);
-    const std::vector<std::tuple<int, int, int>> after = {
-        {162, 1, 101}, {162, 2, 0}, {162, 5, 100}, {165, 0, 0}, {168, 7, 0}, {168, 9, 100}};
+    const std::vector<std::tuple<int, int, int>> after = {{162, 1, 101}, {162, 2, 0}, {162, 5, 100},
+                                                          {165, 0, 0},   {168, 7, 0}, {168, 9, 100}};
     for (const auto& [address, x, value] : after) {
         EXPECT_EQ(api.getValue(address, x, 0, nullptr), value) << address << " " << x;
     }

@@ -15,7 +15,8 @@ namespace {
 
 constexpr int kRounds = 400;
 
-struct CountingStatus : IVeskDeviceStatusObserver, IVeskMeterObserver {
+struct CountingStatus : IVeskDeviceStatusObserver, IVeskMeterObserver
+{
     void updateRunMode() override { ++calls; }
     void updateError() override { ++calls; }
     void updateFs() override { ++calls; }

@@ -29,12 +29,21 @@ class StatusLog : public IVeskDeviceStatusObserver,
                   public IVeskRunStatusObserver,
                   public IVeskDanteStatusObserver,
                   public IVeskSynchronizeObserver,
-                  public IVeskFirmwareUpdateObserver {
+                  public IVeskFirmwareUpdateObserver
+{
 public:
-    explicit StatusLog(const RecordingDeviceModel& model) : m_model(model) {}
+    explicit StatusLog(const RecordingDeviceModel& model)
+        : m_model(model)
+    {
+    }
 
-    struct Meter : IVeskMeterObserver {
-        Meter(StatusLog& log, std::string name) : log(log), name(std::move(name)) {}
+    struct Meter : IVeskMeterObserver
+    {
+        Meter(StatusLog& log, std::string name)
+            : log(log)
+            , name(std::move(name))
+        {
+        }
         void updateMeter() override { log.add("updateMeter " + name); }
         StatusLog& log;
         std::string name;
@@ -86,7 +95,8 @@ std::vector<std::string> names(const std::vector<Call>& calls)
     return out;
 }
 
-class DeviceModelConnection : public ::testing::Test {
+class DeviceModelConnection : public ::testing::Test
+{
 protected:
     void setAllObservers()
     {
@@ -189,8 +199,9 @@ TEST_F(DeviceModelConnection, DisconnectAnnouncesOfflineAndKeepsErrors)
 
     api.disconnectDeviceModel();
     std::vector<std::string> expected = kDeviceStatus;
-    for (const char* n : {"updateRunStatus", "updateDanteLockStatus", "updateMeter monitor", "updateMeter channel",
-                          "updateMeter gainReduction", "updateMeter compressorOutput"}) {
+    for (const char* n :
+         {"updateRunStatus", "updateDanteLockStatus", "updateMeter monitor", "updateMeter channel",
+          "updateMeter gainReduction", "updateMeter compressorOutput"}) {
         expected.push_back(n);
     }
     EXPECT_EQ(log.names(), expected);
@@ -255,7 +266,8 @@ TEST_F(DeviceModelConnection, PassThroughOnlineAndOffline)
     a.compressorOutputMeter = {5};
     model.setAnswers(a);
 
-    struct Row {
+    struct Row
+    {
         const char* call;
         std::function<void()> run;
     };
@@ -277,7 +289,8 @@ TEST_F(DeviceModelConnection, PassThroughOnlineAndOffline)
         {"startCompressorOutputMeter", [&] { api.startCompressorOutputMeter(30); }},
         {"getCompressorOutputMeter", [&] { vec(api.getCompressorOutputMeter()); }},
         {"stopCompressorOutputMeter", [&] { api.stopCompressorOutputMeter(); }},
-        {"getDeviceMACAddress", [&] {
+        {"getDeviceMACAddress",
+         [&] {
              const unsigned char* mac = api.getDeviceMACAddress();
              num(mac != nullptr ? mac[5] : -1);
          }},
@@ -314,9 +327,9 @@ TEST_F(DeviceModelConnection, PassThroughOnlineAndOffline)
         ASSERT_EQ(calls.size(), before + 1);
         EXPECT_EQ(calls.back().name, r.call);
     }
-    EXPECT_EQ(results, (std::vector<std::string>{"2", "1", "1", "1", "85", "1.2.3", "vesk-1", "normal", "7", "48kHz",
-                                                 "locked", "ok", "fail", "3", "1", "5", "1", "writing", "1", "1",
-                                                 "1"}));
+    EXPECT_EQ(results, (std::vector<std::string>{"2",      "1", "1",     "1",       "85", "1.2.3", "vesk-1",
+                                                 "normal", "7", "48kHz", "locked",  "ok", "fail",  "3",
+                                                 "1",      "5", "1",     "writing", "1",  "1",     "1"}));
     EXPECT_EQ(model.calls("setDeviceRunMode").front().text, "emergency");
     EXPECT_EQ(model.calls("startMonitorMeter").front().ints, std::vector<int>{30});
 
@@ -328,8 +341,8 @@ TEST_F(DeviceModelConnection, PassThroughOnlineAndOffline)
     }
     EXPECT_TRUE(model.calls().empty());
     // Kept errors: the model had 5 and 1.
-    EXPECT_EQ(results, (std::vector<std::string>{"0", "0", "0", "0", "-1", "", "", "", "0", "", "", "", "", "0", "0",
-                                                 "5", "0", "", "1", "0", "0"}));
+    EXPECT_EQ(results, (std::vector<std::string>{"0", "0", "0", "0", "-1", "",  "", "",  "0", "", "",
+                                                 "",  "",  "0", "0", "5",  "0", "", "1", "0", "0"}));
 }
 
 TEST_F(DeviceModelConnection, ForwardingBracketSurvivesTheConnection)
@@ -354,7 +367,8 @@ TEST_F(DeviceModelConnection, ForwardingBracketSurvivesTheConnection)
 
 using CellSet = std::set<std::tuple<int, int, int>>; // address, x, y
 
-class MatrixBlock : public ::testing::Test {
+class MatrixBlock : public ::testing::Test
+{
 protected:
     // Every cell of the two matrices and the strip mix that holds 1.
     CellSet onCells() const
@@ -390,7 +404,8 @@ protected:
 TEST_F(MatrixBlock, QuickAssignAndRectangles)
 {
     ASSERT_EQ(api.getValue(177, 0, 0, nullptr), 1);
-    struct Case {
+    struct Case
+    {
         const char* name;
         MatrixType type;
         MatrixSetType set;
@@ -398,17 +413,47 @@ TEST_F(MatrixBlock, QuickAssignAndRectangles)
         CellSet expected;
     };
     const Case cases[] = {
-        {"quick assign diagonal right runs by rows", MatrixType::Monitor, MatrixSetType::QuickAssign, 0, 2, 3, 10,
+        {"quick assign diagonal right runs by rows",
+         MatrixType::Monitor,
+         MatrixSetType::QuickAssign,
+         0,
+         2,
+         3,
+         10,
          {{18, 0, 2}, {18, 1, 3}, {18, 2, 4}, {18, 3, 5}}},
-        {"quick assign diagonal left", MatrixType::Monitor, MatrixSetType::QuickAssign, 1, 5, 3, 0,
+        {"quick assign diagonal left",
+         MatrixType::Monitor,
+         MatrixSetType::QuickAssign,
+         1,
+         5,
+         3,
+         0,
          {{18, 1, 5}, {18, 2, 4}, {18, 3, 3}}},
-        {"quick assign one row", MatrixType::Speaker, MatrixSetType::QuickAssign, 4, 1, 4, 3,
+        {"quick assign one row",
+         MatrixType::Speaker,
+         MatrixSetType::QuickAssign,
+         4,
+         1,
+         4,
+         3,
          {{136, 4, 1}, {136, 4, 2}, {136, 4, 3}}},
         {"quick assign one row backwards", MatrixType::Monitor, MatrixSetType::QuickAssign, 4, 3, 4, 1, {}},
-        {"quick assign one column, into the strips", MatrixType::Monitor, MatrixSetType::QuickAssign, 30, 7, 33, 7,
+        {"quick assign one column, into the strips",
+         MatrixType::Monitor,
+         MatrixSetType::QuickAssign,
+         30,
+         7,
+         33,
+         7,
          {{18, 30, 7}, {18, 31, 7}, {21, 0, 7}, {21, 1, 7}}},
         {"quick assign rows backwards", MatrixType::Monitor, MatrixSetType::QuickAssign, 5, 2, 2, 2, {}},
-        {"on rectangle, columns either way", MatrixType::Monitor, MatrixSetType::On, 1, 3, 2, 2,
+        {"on rectangle, columns either way",
+         MatrixType::Monitor,
+         MatrixSetType::On,
+         1,
+         3,
+         2,
+         2,
          {{18, 1, 2}, {18, 1, 3}, {18, 2, 2}, {18, 2, 3}}},
         {"on rows backwards", MatrixType::Monitor, MatrixSetType::On, 5, 0, 2, 1, {}},
     };

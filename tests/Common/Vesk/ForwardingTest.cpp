@@ -14,7 +14,8 @@ Call set(int address, int x, int y, int value)
     return {"setValue", {address, x, y, value}, ""};
 }
 
-class Forwarding : public ::testing::Test {
+class Forwarding : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -44,7 +45,7 @@ TEST_F(Forwarding, ConnectingSetsTheObserver)
 TEST_F(Forwarding, SingleCellsAreSentAsStored)
 {
     ASSERT_TRUE(api.setValue(113, 3, 0, 191)); // interface index 191: stored 2
-    ASSERT_TRUE(api.setValue(4, 1, 0, 999));   // clipped to 240
+    ASSERT_TRUE(api.setValue(4, 1, 0, 999)); // clipped to 240
     ASSERT_TRUE(api.setValue(96, 2, 3, 136));
     ASSERT_TRUE(api.setValue(113, 3, 0, 191)); // unchanged: nothing sent
     EXPECT_EQ(sent(), (std::vector<Call>{set(113, 3, 0, 2), set(4, 1, 0, 240), set(96, 2, 3, 10000)}));
@@ -97,6 +98,18 @@ TEST_F(Forwarding, OffWhileTerminatedButStillNotifies)
     EXPECT_EQ(sent().size(), 3u);
 }
 
+TEST_F(Forwarding, CancelledBracketResumesWithoutPushing)
+{
+    api.updateDeviceTerminate();
+    ASSERT_TRUE(api.setValue(113, 1, 0, 10));
+    api.updateDeviceCancel();
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(model.calls("updateAll").empty());
+    EXPECT_EQ(model.calls("resumeReceive").size(), 1u);
+    ASSERT_TRUE(api.setValue(113, 1, 0, 11));
+    EXPECT_EQ(sent().size(), 1u);
+}
+
 TEST_F(Forwarding, FlagSurvivesReconnection)
 {
     api.disconnectDeviceModel();
@@ -117,7 +130,7 @@ TEST_F(Forwarding, RelationRuleChangesAreNotSent)
     const int on = api.getValue(61, 2, 0, nullptr);
     ASSERT_TRUE(api.setValue(61, 2, 0, on == 0 ? 1 : 0));
     EXPECT_EQ(api.getValue(62, 2, 0, nullptr), on == 0 ? 1 : 0); // the rule mirrored it
-    EXPECT_EQ(mirror.count(), 1u);                               // and its observers heard of it
+    EXPECT_EQ(mirror.count(), 1u); // and its observers heard of it
     EXPECT_EQ(sent(), (std::vector<Call>{set(61, 2, 0, on == 0 ? 1 : 0)}));
 }
 

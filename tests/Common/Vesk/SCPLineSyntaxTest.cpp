@@ -16,7 +16,8 @@ using Tokens = std::vector<std::string>;
 
 TEST(SCPLineSyntax, SplitsLines)
 {
-    const struct {
+    const struct
+    {
         std::string line;
         Tokens tokens;
     } cases[] = {
@@ -41,7 +42,7 @@ TEST(SCPLineSyntax, SplitsLines)
         {R"("a\"")", {"a\""}},
         {R"("a\" b)", {"a\" b"}},
         {"", {}},
-        {"a\tb c", {"a\tb", "c"}},        // only the space separates
+        {"a\tb c", {"a\tb", "c"}}, // only the space separates
         {R"(a"b c\"d)", {"a\"b", "c\\\"d"}}, // quotes and escapes mean nothing inside an unquoted token
         {std::string("a\0b c", 5), {std::string("a\0b", 3), "c"}},
         {R"(set "a b" 1)", {"set", "a b", "1"}},
@@ -66,7 +67,8 @@ TEST(SCPLineSyntax, NeverReadsPastTheLine)
 
 TEST(SCPLineSyntax, EscapesTexts)
 {
-    const struct {
+    const struct
+    {
         std::string text;
         std::string escaped;
     } cases[] = {
@@ -101,13 +103,14 @@ TEST(SCPLineSyntax, EscapeThenSplitRoundTrips)
         const Tokens tokens = splitSCPLine(line);
         ASSERT_EQ(tokens.size(), 5u) << escaped;
         EXPECT_EQ(tokens[4], text) << escaped;
-        EXPECT_EQ(splitSCPLine(quoteSCPText(text) + " tail"), (Tokens {text, "tail"})) << escaped;
+        EXPECT_EQ(splitSCPLine(quoteSCPText(text) + " tail"), (Tokens{text, "tail"})) << escaped;
     }
 }
 
 TEST(SCPLineSyntax, ReadsDecimalLikeAtoiAndSaturates)
 {
-    const struct {
+    const struct
+    {
         std::string token;
         int value;
     } cases[] = {
@@ -126,7 +129,10 @@ TEST(SCPLineSyntax, ReadsDecimalLikeAtoiAndSaturates)
         {"-2147483648", INT_MIN},
         {"-2147483649", INT_MIN},
         {"-99999999999999999999999999", INT_MIN},
-        {std::string("1\0" "2", 3), 1},
+        {std::string("1\0"
+                     "2",
+                     3),
+         1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(readSCPInt(c.token), c.value) << c.token;
@@ -135,7 +141,8 @@ TEST(SCPLineSyntax, ReadsDecimalLikeAtoiAndSaturates)
 
 TEST(SCPLineSyntax, ReadsHexLikeScanfAndSaturates)
 {
-    const struct {
+    const struct
+    {
         std::string token;
         int value;
     } cases[] = {

@@ -22,9 +22,10 @@ std::set<int> addresses(const SCPAddressTable& table)
     return out;
 }
 
-const SCPAddressTable* const kAddressTables[] = { &g_scpAddressMap, &g_scpHexAddressMap,
-    &g_scpEffectOrderAddressMap, &g_scpLibIndexAddressMap, &g_scpColorAddressMap, &g_scpStringAddressMap,
-    &g_scpReadOnlyAddressMap, &g_scpStatusPollMap, &g_scpSceneStatusPollMap };
+const SCPAddressTable* const kAddressTables[] = {
+    &g_scpAddressMap,         &g_scpHexAddressMap,   &g_scpEffectOrderAddressMap,
+    &g_scpLibIndexAddressMap, &g_scpColorAddressMap, &g_scpStringAddressMap,
+    &g_scpReadOnlyAddressMap, &g_scpStatusPollMap,   &g_scpSceneStatusPollMap};
 
 TEST(SCPVocabulary, TableCounts)
 {
@@ -62,7 +63,7 @@ TEST(SCPVocabulary, EntriesMatchTheParameterAddresses)
         EXPECT_EQ(api.getAddressName(e.partner), std::string("SMD_ITEM_UID_") + e.partnerItem);
         EXPECT_NE(std::strstr(e.item, "ForGui"), nullptr) << e.item;
     }
-    for (const SCPPasteKeyTable* table : { &g_chProcPasteKeyMap, &g_spManagePasteKeyMap }) {
+    for (const SCPPasteKeyTable* table : {&g_chProcPasteKeyMap, &g_spManagePasteKeyMap}) {
         for (const SCPPasteKeyEntry& e : *table) {
             EXPECT_EQ(api.getAddressName(e.address), std::string("SMD_ITEM_UID_") + e.item);
         }
@@ -88,14 +89,13 @@ TEST(SCPVocabulary, ParametersWithoutAnAddress)
         EXPECT_EQ(valued.count(e.address), 1u) << e.address;
         partners.insert(e.partner);
     }
-    EXPECT_EQ(partners, (std::set<int> { 35, 43, 61, 64, 68, 81, 83, 85, 190, 197 }));
+    EXPECT_EQ(partners, (std::set<int>{35, 43, 61, 64, 68, 81, 83, 85, 190, 197}));
     std::set<int> neverOnTheWire;
     std::set_difference(none.begin(), none.end(), partners.begin(), partners.end(),
-        std::inserter(neverOnTheWire, neverOnTheWire.end()));
-    EXPECT_EQ(neverOnTheWire,
-        (std::set<int> {
-            1, 3, 5, 8, 10, 11, 23, 24, 25, 29, 37, 38, 39, 45, 48, 66, 123, 124, 146, 147, 174, 175 }));
-    for (int a : { 199, 200, -1 }) {
+                        std::inserter(neverOnTheWire, neverOnTheWire.end()));
+    EXPECT_EQ(neverOnTheWire, (std::set<int>{1,  3,  5,  8,  10, 11,  23,  24,  25,  29,  37,
+                                             38, 39, 45, 48, 66, 123, 124, 146, 147, 174, 175}));
+    for (int a : {199, 200, -1}) {
         for (const SCPAddressTable* table : kAddressTables) {
             EXPECT_FALSE(table->contains(a));
             EXPECT_EQ(table->addressText(a), nullptr);
@@ -119,13 +119,13 @@ TEST(SCPVocabulary, OverlapsBetweenTables)
             repeated.push_back(all[i]);
         }
     }
-    EXPECT_EQ(repeated, std::vector<int> { 79 });
+    EXPECT_EQ(repeated, std::vector<int>{79});
 
     // Read-only entries carry the same text as their int or hex entry.
-    EXPECT_EQ(addresses(g_scpReadOnlyAddressMap), (std::set<int> { 179, 180, 181, 182, 183, 187, 189 }));
+    EXPECT_EQ(addresses(g_scpReadOnlyAddressMap), (std::set<int>{179, 180, 181, 182, 183, 187, 189}));
     for (const SCPAddressEntry& e : g_scpReadOnlyAddressMap) {
-        const char* text
-            = e.address == 189 ? g_scpHexAddressMap.addressText(189) : g_scpAddressMap.addressText(e.address);
+        const char* text =
+            e.address == 189 ? g_scpHexAddressMap.addressText(189) : g_scpAddressMap.addressText(e.address);
         ASSERT_NE(text, nullptr) << e.address;
         EXPECT_STREQ(e.text, text);
     }
@@ -152,7 +152,7 @@ TEST(SCPVocabulary, OverlapsBetweenTables)
     EXPECT_EQ(g_scpSceneStatusPollMap[g_scpSceneStatusPollMap.size() - 1].address, 119);
 
     // Every paste address but the effect order is an int parameter, and the two tables share none.
-    const std::set<int> effectOrder { 89 };
+    const std::set<int> effectOrder{89};
     std::set<int> chProc;
     for (const SCPPasteKeyEntry& e : g_chProcPasteKeyMap) {
         EXPECT_TRUE(g_scpAddressMap.contains(e.address) || effectOrder.count(e.address)) << e.address;
@@ -170,8 +170,8 @@ TEST(SCPVocabulary, PollCells)
     const struct
     {
         int address, xCount;
-    } cases[] = { { 49, 32 }, { 187, 16 }, { 179, 5 }, { 181, 4 }, { 182, 4 }, { 183, 4 }, { 184, 4 },
-        { 185, 4 }, { 186, 4 }, { 46, 1 }, { 188, 1 }, { 189, 1 } };
+    } cases[] = {{49, 32}, {187, 16}, {179, 5}, {181, 4}, {182, 4}, {183, 4},
+                 {184, 4}, {185, 4},  {186, 4}, {46, 1},  {188, 1}, {189, 1}};
     for (const auto& c : cases) {
         const SCPAddressEntry* e = g_scpStatusPollMap.find(c.address);
         ASSERT_NE(e, nullptr) << c.address;
@@ -203,9 +203,10 @@ TEST(SCPVocabulary, LookupsByAddressAndText)
     EXPECT_EQ(g_scpStringAddressMap.addressOf("Vesk:Current/ChProc/Name"), 79);
     EXPECT_EQ(g_scpAddressMap.addressOf("Vesk:Current/ChProc/Name"), 79);
     // Whole texts only, byte for byte.
-    for (const std::string& text : { std::string("vesk:current/chprocin/eq/freq"),
-             std::string("Vesk:Current/ChProcIn/EQ"), std::string("Vesk:Current/ChProcIn/EQ/Freq "),
-             std::string("Vesk:Current/ChProcIn/EQ/Freq\0", 30), std::string() }) {
+    for (const std::string& text :
+         {std::string("vesk:current/chprocin/eq/freq"), std::string("Vesk:Current/ChProcIn/EQ"),
+          std::string("Vesk:Current/ChProcIn/EQ/Freq "), std::string("Vesk:Current/ChProcIn/EQ/Freq\0", 30),
+          std::string()}) {
         EXPECT_EQ(g_scpAddressMap.addressOf(text), -1) << text;
         EXPECT_EQ(g_scpAddressMap.findText(text), nullptr) << text;
     }
@@ -226,16 +227,16 @@ TEST(SCPVocabulary, PasteKeys)
         const char* group;
         const char* key;
     } cases[] = {
-        { &g_chProcPasteKeyMap, 116, 0, "output", "pan" },
-        { &g_chProcPasteKeyMap, 100, 1, "eq3", "q_notch" },
-        { &g_chProcPasteKeyMap, 99, 1, "eq4", "q_shelv" },
-        { &g_chProcPasteKeyMap, 89, 0, "efford", "order" },
-        { &g_chProcPasteKeyMap, 96, 3, "eq4", "freq" },
-        { &g_chProcPasteKeyMap, 154, 0, "inst", "inpatch" },
-        { &g_spManagePasteKeyMap, 139, 0, "delay", "delay" },
-        { &g_spManagePasteKeyMap, 143, 1, "eq6", "q_shelv" },
-        { &g_spManagePasteKeyMap, 144, 3, "eq5", "q_notch" },
-        { &g_spManagePasteKeyMap, 145, 5, "eq6", "type" },
+        {&g_chProcPasteKeyMap, 116, 0, "output", "pan"},
+        {&g_chProcPasteKeyMap, 100, 1, "eq3", "q_notch"},
+        {&g_chProcPasteKeyMap, 99, 1, "eq4", "q_shelv"},
+        {&g_chProcPasteKeyMap, 89, 0, "efford", "order"},
+        {&g_chProcPasteKeyMap, 96, 3, "eq4", "freq"},
+        {&g_chProcPasteKeyMap, 154, 0, "inst", "inpatch"},
+        {&g_spManagePasteKeyMap, 139, 0, "delay", "delay"},
+        {&g_spManagePasteKeyMap, 143, 1, "eq6", "q_shelv"},
+        {&g_spManagePasteKeyMap, 144, 3, "eq5", "q_notch"},
+        {&g_spManagePasteKeyMap, 145, 5, "eq6", "type"},
     };
     for (const auto& c : cases) {
         const SCPPasteKeyEntry* e = c.table->find(c.address, c.y);
@@ -246,8 +247,7 @@ TEST(SCPVocabulary, PasteKeys)
     const struct
     {
         int address, y;
-    } absent[] = { { 117, 0 }, { 152, 0 }, { 89, 1 }, { 96, 4 }, { 100, 2 }, { 99, 2 }, { 116, 1 }, { -1, 0 },
-        { 200, 0 } };
+    } absent[] = {{117, 0}, {152, 0}, {89, 1}, {96, 4}, {100, 2}, {99, 2}, {116, 1}, {-1, 0}, {200, 0}};
     for (const auto& c : absent) {
         EXPECT_FALSE(g_chProcPasteKeyMap.contains(c.address, c.y)) << c.address << "/" << c.y;
         EXPECT_FALSE(g_spManagePasteKeyMap.contains(c.address, c.y)) << c.address << "/" << c.y;
@@ -264,10 +264,10 @@ TEST(SCPVocabulary, PasteKeys)
         return std::vector<std::string>(out.begin(), out.end());
     };
     EXPECT_EQ(groups(g_chProcPasteKeyMap),
-        (std::vector<std::string> { "comp", "efford", "eq", "eq1", "eq2", "eq3", "eq4", "fader", "hpf",
-            "inst", "lpf", "output", "phase", "source", "trim" }));
+              (std::vector<std::string>{"comp", "efford", "eq", "eq1", "eq2", "eq3", "eq4", "fader", "hpf",
+                                        "inst", "lpf", "output", "phase", "source", "trim"}));
     EXPECT_EQ(groups(g_spManagePasteKeyMap),
-        (std::vector<std::string> { "delay", "eq1", "eq2", "eq3", "eq4", "eq5", "eq6", "trim" }));
+              (std::vector<std::string>{"delay", "eq1", "eq2", "eq3", "eq4", "eq5", "eq6", "trim"}));
     // Each band of the speaker EQ has frequency, gain, peak Q, one shelving or notch Q, and type.
     for (int band = 1; band <= 6; ++band) {
         int pieces = 0;
@@ -280,20 +280,19 @@ TEST(SCPVocabulary, PasteKeys)
 
 TEST(SCPVocabulary, EffectOrderCode)
 {
-    EXPECT_EQ(scp::encodeEffectOrder({ 1, 2, 3, 4, 5 }), "FECIV");
-    EXPECT_EQ(scp::encodeEffectOrder({ 0, 6, -1, 5, 1 }),
-        "--"
-        "-VF");
-    int values[scp::kEffectOrderSlots] = { 9, 9, 9, 9, 9 };
+    EXPECT_EQ(scp::encodeEffectOrder({1, 2, 3, 4, 5}), "FECIV");
+    EXPECT_EQ(scp::encodeEffectOrder({0, 6, -1, 5, 1}), "--"
+                                                        "-VF");
+    int values[scp::kEffectOrderSlots] = {9, 9, 9, 9, 9};
     ASSERT_TRUE(scp::decodeEffectOrder("FXCIV", values));
-    EXPECT_EQ(std::vector<int>(values, values + 5), (std::vector<int> { 1, 0, 3, 4, 5 }));
+    EXPECT_EQ(std::vector<int>(values, values + 5), (std::vector<int>{1, 0, 3, 4, 5}));
     ASSERT_TRUE(scp::decodeEffectOrder("fe-Iv", values));
-    EXPECT_EQ(std::vector<int>(values, values + 5), (std::vector<int> { 0, 0, 0, 4, 0 }));
-    int untouched[scp::kEffectOrderSlots] = { 7, 7, 7, 7, 7 };
-    for (const char* text : { "FEC", "FECIVF", "" }) {
+    EXPECT_EQ(std::vector<int>(values, values + 5), (std::vector<int>{0, 0, 0, 4, 0}));
+    int untouched[scp::kEffectOrderSlots] = {7, 7, 7, 7, 7};
+    for (const char* text : {"FEC", "FECIVF", ""}) {
         EXPECT_FALSE(scp::decodeEffectOrder(text, untouched)) << text;
     }
-    EXPECT_EQ(std::vector<int>(untouched, untouched + 5), (std::vector<int> { 7, 7, 7, 7, 7 }));
+    EXPECT_EQ(std::vector<int>(untouched, untouched + 5), (std::vector<int>{7, 7, 7, 7, 7}));
 }
 
 TEST(SCPVocabulary, WordsAndFiles)
@@ -302,7 +301,7 @@ TEST(SCPVocabulary, WordsAndFiles)
     EXPECT_STREQ(scp::kIdentifyLine, "set IO:Event/Dev/Identify 0 0");
     EXPECT_STREQ(scp::kMatrixWords[static_cast<int>(VeskSCPDeviceModel::MatrixType::Speaker)], "Speaker");
     EXPECT_STREQ(scp::kMatrixOperationWords[static_cast<int>(VeskSCPDeviceModel::MatrixSetType::QuickAssign)],
-        "Quick Assign");
+                 "Quick Assign");
     EXPECT_EQ(scp::statusFieldOf("lockstatus"), scp::StatusField::LockStatus);
     EXPECT_EQ(scp::statusFieldOf("power2"), scp::StatusField::Power2);
     EXPECT_EQ(scp::statusFieldOf("Power2"), scp::StatusField::Count);
@@ -319,8 +318,7 @@ TEST(SCPVocabulary, WordsAndFiles)
     EXPECT_EQ(scp::snapshotFileName(-1), nullptr);
     EXPECT_EQ(scp::sceneFileIndex("scene_20"), 19);
     EXPECT_EQ(scp::snapshotFileIndex("snapshot_1"), 0);
-    for (const char* name :
-        { "scene_0", "scene_21", "scene_01", "scene_current", "snapshot_1", "scene_1 " }) {
+    for (const char* name : {"scene_0", "scene_21", "scene_01", "scene_current", "snapshot_1", "scene_1 "}) {
         EXPECT_EQ(scp::sceneFileIndex(name), -1) << name;
     }
     EXPECT_EQ(scp::snapshotFileIndex("scene_1"), -1);

@@ -16,7 +16,7 @@ TEST(SceneConcurrencyTest, SnapshotWrapperKeepsOtherThreadsOutUntilDeleted)
 {
     VeskMemAPI api;
     std::unique_ptr<ISnapshotManager> wrapper(api.getSceneIF()->getSnapshotIF());
-    std::atomic<bool> written { false };
+    std::atomic<bool> written{false};
     std::thread device([&] {
         api.setValue(kSnapshotItem, 0, 0, -90, false);
         written = true;
@@ -35,7 +35,7 @@ TEST(SceneConcurrencyTest, LibraryEditsAndSynchronisationRecordsInterleave)
 {
     VeskMemAPI api;
     ISceneManager* scenes = api.getSceneIF();
-    std::atomic<bool> stop { false };
+    std::atomic<bool> stop{false};
     std::thread device([&] {
         VeskSerialize serialize(&api);
         int round = 0;

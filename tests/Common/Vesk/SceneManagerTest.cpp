@@ -70,19 +70,13 @@ TEST_F(Library, RefusalsChangeNothing)
         const char* what;
         bool result;
     } cases[] = {
-        { "store into locked slot", scenes->store(0) },
-        { "remove locked", scenes->remove(0) },
-        { "rename locked", scenes->rename(0, "x") },
-        { "paste with nothing copied", scenes->paste(2) },
-        { "copy empty slot", scenes->copy(5) },
-        { "remove empty slot", scenes->remove(5) },
-        { "recall empty slot", scenes->recall(5) },
-        { "recall scene without data", scenes->recall(1) },
-        { "lock empty slot", scenes->lock(5, true) },
-        { "store index 20", scenes->store(20) },
-        { "store index -1", scenes->store(-1) },
-        { "empty index 20", scenes->empty(20, 0) },
-        { "rename index 25", scenes->rename(25, "x") },
+        {"store into locked slot", scenes->store(0)}, {"remove locked", scenes->remove(0)},
+        {"rename locked", scenes->rename(0, "x")},    {"paste with nothing copied", scenes->paste(2)},
+        {"copy empty slot", scenes->copy(5)},         {"remove empty slot", scenes->remove(5)},
+        {"recall empty slot", scenes->recall(5)},     {"recall scene without data", scenes->recall(1)},
+        {"lock empty slot", scenes->lock(5, true)},   {"store index 20", scenes->store(20)},
+        {"store index -1", scenes->store(-1)},        {"empty index 20", scenes->empty(20, 0)},
+        {"rename index 25", scenes->rename(25, "x")},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(c.result) << c.what;
@@ -171,8 +165,7 @@ TEST_F(Library, OnlineStoreAndRecallOnlyAskTheProcessor)
     EXPECT_FALSE(scenes->store(0)); // locked: nothing sent
     EXPECT_TRUE(model.calls("storeScene").empty());
     EXPECT_TRUE(scenes->store(3));
-    EXPECT_EQ(
-        model.calls("storeScene"), (std::vector<RecordingDeviceModel::Call> { { "storeScene", { 3 }, "" } }));
+    EXPECT_EQ(model.calls("storeScene"), (std::vector<RecordingDeviceModel::Call>{{"storeScene", {3}, ""}}));
     EXPECT_EQ(nameOf(3), "-");
 
     ASSERT_TRUE(scenes->recall(0));
@@ -214,11 +207,9 @@ TEST_F(Library, OnlineEditsActLocallyThenTellTheProcessor)
             library.push_back(call);
     }
     const std::vector<RecordingDeviceModel::Call> expected = {
-        { "updateScene", { 5 }, "" },
-        { "renameScene", { 5 }, "Twenty characters" },
-        { "lockScene", { 5, 1 }, "" },
-        { "lockScene", { 5, 0 }, "" },
-        { "updateScene", { 5 }, "" },
+        {"updateScene", {5}, ""},  {"renameScene", {5}, "Twenty characters"},
+        {"lockScene", {5, 1}, ""}, {"lockScene", {5, 0}, ""},
+        {"updateScene", {5}, ""},
     };
     EXPECT_EQ(library, expected);
     EXPECT_EQ(nameOf(2), "Scene 3");

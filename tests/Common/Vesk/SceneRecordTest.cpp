@@ -14,12 +14,12 @@ using namespace scenetest;
 
 namespace {
 
-const std::vector<unsigned char> kEmptySceneRecord = { 0xf3, 0xf7, 0xf0, 0xe4, 0x08, 0x00, 0x00, 0x00 };
+const std::vector<unsigned char> kEmptySceneRecord = {0xf3, 0xf7, 0xf0, 0xe4, 0x08, 0x00, 0x00, 0x00};
 
 struct SyncRecords : ::testing::Test
 {
     VeskMemAPI api;
-    VeskSerialize serialize { &api };
+    VeskSerialize serialize{&api};
     SceneManager* scenes = api.getSceneManager();
 
     std::vector<unsigned char> sceneRecord(int n)
@@ -69,7 +69,7 @@ TEST_F(SyncRecords, LibrarySceneRecordLayoutAndSlotCheck)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 24)), "Chorus");
     // The current snapshot (255), then the stored snapshots in ascending memory index.
     size_t at = ownEnd;
-    for (int index : { 255, 0, 5 }) {
+    for (int index : {255, 0, 5}) {
         ASSERT_LT(at, record.size());
         EXPECT_EQ(record[at + 7], index);
         at += u32At(record, at);
@@ -129,7 +129,7 @@ TEST_F(SyncRecords, SnapshotCurrentIsBareOnWritingAndSkipsEightBytesOnReading)
     EXPECT_EQ(bare[7], 255);
 
     setRaw(api, kSnapshotItem, 6, 0);
-    std::vector<unsigned char> received = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    std::vector<unsigned char> received = {1, 2, 3, 4, 5, 6, 7, 8};
     received.insert(received.end(), bare.begin(), bare.end());
     VeskStream in;
     fill(in, received);
@@ -144,7 +144,7 @@ TEST_F(SyncRecords, LockedCurrentSnapshotNeitherBlocksASceneStoreNorASave)
 {
     VeskStream out;
     ASSERT_TRUE(serialize.getSnapshotData(0, out));
-    std::vector<unsigned char> received = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    std::vector<unsigned char> received = {1, 2, 3, 4, 5, 6, 7, 8};
     const std::vector<unsigned char> bare = bytesOf(out);
     received.insert(received.end(), bare.begin(), bare.end());
     received[8 + 5] |= 1; // lock flag
@@ -180,12 +180,12 @@ TEST_F(SyncRecords, MalformedRecordsAreRefusedWithoutChange)
         size_t at;
         unsigned value;
     } cases[] = {
-        { "record size below 8", 4, 7 },
-        { "data size 48", 8, 48 },
-        { "data size past the end", 8, 0x7FFFFFF0 },
-        { "current snapshot data size past the end", ownEnd, 0x10000000 },
-        { "current snapshot without data", ownEnd, 48 },
-        { "index for another slot", 12, 0x05002001 },
+        {"record size below 8", 4, 7},
+        {"data size 48", 8, 48},
+        {"data size past the end", 8, 0x7FFFFFF0},
+        {"current snapshot data size past the end", ownEnd, 0x10000000},
+        {"current snapshot without data", ownEnd, 48},
+        {"index for another slot", 12, 0x05002001},
     };
     for (const auto& c : cases) {
         std::vector<unsigned char> bad = good;
@@ -193,7 +193,7 @@ TEST_F(SyncRecords, MalformedRecordsAreRefusedWithoutChange)
         EXPECT_FALSE(putScene(1, bad)) << c.what;
         EXPECT_EQ(scenes->scenes().size(), 1u) << c.what;
     }
-    for (size_t cut : { size_t(4), size_t(20), size_t(60), ownEnd + 10, good.size() - 1 }) {
+    for (size_t cut : {size_t(4), size_t(20), size_t(60), ownEnd + 10, good.size() - 1}) {
         EXPECT_FALSE(
             putScene(1, std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(cut))))
             << cut;
@@ -218,14 +218,9 @@ TEST(RecordItemSets, MembershipFollowsTheItemLists)
         int address;
         bool setup, scene, snapshot;
     } cases[] = {
-        { 195, true, false, false },
-        { 194, false, true, false },
-        { 174, true, false, false },
-        { 175, false, true, false },
-        { 113, false, false, true },
-        { 177, false, true, false },
-        { 1, false, false, false },
-        { 199, false, false, false },
+        {195, true, false, false}, {194, false, true, false},  {174, true, false, false},
+        {175, false, true, false}, {113, false, false, true},  {177, false, true, false},
+        {1, false, false, false},  {199, false, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(VeskSerialize::isSetupParameter(c.address), c.setup) << c.address;

@@ -104,15 +104,11 @@ TEST_F(Snapshots, RefusalsChangeNothing)
         const char* what;
         bool result;
     } cases[] = {
-        { "store locked", manager->store(0) },
-        { "remove locked", manager->remove(0) },
-        { "rename locked", manager->rename(0, "x") },
-        { "paste nothing copied", manager->paste(1) },
-        { "recall empty slot", manager->recall(1) },
-        { "copy empty slot", manager->copy(1) },
-        { "lock empty slot", manager->lock(1, true) },
-        { "store index 20", manager->store(20) },
-        { "recall index -1", manager->recall(-1) },
+        {"store locked", manager->store(0)},         {"remove locked", manager->remove(0)},
+        {"rename locked", manager->rename(0, "x")},  {"paste nothing copied", manager->paste(1)},
+        {"recall empty slot", manager->recall(1)},   {"copy empty slot", manager->copy(1)},
+        {"lock empty slot", manager->lock(1, true)}, {"store index 20", manager->store(20)},
+        {"recall index -1", manager->recall(-1)},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(c.result) << c.what;
@@ -146,7 +142,7 @@ TEST_F(Snapshots, OnlineStoreAsksTheProcessorAndRecallAlsoActsLocally)
 
     ASSERT_TRUE(manager->recall(1));
     EXPECT_EQ(model.calls("recallSnapshot"),
-        (std::vector<RecordingDeviceModel::Call> { { "recallSnapshot", { 1 }, "" } }));
+              (std::vector<RecordingDeviceModel::Call>{{"recallSnapshot", {1}, ""}}));
     EXPECT_EQ(raw(api, kSnapshotItem, 3), -222);
     EXPECT_EQ(api.getValue(kRecentSnapshot, 0, 0, nullptr), 1);
 
@@ -169,10 +165,10 @@ TEST_F(Snapshots, OnlineStoreAsksTheProcessorAndRecallAlsoActsLocally)
             library.push_back(call);
     }
     const std::vector<RecordingDeviceModel::Call> expected = {
-        { "lockSnapshot", { 1, 0 }, "" },
-        { "updateSnapshot", { 7 }, "" },
-        { "renameSnapshot", { 7 }, "Twenty characters" },
-        { "updateSnapshot", { 7 }, "" },
+        {"lockSnapshot", {1, 0}, ""},
+        {"updateSnapshot", {7}, ""},
+        {"renameSnapshot", {7}, "Twenty characters"},
+        {"updateSnapshot", {7}, ""},
     };
     EXPECT_EQ(library, expected);
 }
@@ -183,8 +179,7 @@ TEST_F(Snapshots, TransferRecordsOfLibrarySlots)
     // An empty slot: checksum of the size word, then 8.
     VeskStream empty;
     ASSERT_TRUE(serialize.getSnapshotData(4, empty));
-    EXPECT_EQ(
-        bytesOf(empty), (std::vector<unsigned char> { 0xf3, 0xf7, 0xf0, 0xe4, 0x08, 0x00, 0x00, 0x00 }));
+    EXPECT_EQ(bytesOf(empty), (std::vector<unsigned char>{0xf3, 0xf7, 0xf0, 0xe4, 0x08, 0x00, 0x00, 0x00}));
 
     setRaw(api, kSnapshotItem, 0, -321);
     ASSERT_TRUE(manager->store(3));

@@ -1,5 +1,5 @@
-// User-assignable key functions: the 20 types, invalid codes, lamps and their refresh, and keys replaced while
-// they are in use.
+// User-assignable key functions: the 20 types, invalid codes, lamps and their refresh, and keys replaced
+// while they are in use.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +12,7 @@
 #include "RecordingValueObserver.h"
 #include "UACueMute.h"
 #include "UACustomFunction.h"
+#include "UAFunctionFactory.h"
 #include "UAGenericFunction.h"
 #include "UAHeadphoneMute.h"
 #include "UAHeadphoneSource.h"
@@ -30,7 +31,6 @@
 #include "UAVoiceOver.h"
 #include "UAVoiceOverStatus.h"
 #include "UAVoiceOverThrough.h"
-#include "UAFunctionFactory.h"
 #include "UserAssignable.h"
 #include "VeskMemAPI.h"
 
@@ -61,7 +61,8 @@ int lamp(VeskMemAPI& api, int key, bool* ok = nullptr)
 
 // One row per type: the code, the cell the key acts on (y 0), a value stored there first, the value the key
 // is operated with, then the cell and the lamp afterwards.
-struct TypeCase {
+struct TypeCase
+{
     int type;
     int index;
     const std::type_info* cls;
@@ -96,7 +97,8 @@ const TypeCase kTypes[] = {
     {20, 4, &typeid(UAGenericFunction), 191, 4, 0, 1, 1, 1, 4},
 };
 
-class KeyType : public ::testing::TestWithParam<TypeCase> {
+class KeyType : public ::testing::TestWithParam<TypeCase>
+{
 protected:
     VeskMemAPI api;
 };
@@ -138,9 +140,11 @@ INSTANTIATE_TEST_SUITE_P(AllTypes, KeyType, ::testing::ValuesIn(kTypes),
                              return "Type" + std::to_string(info.param.type);
                          });
 
-class UserAssignableKeys : public ::testing::Test {
+class UserAssignableKeys : public ::testing::Test
+{
 protected:
-    // The engine keeps one headphone source outside sum mode: two are selected in sum mode, which is then left.
+    // The engine keeps one headphone source outside sum mode: two are selected in sum mode, which is then
+    // left.
     void selectBoth(int a, int b)
     {
         ASSERT_TRUE(api.setValue(14, 0, 0, 1));
@@ -156,8 +160,12 @@ protected:
 
 TEST_F(UserAssignableKeys, InvalidCodesAreRefusedAndChangeNothing)
 {
-    const int codes[] = {code(21, 0), code(256, 3), code(0x7FFF, 1), static_cast<int>(0x80000000u),
-                         static_cast<int>(0xFFFF0001u), -1};
+    const int codes[] = {code(21, 0),
+                         code(256, 3),
+                         code(0x7FFF, 1),
+                         static_cast<int>(0x80000000u),
+                         static_cast<int>(0xFFFF0001u),
+                         -1};
     RecordingDeviceModel model;
     api.connectDeviceModel(&model);
     for (int c : codes) {

@@ -42,14 +42,16 @@
 
 namespace {
 
-struct ParseCase {
+struct ParseCase
+{
     std::shared_ptr<ValueToString> f;
     std::string text;
     int value;
     bool ok;
 };
 
-struct TextCase {
+struct TextCase
+{
     std::shared_ptr<ValueToString> f;
     int value;
     const char* text;
@@ -62,15 +64,31 @@ TEST(ValueFormatter, DisplayEdgeCases)
     auto level = std::make_shared<VTSLevel>();
     auto pan = std::make_shared<VTSPan>();
     const TextCase cases[] = {
-        {freq, 200, "20.0"},          {freq, 9999, "999.9"},        {freq, 10000, "1.00k"},
-        {freq, 99951, "10.00k"},      {freq, 99950, "9.99k"},       {freq, 100000, "10.0k"},
-        {freq, 200000, "20.0k"},      {ratio, 100, "1.00:1"},       {ratio, 999, "9.99:1"},
-        {ratio, 1000, "10:1"},        {ratio, 65535, "oo:1"},       {ratio, 70000, "oo:1"},
-        {level, -1351, "-oo"},        {level, -2000, "-oo"},        {level, -1350, "-135.0"},
-        {level, 0, "0.0"},            {level, 120, "12.0"},         {pan, -63, "L63"},
-        {pan, 0, "C"},                {pan, 5, "R5"},               {std::make_shared<VTSPart>(100), 5000, "50.00"},
-        {std::make_shared<VTSPart>(1000), 3148, "3.148"},           {std::make_shared<VTSPart>(0), 5, ""},
-        {std::make_shared<VTSOffOn>(), 2, ""},                      {std::make_shared<VTSOffOn>(), -1, ""},
+        {freq, 200, "20.0"},
+        {freq, 9999, "999.9"},
+        {freq, 10000, "1.00k"},
+        {freq, 99951, "10.00k"},
+        {freq, 99950, "9.99k"},
+        {freq, 100000, "10.0k"},
+        {freq, 200000, "20.0k"},
+        {ratio, 100, "1.00:1"},
+        {ratio, 999, "9.99:1"},
+        {ratio, 1000, "10:1"},
+        {ratio, 65535, "oo:1"},
+        {ratio, 70000, "oo:1"},
+        {level, -1351, "-oo"},
+        {level, -2000, "-oo"},
+        {level, -1350, "-135.0"},
+        {level, 0, "0.0"},
+        {level, 120, "12.0"},
+        {pan, -63, "L63"},
+        {pan, 0, "C"},
+        {pan, 5, "R5"},
+        {std::make_shared<VTSPart>(100), 5000, "50.00"},
+        {std::make_shared<VTSPart>(1000), 3148, "3.148"},
+        {std::make_shared<VTSPart>(0), 5, ""},
+        {std::make_shared<VTSOffOn>(), 2, ""},
+        {std::make_shared<VTSOffOn>(), -1, ""},
         {std::make_shared<ValueToString>(), -42, "-42"},
     };
     for (const TextCase& c : cases) {
@@ -86,17 +104,35 @@ TEST(ValueFormatter, ParseEdgeCases)
     auto knee = std::make_shared<VTSCompKnee>();
     auto base = std::make_shared<ValueToString>();
     const ParseCase cases[] = {
-        {freq, "1.5k", 15000, true},    {freq, "1.5K", 15, true},        {freq, "80", 800, true},
-        {freq, "abc", 0, false},        {freq, " 2.5k", 25000, true},    {freq, "inf", 0, false},
-        {freq, "0x10", 0, true},        {ratio, "4:1", 400, true},       {ratio, "OO", 65535, true},
-        {ratio, "inf:1", 65535, true},  {ratio, "2.5", 250, true},       {ratio, ":1", 0, false},
-        {level, "-INF", -1351, true},   {level, "-oo", -1351, true},     {level, "-6", -60, true},
-        {level, "x", 0, false},         {std::make_shared<VTSPart>(100), "12.5", 1250, true},
-        {knee, "soft3", 3, true},       {knee, "Soft 3", 0, false},      {knee, "HARD", 0, true},
-        {base, "12abc", 12, true},      {base, "abc", 0, false},         {base, "2147483648", 0, false},
-        {base, "-2147483648", INT_MIN, true},                            {base, "", 0, false},
-        {std::make_shared<VTSEqQ>(), "1e400", INT_MAX, true},             {std::make_shared<VTSEqQ>(), "-1e400", INT_MIN, true},
-        {std::make_shared<VTSEqQ>(), "0.0005", 1, true},                  {std::make_shared<VTSEqQ>(), "-0.0005", -1, true},
+        {freq, "1.5k", 15000, true},
+        {freq, "1.5K", 15, true},
+        {freq, "80", 800, true},
+        {freq, "abc", 0, false},
+        {freq, " 2.5k", 25000, true},
+        {freq, "inf", 0, false},
+        {freq, "0x10", 0, true},
+        {ratio, "4:1", 400, true},
+        {ratio, "OO", 65535, true},
+        {ratio, "inf:1", 65535, true},
+        {ratio, "2.5", 250, true},
+        {ratio, ":1", 0, false},
+        {level, "-INF", -1351, true},
+        {level, "-oo", -1351, true},
+        {level, "-6", -60, true},
+        {level, "x", 0, false},
+        {std::make_shared<VTSPart>(100), "12.5", 1250, true},
+        {knee, "soft3", 3, true},
+        {knee, "Soft 3", 0, false},
+        {knee, "HARD", 0, true},
+        {base, "12abc", 12, true},
+        {base, "abc", 0, false},
+        {base, "2147483648", 0, false},
+        {base, "-2147483648", INT_MIN, true},
+        {base, "", 0, false},
+        {std::make_shared<VTSEqQ>(), "1e400", INT_MAX, true},
+        {std::make_shared<VTSEqQ>(), "-1e400", INT_MIN, true},
+        {std::make_shared<VTSEqQ>(), "0.0005", 1, true},
+        {std::make_shared<VTSEqQ>(), "-0.0005", -1, true},
     };
     for (const ParseCase& c : cases) {
         bool ok = !c.ok;
@@ -120,11 +156,12 @@ TEST(ValueFormatter, ChkOverflowRoundsHalfAwayAndSaturates)
 TEST(ValueFormatter, EqTypeDependsOnBand)
 {
     VTSEQType f;
-    const struct {
+    const struct
+    {
         int y, value;
         const char* text;
-    } cases[] = {{0, 1, "Shelf"}, {3, 1, "Shelf"}, {1, 1, "Notch"}, {2, 1, "Notch"}, {1, 0, "Peak"},
-                 {4, 1, ""},      {-1, 0, ""},     {0, 2, ""}};
+    } cases[] = {{0, 1, "Shelf"}, {3, 1, "Shelf"}, {1, 1, "Notch"}, {2, 1, "Notch"},
+                 {1, 0, "Peak"},  {4, 1, ""},      {-1, 0, ""},     {0, 2, ""}};
     for (const auto& c : cases) {
         f.setCell(0, c.y);
         EXPECT_EQ(f.string(c.value, nullptr), c.text) << c.y << " " << c.value;
@@ -132,7 +169,8 @@ TEST(ValueFormatter, EqTypeDependsOnBand)
 }
 
 // The memory is needed by the formatters that read other parameters.
-class FormatterWithMemory : public ::testing::Test {
+class FormatterWithMemory : public ::testing::Test
+{
 protected:
     VeskMemAPI api;
 };
@@ -141,9 +179,9 @@ TEST_F(FormatterWithMemory, PanParserLimitsToTheItemRange)
 {
     VTSPan pan;
     const ParseCase cases[] = {
-        {nullptr, "L70", -63, true}, {nullptr, "r10", 10, true},  {nullptr, "C", 0, true},
-        {nullptr, "-20", -20, true}, {nullptr, "99", 63, true},   {nullptr, "x5", 5, false},
-        {nullptr, "L-3", 0, false},  {nullptr, "", 0, false},     {nullptr, "L", 0, false},
+        {nullptr, "L70", -63, true}, {nullptr, "r10", 10, true},   {nullptr, "C", 0, true},
+        {nullptr, "-20", -20, true}, {nullptr, "99", 63, true},    {nullptr, "x5", 5, false},
+        {nullptr, "L-3", 0, false},  {nullptr, "", 0, false},      {nullptr, "L", 0, false},
         {nullptr, "R64", 63, true},  {nullptr, "-100", -63, true},
     };
     for (const ParseCase& c : cases) {
@@ -176,11 +214,21 @@ TEST_F(FormatterWithMemory, PortLabels)
     ASSERT_TRUE(api.setString(159, 2, 0, "Mic 3"));
     ASSERT_TRUE(api.setString(12, 0, 0, "Main L"));
     const TextCase cases[] = {
-        {nullptr, 3, "Mic 3"},      {nullptr, 100, "CH Strip4 Ins Send"}, {nullptr, 107, "RTB Bus Out"},
-        {nullptr, 105, "PFL Bus Out"}, {nullptr, 106, "AFL Bus Out"},   {nullptr, 110, "Meter Out3"},
-        {nullptr, 215, "Alt Sp Out3"}, {nullptr, 176, "Downmix Out L"}, {nullptr, 180, "OSC"},
-        {nullptr, 0, "---"},           {nullptr, 220, ""},              {nullptr, 144, "Main L"},
-        {nullptr, 1, ""},              {nullptr, -5, ""},               {nullptr, 143, "Headphone Meter R"},
+        {nullptr, 3, "Mic 3"},
+        {nullptr, 100, "CH Strip4 Ins Send"},
+        {nullptr, 107, "RTB Bus Out"},
+        {nullptr, 105, "PFL Bus Out"},
+        {nullptr, 106, "AFL Bus Out"},
+        {nullptr, 110, "Meter Out3"},
+        {nullptr, 215, "Alt Sp Out3"},
+        {nullptr, 176, "Downmix Out L"},
+        {nullptr, 180, "OSC"},
+        {nullptr, 0, "---"},
+        {nullptr, 220, ""},
+        {nullptr, 144, "Main L"},
+        {nullptr, 1, ""},
+        {nullptr, -5, ""},
+        {nullptr, 143, "Headphone Meter R"},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(f.string(c.value, &api), c.text) << c.value;
@@ -216,7 +264,8 @@ std::map<std::string, Factory> sweepFormatters()
         {"VTSSPL@0", spl(0)},
         {"VTSSPL@-1351", spl(-1351)},
         {"VTSSPMatrixInTrim", plain([] { return std::make_shared<VTSSPMatrixInTrim>(); })},
-        {"VTSSPMatrixInTrim@lfe-35", [](VeskMemAPI& api) {
+        {"VTSSPMatrixInTrim@lfe-35",
+         [](VeskMemAPI& api) {
              api.setValue(121, 0, 0, 1);
              api.setValue(122, 0, 0, -35);
              api.setValue(126, 0, 0, VTSSPMatrixInTrim::TYPE_LFE);
@@ -266,13 +315,14 @@ TEST_F(FormatterWithMemory, SweepsMatchIndependentTables)
             const std::string text = f->string(v, &api);
             bool ok = false;
             const int parsed = f->value(text, &api, &ok);
-            block += name + "\t" + std::to_string(v) + "\t" + text + "\t" + std::to_string(parsed) + "\t"
-                     + (ok ? "1" : "0") + "\n";
+            block += name + "\t" + std::to_string(v) + "\t" + text + "\t" + std::to_string(parsed) + "\t" +
+                     (ok ? "1" : "0") + "\n";
         }
-        const unsigned long crc = crc32(0, reinterpret_cast<const Bytef*>(block.data()),
-                                        static_cast<uInt>(block.size()));
-        EXPECT_EQ(crc, std::stoul(crcText, nullptr, 16)) << name << " values " << first << ".." << first + count - 1
-                                                          << "\n" << block.substr(0, 400);
+        const unsigned long crc =
+            crc32(0, reinterpret_cast<const Bytef*>(block.data()), static_cast<uInt>(block.size()));
+        EXPECT_EQ(crc, std::stoul(crcText, nullptr, 16))
+            << name << " values " << first << ".." << first + count - 1 << "\n"
+            << block.substr(0, 400);
         seen[name] += count;
     }
     EXPECT_EQ(seen.size(), formatters.size());

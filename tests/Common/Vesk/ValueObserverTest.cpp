@@ -12,7 +12,8 @@ namespace {
 
 using Cell = RecordingValueObserver::Cell;
 
-class Observers : public ::testing::Test {
+class Observers : public ::testing::Test
+{
 protected:
     VeskMemAPI api;
 };
@@ -128,9 +129,9 @@ TEST_F(Observers, ChangesToTheListDuringANotification)
     api.registerValueObserver(&b, 96, 0, 0);
     api.registerValueObserver(&c, 96, 0, 0);
     ASSERT_TRUE(api.setValue(96, 0, 1, 30));
-    EXPECT_EQ(a.count(), 1u);    // stopped once it left
-    EXPECT_EQ(b.count(), 4u);    // not skipped although the list shrank before it
-    EXPECT_EQ(c.count(), 0u);    // removed before its turn
+    EXPECT_EQ(a.count(), 1u); // stopped once it left
+    EXPECT_EQ(b.count(), 4u); // not skipped although the list shrank before it
+    EXPECT_EQ(c.count(), 0u); // removed before its turn
     EXPECT_EQ(late.count(), 0u); // joined during the walk: hears the next change
     ASSERT_TRUE(api.setValue(96, 0, 1, 31));
     EXPECT_EQ(late.count(), 4u);
@@ -148,7 +149,8 @@ TEST_F(Observers, WritesInsideANotificationNotifyNested)
     EXPECT_EQ(api.getValue(113, 1, 0, nullptr), 50);
 }
 
-class ProcessorReports : public Observers {
+class ProcessorReports : public Observers
+{
 protected:
     void SetUp() override { api.connectDeviceModel(&model); }
     void TearDown() override { api.disconnectDeviceModel(); }
@@ -176,7 +178,8 @@ TEST_F(ProcessorReports, ValuesAreStoredNotifiedAndNotEchoed)
 
 TEST_F(ProcessorReports, SourceSelectionAlwaysNotifies)
 {
-    const struct {
+    const struct
+    {
         int address, stored, reported;
         std::size_t calls;
     } cases[] = {{0, 1, 1, 1}, {13, 1, 1, 1}, {0, 0, 0, 0}, {6, 1, 1, 0}};

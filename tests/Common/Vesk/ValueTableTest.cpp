@@ -45,7 +45,8 @@ int nearest(const std::vector<int>& table, int v)
     return best;
 }
 
-struct Registered {
+struct Registered
+{
     const char* name;
     int address;
     int defIndex;
@@ -53,8 +54,8 @@ struct Registered {
 };
 
 const Registered kTableBuilt[] = {
-    {"PTFreq", 96, 64, 1250},        {"PTEqQShelv", 99, 14, 4000}, {"PTEqQPeak", 98, 23, 1400},
-    {"PTEqQNotch", 100, 20, 1000},   {"PTFaderLv", 113, 190, 0},   {"PTMasterLv", 28, 0, -1351},
+    {"PTFreq", 96, 64, 1250},      {"PTEqQShelv", 99, 14, 4000}, {"PTEqQPeak", 98, 23, 1400},
+    {"PTEqQNotch", 100, 20, 1000}, {"PTFaderLv", 113, 190, 0},   {"PTMasterLv", 28, 0, -1351},
     {"PTCompRatio", 104, 0, 100},
 };
 
@@ -74,7 +75,8 @@ TEST(ValueTable, ContentsMatchIndependentDerivation)
 
 TEST(ValueTable, CompressorTimeTablesHaveTheirShape)
 {
-    const struct {
+    const struct
+    {
         std::vector<int> entries;
         std::size_t count;
         int first, last, defIndex, defStored;
@@ -176,11 +178,12 @@ TEST(ValueTable, RegistryAddressesAndSharing)
 
 TEST(ValueTable, FrequencyDefaultsByFilterAndBand)
 {
-    const struct {
+    const struct
+    {
         int address, y, def;
-    } cases[] = {{91, 0, 48},  {93, 0, 232}, {96, 0, 64},  {96, 1, 100}, {96, 2, 180}, {96, 3, 200}, {96, 4, 0},
-                 {96, -1, 0},  {140, 0, 48}, {140, 1, 96}, {140, 2, 120}, {140, 3, 144}, {140, 4, 168},
-                 {140, 5, 216}, {140, 6, 0}};
+    } cases[] = {{91, 0, 48},   {93, 0, 232},  {96, 0, 64},   {96, 1, 100},  {96, 2, 180},
+                 {96, 3, 200},  {96, 4, 0},    {96, -1, 0},   {140, 0, 48},  {140, 1, 96},
+                 {140, 2, 120}, {140, 3, 144}, {140, 4, 168}, {140, 5, 216}, {140, 6, 0}};
     for (const auto& c : cases) {
         int out = -99;
         ASSERT_TRUE(VeskMemAPI::s_prmTbl.def(nullptr, c.address, 0, c.y, out));
@@ -189,22 +192,33 @@ TEST(ValueTable, FrequencyDefaultsByFilterAndBand)
 }
 
 // The conversions as seen through the memory API.
-class ValueTableThroughApi : public ::testing::Test {
+class ValueTableThroughApi : public ::testing::Test
+{
 protected:
     VeskMemAPI api;
 };
 
 TEST_F(ValueTableThroughApi, WriteAndReadConvert)
 {
-    const struct {
+    const struct
+    {
         int address, x, y, interfaceValue, stored, readBack;
     } cases[] = {
-        {96, 1, 0, 300, 200000, 240}, {96, 1, 0, -5, 200, 0},   {96, 1, 0, 136, 10000, 136},
-        {103, 0, 0, -125, -1250, -125}, {174, 0, 0, 4, 5, 4},   {175, 0, 0, -1, 0, -1},
-        {39, 0, 0, 2500, 5000, 2500},  {139, 3, 0, 1500, 3000, 1500}, {113, 2, 0, 191, 2, 191},
-        {28, 0, 0, 511, 120, 511},     {104, 0, 0, 120, 65535, 120},
+        {96, 1, 0, 300, 200000, 240},
+        {96, 1, 0, -5, 200, 0},
+        {96, 1, 0, 136, 10000, 136},
+        {103, 0, 0, -125, -1250, -125},
+        {174, 0, 0, 4, 5, 4},
+        {175, 0, 0, -1, 0, -1},
+        {39, 0, 0, 2500, 5000, 2500},
+        {139, 3, 0, 1500, 3000, 1500},
+        {113, 2, 0, 191, 2, 191},
+        {28, 0, 0, 511, 120, 511},
+        {104, 0, 0, 120, 65535, 120},
         // Scalar conversions saturate instead of wrapping, then the engine clips.
-        {103, 0, 0, INT_MIN, -6000, -600}, {103, 0, 0, INT_MAX, 0, 0}, {174, 0, 0, INT_MAX, 20, 19},
+        {103, 0, 0, INT_MIN, -6000, -600},
+        {103, 0, 0, INT_MAX, 0, 0},
+        {174, 0, 0, INT_MAX, 20, 19},
         {139, 0, 0, INT_MAX, 3000, 1500},
     };
     for (const auto& c : cases) {
@@ -221,12 +235,13 @@ TEST_F(ValueTableThroughApi, WriteAndReadConvert)
 
 TEST_F(ValueTableThroughApi, RangesAndDefaults)
 {
-    const struct {
+    const struct
+    {
         int address, y, min, max, def;
     } cases[] = {
-        {96, 2, 0, 240, 180},   {96, 4, 0, 240, 0},       {91, 0, 0, 240, 48},     {103, 0, -600, 0, 0},
-        {39, 0, 0, 2500, 0},    {31, 0, 0, 2550, 0},      {139, 0, 0, 1500, 0},    {174, 0, -1, 19, -1},
-        {175, 0, -1, 19, -1},   {113, 0, 0, 255, 190},    {116, 0, -63, 63, 0},    {5, 0, 2, 32, 2},
+        {96, 2, 0, 240, 180}, {96, 4, 0, 240, 0},    {91, 0, 0, 240, 48},  {103, 0, -600, 0, 0},
+        {39, 0, 0, 2500, 0},  {31, 0, 0, 2550, 0},   {139, 0, 0, 1500, 0}, {174, 0, -1, 19, -1},
+        {175, 0, -1, 19, -1}, {113, 0, 0, 255, 190}, {116, 0, -63, 63, 0}, {5, 0, 2, 32, 2},
     };
     for (const auto& c : cases) {
         bool ok = false;
@@ -242,19 +257,18 @@ TEST_F(ValueTableThroughApi, RangesAndDefaults)
 
 TEST_F(ValueTableThroughApi, SplOffsetStaysInsideTheShownRange)
 {
-    const struct {
+    const struct
+    {
         int level, current, write, stored;
     } cases[] = {
-        {120, 300, 1100, 1081},  // raised past the top: one step beyond
+        {120, 300, 1100, 1081}, // raised past the top: one step beyond
         {120, 1081, 1085, 1081}, // pushed further: stays one step beyond
         {120, 1081, 1000, 1000}, // back inside
-        {120, 1081, 1090, 1081},
-        {120, 1100, 1085, 1080}, // lowered but still above: the bound itself
-        {-300, 700, 650, 699},   // lowered past the bottom
-        {-300, 699, 720, 720},
-        {-300, 800, 650, 699},
-        {-300, 650, 660, 700},   // raised but still below: the bound itself
-        {-1351, 300, 500, 0},    // no level: no offset
+        {120, 1081, 1090, 1081}, {120, 1100, 1085, 1080}, // lowered but still above: the bound itself
+        {-300, 700, 650, 699}, // lowered past the bottom
+        {-300, 699, 720, 720},   {-300, 800, 650, 699},
+        {-300, 650, 660, 700}, // raised but still below: the bound itself
+        {-1351, 300, 500, 0}, // no level: no offset
         {120, 300, 0, 0},
     };
     for (const auto& c : cases) {

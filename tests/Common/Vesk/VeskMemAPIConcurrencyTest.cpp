@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kRounds = 2000;
 
-class Concurrency : public ::testing::Test {
+class Concurrency : public ::testing::Test
+{
 protected:
     void SetUp() override { api.connectDeviceModel(&model); }
     void TearDown() override { api.disconnectDeviceModel(); }
@@ -41,7 +42,7 @@ TEST_F(Concurrency, ProcessorReportsWhileTheEditorWrites)
             std::this_thread::yield();
         }
         for (int i = 0; i < kRounds; ++i) {
-            model.feedValue(113, i % 4, 0, -(i % 1000));                     // channels 0..3 from the processor
+            model.feedValue(113, i % 4, 0, -(i % 1000)); // channels 0..3 from the processor
             model.feedString(79, i % 4, 0, "P" + std::to_string(i % 100)); // and their names
         }
     });

@@ -11,17 +11,19 @@
 
 namespace {
 
-class MemApi : public ::testing::Test {
+class MemApi : public ::testing::Test
+{
 protected:
     VeskMemAPI api;
 };
 
 TEST_F(MemApi, InvalidAddressesAndCells)
 {
-    const struct {
+    const struct
+    {
         int address, x, y;
-    } cells[] = {{-1, 0, 0}, {199, 0, 0}, {201, 0, 0}, {113, 8, 0}, {113, -1, 0}, {113, 0x10000, 0},
-                 {96, 0, 4}, {96, 0, -1}, {34, 1, 0},  {200, 3, 0}};
+    } cells[] = {{-1, 0, 0},        {199, 0, 0}, {201, 0, 0}, {113, 8, 0}, {113, -1, 0},
+                 {113, 0x10000, 0}, {96, 0, 4},  {96, 0, -1}, {34, 1, 0},  {200, 3, 0}};
     for (const auto& c : cells) {
         bool ok = true;
         EXPECT_EQ(api.getValue(c.address, c.x, c.y, &ok), 0) << c.address << "," << c.x << "," << c.y;
@@ -100,7 +102,8 @@ TEST_F(MemApi, TextItems)
 
 TEST_F(MemApi, NumericItemsAsText)
 {
-    const struct {
+    const struct
+    {
         int address, x, y;
         const char* text;
         bool accepted;
@@ -108,13 +111,13 @@ TEST_F(MemApi, NumericItemsAsText)
         const char* shown;
     } cases[] = {
         {113, 0, 0, "-6", true, -60, "-6.0"},
-        {113, 0, 0, "-6.04", true, -60, "-6.0"},      // snapped to the nearest fader step
+        {113, 0, 0, "-6.04", true, -60, "-6.0"}, // snapped to the nearest fader step
         {113, 0, 0, "-INF", true, -1351, "-oo"},
-        {113, 0, 0, "loud", false, -1351, "-oo"},     // not a number: nothing written
+        {113, 0, 0, "loud", false, -1351, "-oo"}, // not a number: nothing written
         {96, 0, 1, "1.06k", true, 10600, "1.06k"},
-        {96, 0, 1, "1.07k", true, 10600, "1.06k"},    // nearest table frequency
+        {96, 0, 1, "1.07k", true, 10600, "1.06k"}, // nearest table frequency
         {104, 0, 0, "inf:1", true, 65535, "oo:1"},
-        {171 - 100, 0, 0, "1", true, 1, "1"},         // no formatter: decimal
+        {171 - 100, 0, 0, "1", true, 1, "1"}, // no formatter: decimal
         {116, 0, 0, "L70", true, -63, "L63"},
         {107, 0, 0, "soft4", true, 4, "Soft4"},
         {5, 0, 0, "12abc", true, 12, "12"},
@@ -129,16 +132,27 @@ TEST_F(MemApi, NumericItemsAsText)
 
 TEST_F(MemApi, DefaultStrings)
 {
-    const struct {
+    const struct
+    {
         int address, x;
         const char* text;
         bool ok;
     } cases[] = {
-        {79, 7, "CH 8", true},        {79, 0, "CH 1", true},           {2, 3, "Src 4", true},
-        {170, 63, "Dante Out 64", true}, {164, 0, "Analog Out 1", true}, {167, 15, "AES Out 16", true},
-        {7, 0, "0", false},           {161, 0, "0", false},            {188, 0, "0", false},
-        {113, 0, "0.0", true},        {96, 0, "125.0", true},           {104, 0, "1.00:1", true},
-        {34, 0, "-20.0", true},       {177, 0, "1", true},              {199, 0, "0", false},
+        {79, 7, "CH 8", true},
+        {79, 0, "CH 1", true},
+        {2, 3, "Src 4", true},
+        {170, 63, "Dante Out 64", true},
+        {164, 0, "Analog Out 1", true},
+        {167, 15, "AES Out 16", true},
+        {7, 0, "0", false},
+        {161, 0, "0", false},
+        {188, 0, "0", false},
+        {113, 0, "0.0", true},
+        {96, 0, "125.0", true},
+        {104, 0, "1.00:1", true},
+        {34, 0, "-20.0", true},
+        {177, 0, "1", true},
+        {199, 0, "0", false},
         {174, 0, "0", true},
     };
     for (const auto& c : cases) {
@@ -184,12 +198,13 @@ TEST_F(MemApi, MatrixOutputLabelsWithoutCues)
 TEST_F(MemApi, DocumentModifiedFlag)
 {
     // Items in none of the scene, snapshot and setup lists never mark the document.
-    const int untracked[] = {1, 28, 35, 36, 38, 39, 43, 44, 46, 48, 49, 61, 64, 66, 68, 69, 74, 81, 82, 83,
-                             84, 85, 86, 114, 115, 119, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189,
-                             190, 197};
+    const int untracked[] = {1,   28,  35,  36,  38,  39,  43,  44,  46,  48,  49,  61,  64,
+                             66,  68,  69,  74,  81,  82,  83,  84,  85,  86,  114, 115, 119,
+                             179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 197};
     int tracked = 0;
     for (int uid = 0; uid <= 198; ++uid) {
-        const bool expected = std::find(std::begin(untracked), std::end(untracked), uid) == std::end(untracked);
+        const bool expected =
+            std::find(std::begin(untracked), std::end(untracked), uid) == std::end(untracked);
         EXPECT_EQ(VeskMemAPI::isDocumentParameter(uid), expected) << uid;
         tracked += expected ? 1 : 0;
     }
@@ -264,7 +279,8 @@ TEST_F(MemApi, LibraryIndexMapStaysAPermutation)
 // A format write that changes nothing must not delete the current scene's snapshots or the copied scene.
 TEST_F(MemApi, FormatWritesClearTheLibraryOnlyWhenTheyChangeSomething)
 {
-    const struct {
+    const struct
+    {
         int address, x;
     } formats[] = {{3, 0}, {5, 0}, {8, 1}, {10, 2}, {11, 3}, {123, 0}, {124, 1}, {177, 0}};
     for (const auto& f : formats) {
@@ -275,12 +291,14 @@ TEST_F(MemApi, FormatWritesClearTheLibraryOnlyWhenTheyChangeSomething)
         const int stored = api.getValue(f.address, f.x, 0, nullptr);
         ASSERT_TRUE(api.setValue(f.address, f.x, 0, stored));
         EXPECT_TRUE(scenes->canPaste()) << f.address;
-        EXPECT_EQ(std::unique_ptr<ISnapshotManager>(scenes->getSnapshotIF())->getNumOfSnapshot(), 1) << f.address;
+        EXPECT_EQ(std::unique_ptr<ISnapshotManager>(scenes->getSnapshotIF())->getNumOfSnapshot(), 1)
+            << f.address;
 
         const int other = stored == api.getMaximumValue(f.address, f.x, 0, nullptr) ? stored - 1 : stored + 1;
         ASSERT_TRUE(api.setValue(f.address, f.x, 0, other));
         EXPECT_FALSE(scenes->canPaste()) << f.address;
-        EXPECT_EQ(std::unique_ptr<ISnapshotManager>(scenes->getSnapshotIF())->getNumOfSnapshot(), 0) << f.address;
+        EXPECT_EQ(std::unique_ptr<ISnapshotManager>(scenes->getSnapshotIF())->getNumOfSnapshot(), 0)
+            << f.address;
         api.setValue(f.address, f.x, 0, stored);
     }
 }

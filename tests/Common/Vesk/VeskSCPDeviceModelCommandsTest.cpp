@@ -16,7 +16,8 @@ using Lines = std::vector<std::string>;
 using MatrixType = VeskSCPDeviceModel::MatrixType;
 using MatrixSetType = VeskSCPDeviceModel::MatrixSetType;
 
-class ModelCommands : public ::testing::Test {
+class ModelCommands : public ::testing::Test
+{
 protected:
     LineCaptureDeviceModel model;
 };
@@ -64,9 +65,10 @@ TEST_F(ModelCommands, MatrixIdentifyRunModeAndMeterLines)
     model.startChannelMeter(30);
     model.stopMonitorMeter();
     EXPECT_EQ((Lines{"event Vesk:BatchSetMatrix \"Monitor\" \"Quick Assign\" 1 2 3 4",
-                     "event Vesk:BatchSetMatrix \"Speaker\" \"Off\" 5 5 6 6", "set IO:Event/Dev/Identify 0 0 1",
-                     "set IO:Event/Dev/Identify 0 0 0", "devmode emergency",
-                     "mtrstart Vesk:Current/ChProcIn/ChMeter 30", "mtrstop Vesk:Current/MonProc/MtrxOut/OutLevelMeter"}),
+                     "event Vesk:BatchSetMatrix \"Speaker\" \"Off\" 5 5 6 6",
+                     "set IO:Event/Dev/Identify 0 0 1", "set IO:Event/Dev/Identify 0 0 0",
+                     "devmode emergency", "mtrstart Vesk:Current/ChProcIn/ChMeter 30",
+                     "mtrstop Vesk:Current/MonProc/MtrxOut/OutLevelMeter"}),
               model.takeLines());
 }
 
@@ -80,17 +82,19 @@ TEST_F(ModelCommands, StopEmptiesTheMeterAtOnce)
 
 TEST_F(ModelCommands, PasscodeIsFourDigitsOrNone)
 {
-    struct Case {
+    struct Case
+    {
         const char* code;
         bool accepted;
     };
-    const Case cases[] = {{"", true}, {"0123", true}, {"12a4", false}, {"123", false}, {"12345", false},
-                          {"12 4", false}, {"\"123", false}};
+    const Case cases[] = {{"", true},       {"0123", true},  {"12a4", false}, {"123", false},
+                          {"12345", false}, {"12 4", false}, {"\"123", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.accepted, model.setPasscode(c.code)) << c.code;
     }
-    EXPECT_EQ((Lines{"set Vesk:Current/Dev/Passcode 0 0 \"    \"", "set Vesk:Current/Dev/Passcode 0 0 \"0123\""}),
-              model.takeLines());
+    EXPECT_EQ(
+        (Lines{"set Vesk:Current/Dev/Passcode 0 0 \"    \"", "set Vesk:Current/Dev/Passcode 0 0 \"0123\""}),
+        model.takeLines());
     // The stored passcode changes only when the processor reports it.
     EXPECT_TRUE(model.checkPasscode(""));
     model.receive("OK set Vesk:Current/Dev/Passcode 0 0 \"0123\"");
@@ -133,7 +137,8 @@ TEST_F(ModelCommands, StoreAndRecallFlagsEndWithAnErrorAnswerOrTheReplyTimeOut)
     EXPECT_TRUE(model.storeScene(2));
 }
 
-class StatusCounter : public IVeskDeviceStatusObserver {
+class StatusCounter : public IVeskDeviceStatusObserver
+{
 public:
     void updateRunMode() override { calls.push_back("runmode"); }
     void updateError() override { calls.push_back("error"); }
@@ -149,11 +154,20 @@ TEST_F(ModelCommands, DeviceStatusReachesTheObserverOnlyOnChange)
     StatusCounter status;
     model.setDeviceStatusObserver(&status);
     const char* lines[] = {
-        "OK devstatus runmode normal", "NOTIFY devstatus runmode normal", "OK devstatus error 0",
-        "OK devstatus error 3",        "OK devstatus error x",            "NOTIFY devstatus fs 48kHz",
-        "OK devstatus lockstatus lock", "OK devstatus power1 ok",         "OK devstatus power2 fail",
-        "OK devstatus power2 fail",    "OK devstatus other 1",            "OK devstatus fs",
-        "OK devmode normal",           "OKm devmode emergency",
+        "OK devstatus runmode normal",
+        "NOTIFY devstatus runmode normal",
+        "OK devstatus error 0",
+        "OK devstatus error 3",
+        "OK devstatus error x",
+        "NOTIFY devstatus fs 48kHz",
+        "OK devstatus lockstatus lock",
+        "OK devstatus power1 ok",
+        "OK devstatus power2 fail",
+        "OK devstatus power2 fail",
+        "OK devstatus other 1",
+        "OK devstatus fs",
+        "OK devmode normal",
+        "OKm devmode emergency",
     };
     for (const char* line : lines) {
         model.receive(line);
@@ -176,13 +190,17 @@ TEST(ModelLifecycle, OnlyNorvalVeskProcessorsAreValid)
     address.family = 4;
     address.addr[0] = 127;
     address.addr[3] = 1;
-    struct Case {
+    struct Case
+    {
         const char* maker;
         const char* model;
         bool valid;
     };
-    const Case cases[] = {{"Norval", "Vesk", true}, {"Norval", "vesk", false}, {"norval", "Vesk", false},
-                          {"Norval", "Vesk2", false}, {"", "", false}};
+    const Case cases[] = {{"Norval", "Vesk", true},
+                          {"Norval", "vesk", false},
+                          {"norval", "Vesk", false},
+                          {"Norval", "Vesk2", false},
+                          {"", "", false}};
     for (const Case& c : cases) {
         SCPDevice device(mac, address, mac, address, 0, c.maker, c.model, "Studio", "");
         EXPECT_EQ(c.valid, VeskSCPDeviceModel::isValid(&device)) << c.maker << "/" << c.model;

@@ -1,7 +1,7 @@
 // A storm on one connected device model: edits, brackets and status reads from the GUI thread, NOTIFY bursts,
-// answers and idle passes from the device's task, and a disconnect from a third thread, all at once. The device
-// task holds a stand-in for the device's connect lock around receive and idle, and the model is deleted under
-// it after the memory API has let go of it, as the device does.
+// answers and idle passes from the device's task, and a disconnect from a third thread, all at once. The
+// device task holds a stand-in for the device's connect lock around receive and idle, and the model is
+// deleted under it after the memory API has let go of it, as the device does.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,7 +21,8 @@ constexpr int kFader = 113;
 constexpr int kKeyColor = 173;
 constexpr int kEffectOrder = 89;
 
-class Counter : public IVeskMeterObserver, public IVeskRunStatusObserver {
+class Counter : public IVeskMeterObserver, public IVeskRunStatusObserver
+{
 public:
     void updateMeter() override { meters.fetch_add(1); }
     void updateRunStatus() override { runStatus.fetch_add(1); }
@@ -38,7 +39,7 @@ TEST(ModelStorm, EditsNotifyBurstsAndADisconnectAtOnce)
     auto* model = new LineCaptureDeviceModel();
     api.connectDeviceModel(model);
 
-    std::mutex connectLock;  // the device's connect lock: held around receive and idle, and for the deletion
+    std::mutex connectLock; // the device's connect lock: held around receive and idle, and for the deletion
     std::atomic<int> devicePasses{0};
     std::atomic<bool> guiDone{false};
 

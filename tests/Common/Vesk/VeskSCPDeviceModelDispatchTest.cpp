@@ -29,7 +29,7 @@ using Sync = LineCaptureDeviceModel::SyncRequest;
 using Syncs = std::vector<Sync>;
 using Calls = std::vector<std::string>;
 
-constexpr int kFader = 113;  // "Vesk:Current/ChProcIn/Fader/Level", a snapshot item
+constexpr int kFader = 113; // "Vesk:Current/ChProcIn/Fader/Level", a snapshot item
 constexpr int kRecentScene = 174;
 constexpr int kRecentSnapshot = 175;
 
@@ -37,10 +37,16 @@ class Recorder : public IVeskDeviceStatusObserver,
                  public IVeskRunStatusObserver,
                  public IVeskDanteStatusObserver,
                  public IVeskSynchronizeObserver,
-                 public IVeskFirmwareUpdateObserver {
+                 public IVeskFirmwareUpdateObserver
+{
 public:
-    struct Meter : IVeskMeterObserver {
-        Meter(Recorder& r, const char* n) : rec(r), name(n) {}
+    struct Meter : IVeskMeterObserver
+    {
+        Meter(Recorder& r, const char* n)
+            : rec(r)
+            , name(n)
+        {
+        }
         void updateMeter() override { rec.calls.push_back(name); }
         Recorder& rec;
         std::string name;
@@ -67,7 +73,8 @@ public:
         compOut{*this, "meter:compOut"};
 };
 
-struct World {
+struct World
+{
     World()
     {
         // One stored snapshot (index 0) with fader 2 at -100, then the fader moved to -200.
@@ -92,7 +99,10 @@ struct World {
 
     int raw(int address, int x = 0, int y = 0) { return api.getValue(address, x, y, nullptr, false); }
     int value(int address) { return api.getValue(address, 0, 0, nullptr); }
-    int snapshotCount() { return api.getSceneManager()->getCurrentScene()->getSnapshotIF()->getNumOfSnapshot(); }
+    int snapshotCount()
+    {
+        return api.getSceneManager()->getCurrentScene()->getSnapshotIF()->getNumOfSnapshot();
+    }
     // Whether a flag is set, read through the request it refuses (a refused request sends nothing).
     bool storePending()
     {
@@ -113,9 +123,10 @@ struct World {
     Recorder rec;
 };
 
-struct Row {
+struct Row
+{
     const char* line;
-    std::function<void(World&)> before;  // may be empty
+    std::function<void(World&)> before; // may be empty
     std::function<void(World&)> check;
 };
 
@@ -173,19 +184,33 @@ const Row kRows[] = {
     {"NOTIFY devstatus power1 ok", nullptr, [](World& w) { EXPECT_EQ(Calls{"power1"}, w.rec.calls); }},
     {"NOTIFY event Vesk:ClearSnapshotLib", nullptr, [](World& w) { EXPECT_EQ(0, w.snapshotCount()); }},
     {"NOTIFY event Vesk:TransSyncData Ed2Vsk scene_7", nullptr,
-     [](World& w) { EXPECT_EQ((Syncs{{1, 5, 6}}), w.model.syncRequests()); }},
+     [](World& w) {
+         EXPECT_EQ((Syncs{{1, 5, 6}}), w.model.syncRequests());
+     }},
     {"NOTIFY event Vesk:TransSyncData Ed2Vsk ALL", nullptr,
-     [](World& w) { EXPECT_EQ((Syncs{{1, 1, -1}}), w.model.syncRequests()); }},
+     [](World& w) {
+         EXPECT_EQ((Syncs{{1, 1, -1}}), w.model.syncRequests());
+     }},
     {"NOTIFY event Vesk:TransSyncData Ed2Vsk current_setup", nullptr,
-     [](World& w) { EXPECT_EQ((Syncs{{1, 1, -1}}), w.model.syncRequests()); }},
+     [](World& w) {
+         EXPECT_EQ((Syncs{{1, 1, -1}}), w.model.syncRequests());
+     }},
     {"NOTIFY event Vesk:TransSyncData Ed2Vsk setup", nullptr,
-     [](World& w) { EXPECT_EQ((Syncs{{1, 3, -1}}), w.model.syncRequests()); }},
+     [](World& w) {
+         EXPECT_EQ((Syncs{{1, 3, -1}}), w.model.syncRequests());
+     }},
     {"NOTIFY event Vesk:TransSyncData Ed2Vsk scene_current", nullptr,
-     [](World& w) { EXPECT_EQ((Syncs{{1, 4, -1}}), w.model.syncRequests()); }},
+     [](World& w) {
+         EXPECT_EQ((Syncs{{1, 4, -1}}), w.model.syncRequests());
+     }},
     {"NOTIFY event Vesk:TransSyncData Ed2Vsk snapshot_current", nullptr,
-     [](World& w) { EXPECT_EQ((Syncs{{1, 6, -1}}), w.model.syncRequests()); }},
+     [](World& w) {
+         EXPECT_EQ((Syncs{{1, 6, -1}}), w.model.syncRequests());
+     }},
     {"NOTIFY event Vesk:TransSyncData Ed2Vsk snapshot_20", nullptr,
-     [](World& w) { EXPECT_EQ((Syncs{{1, 7, 19}}), w.model.syncRequests()); }},
+     [](World& w) {
+         EXPECT_EQ((Syncs{{1, 7, 19}}), w.model.syncRequests());
+     }},
     {"NOTIFY event Vesk:TransSyncData Ed2Vsk scene_21", nullptr, nothingChanged},
     {"NOTIFY event Vesk:TransSyncData Vsk2Ed ALL", nullptr, nothingChanged},
     {"NOTIFY event Vesk:TransSyncData Ed2Vsk", nullptr, nothingChanged},
@@ -197,11 +222,15 @@ const Row kRows[] = {
          EXPECT_TRUE(w.storePending());
      }},
     {"NOTIFY ssupdate_ex snapshot 20", nullptr,
-     [](World& w) { EXPECT_EQ((Syncs{{1, 7, 19}}), w.model.syncRequests()); }},
+     [](World& w) {
+         EXPECT_EQ((Syncs{{1, 7, 19}}), w.model.syncRequests());
+     }},
     {"NOTIFY ssupdate_ex snapshot 0", nullptr, nothingChanged},
     {"NOTIFY ssupdate_ex scene 21", nullptr, nothingChanged},
     {"NOTIFY ssrecall_ex scene 4", nullptr,
-     [](World& w) { EXPECT_EQ((Syncs{{1, 4, -1}}), w.model.syncRequests()); }},
+     [](World& w) {
+         EXPECT_EQ((Syncs{{1, 4, -1}}), w.model.syncRequests());
+     }},
     {"NOTIFY ssrecall_ex snapshot 1", nullptr,
      [](World& w) {
          recalledLocally(w);
@@ -261,7 +290,11 @@ const Row kRows[] = {
          EXPECT_FALSE(w.recallPending());
          EXPECT_TRUE(w.storePending());
      }},
-    {"OK ssrecall_ex snapshot 1", [](World& w) { ASSERT_TRUE(w.model.recallScene(0)); w.model.takeLines(); },
+    {"OK ssrecall_ex snapshot 1",
+     [](World& w) {
+         ASSERT_TRUE(w.model.recallScene(0));
+         w.model.takeLines();
+     },
      [](World& w) {
          recalledLocally(w);
          EXPECT_FALSE(w.recallPending());
@@ -332,7 +365,9 @@ const Row kRows[] = {
     {"", nullptr, nothingChanged},
 };
 
-class Dispatch : public ::testing::TestWithParam<Row> {};
+class Dispatch : public ::testing::TestWithParam<Row>
+{
+};
 
 TEST_P(Dispatch, LineHasItsEffectAndNoOther)
 {
@@ -347,7 +382,9 @@ TEST_P(Dispatch, LineHasItsEffectAndNoOther)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLineForm, Dispatch, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return "row" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<Row>& info) {
+                             return "row" + std::to_string(info.index);
+                         });
 
 // While receiving is suspended, values change nothing but meters still stream and replies still release.
 TEST(DispatchSuspended, ValuesAreIgnoredMetersAndReleasesGoOn)

@@ -20,9 +20,13 @@ using Cell = std::tuple<int, int, int>;
 
 constexpr int kFader = 113;
 
-class CellLog : public ISCPDeviceModelObserver {
+class CellLog : public ISCPDeviceModelObserver
+{
 public:
-    void updateValue(SCPDeviceModel*, int address, int x, int y) override { cells.emplace_back(address, x, y); }
+    void updateValue(SCPDeviceModel*, int address, int x, int y) override
+    {
+        cells.emplace_back(address, x, y);
+    }
     std::vector<Cell> cells;
 };
 
@@ -33,16 +37,16 @@ TEST(ModelReceive, NotifyWhileAnEditIsPendingOrWaitingLeavesTheEditorValue)
     LineCaptureDeviceModel model;
     api.connectDeviceModel(&model);
     ASSERT_TRUE(api.setValue(kFader, 1, 0, -100, false));
-    model.receive("NOTIFY set Vesk:Current/ChProcIn/Fader/Level 1 0 -300");  // pending
+    model.receive("NOTIFY set Vesk:Current/ChProcIn/Fader/Level 1 0 -300"); // pending
     EXPECT_EQ(-100, api.getValue(kFader, 1, 0, nullptr, false));
     EXPECT_EQ(-300, model.getValue(kFader, 1, 0, nullptr));
     model.idle();
     EXPECT_EQ(Lines{"set Vesk:Current/ChProcIn/Fader/Level 1 0 -100"}, model.takeLines());
-    model.receive("NOTIFY set Vesk:Current/ChProcIn/Fader/Level 1 0 -310");  // waiting
+    model.receive("NOTIFY set Vesk:Current/ChProcIn/Fader/Level 1 0 -310"); // waiting
     EXPECT_EQ(-100, api.getValue(kFader, 1, 0, nullptr, false));
     model.receive("OK set Vesk:Current/ChProcIn/Fader/Level 1 0 -100");
     EXPECT_EQ(-100, api.getValue(kFader, 1, 0, nullptr, false));
-    model.receive("NOTIFY set Vesk:Current/ChProcIn/Fader/Level 1 0 -320");  // nothing in flight
+    model.receive("NOTIFY set Vesk:Current/ChProcIn/Fader/Level 1 0 -320"); // nothing in flight
     EXPECT_EQ(-320, api.getValue(kFader, 1, 0, nullptr, false));
     api.disconnectDeviceModel();
 }
@@ -52,7 +56,7 @@ TEST(ModelReceive, ValueFormsAndMirrorsNotifyEveryCellInOrder)
     LineCaptureDeviceModel model;
     CellLog log;
     model.setObserver(&log);
-    model.receive("NOTIFY set Vesk:Current/MonProc/MainMon/Dim/On 0 0 1");  // 36 mirrors into 35
+    model.receive("NOTIFY set Vesk:Current/MonProc/MainMon/Dim/On 0 0 1"); // 36 mirrors into 35
     EXPECT_EQ((std::vector<Cell>{{35, 0, 0}, {36, 0, 0}}), log.cells);
     EXPECT_EQ(1, model.getValue(35, 0, 0, nullptr));
     log.cells.clear();
@@ -69,15 +73,18 @@ TEST(ModelReceive, ValueFormsAndMirrorsNotifyEveryCellInOrder)
     model.receive("NOTIFY set Vesk:Current/ChProcIn/EffctOrder 3 0 \"FECIVV\"");
     model.receive("NOTIFY set Vesk:Current/ChProcIn/EffctOrder 3 1 \"FECIV\"");
     // A library table with 19 values, or with x 1.
-    model.receive("NOTIFY set Vesk:Current/Dev/Snapshot/LibIndex 0 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19");
-    model.receive("NOTIFY set Vesk:Current/Dev/Snapshot/LibIndex 1 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 1");
+    model.receive(
+        "NOTIFY set Vesk:Current/Dev/Snapshot/LibIndex 0 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19");
+    model.receive("NOTIFY set Vesk:Current/Dev/Snapshot/LibIndex 1 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 "
+                  "17 18 19 1");
     model.receive("NOTIFY set Vesk:Current/Dev/UserAssign/Color 0 1 1 2 3");
     EXPECT_TRUE(log.cells.empty());
 
     model.receive("NOTIFY set Vesk:Current/Dev/UserAssign/Color 4 0 10 20 30");
     EXPECT_EQ((std::vector<Cell>{{173, 4, 0}, {173, 4, 1}, {173, 4, 2}}), log.cells);
     log.cells.clear();
-    model.receive("NOTIFY set Vesk:Current/Dev/Snapshot/LibIndex 0 0 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19");
+    model.receive("NOTIFY set Vesk:Current/Dev/Snapshot/LibIndex 0 0 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 "
+                  "16 17 18 19");
     ASSERT_EQ(20u, log.cells.size());
     EXPECT_EQ(Cell(194, 19, 0), log.cells.back());
     EXPECT_EQ(7, model.getValue(194, 7, 0, nullptr));
@@ -104,11 +111,11 @@ TEST(ModelReceive, OutOfRangeReportsAreDropped)
     CellLog log;
     model.setObserver(&log);
     const char* lines[] = {
-        "NOTIFY set Vesk:Current/ChProcIn/Fader/Level 8 0 -100",       // 8 channels
+        "NOTIFY set Vesk:Current/ChProcIn/Fader/Level 8 0 -100", // 8 channels
         "NOTIFY set Vesk:Current/ChProcIn/Fader/Level -1 0 -100",
-        "NOTIFY set Vesk:Current/ChProcIn/Fader/Level 0 1 -100",       // one element
+        "NOTIFY set Vesk:Current/ChProcIn/Fader/Level 0 1 -100", // one element
         "NOTIFY set Vesk:Current/ChProcIn/Fader/Level 0 -5 -100",
-        "NOTIFY set Vesk:Current/ChProcIn/Fader/Level 0 0 99999999",   // beyond the limits
+        "NOTIFY set Vesk:Current/ChProcIn/Fader/Level 0 0 99999999", // beyond the limits
         "NOTIFY set Vesk:Current/ChProcIn/EffctOrder 8 0 \"FECIV\"",
         "NOTIFY set Vesk:Current/Dev/UserAssign/Color 0 0 1 2 999",
         "NOTIFY set Vesk:Current/Dev/UserAssign/Color 35 0 1 2 3",
@@ -126,13 +133,14 @@ TEST(ModelReceive, OutOfRangeReportsAreDropped)
     EXPECT_FALSE(ok);
 }
 
-class RunStatusLog : public IVeskRunStatusObserver, public IVeskSynchronizeObserver {
+class RunStatusLog : public IVeskRunStatusObserver, public IVeskSynchronizeObserver
+{
 public:
     void updateRunStatus() override { calls.push_back("runstatus"); }
-    void synchronizeEnter() override {}
-    void synchronizeComplete() override {}
-    void synchronizeProgress(int) override {}
-    void synchronizeError() override {}
+    void synchronizeEnter() override { }
+    void synchronizeComplete() override { }
+    void synchronizeProgress(int) override { }
+    void synchronizeError() override { }
     void compatibleCodeMismatch(bool newer) override { calls.push_back(newer ? "newer" : "older"); }
     std::vector<std::string> calls;
 };
@@ -144,9 +152,9 @@ TEST(ModelReceive, StatusAddresses)
     model.setRunStatusObserver(&log);
     model.setSynchronizeObserver(&log);
     const char* lines[] = {
-        "NOTIFY set Vesk:Current/Dev/RunSts 0 0 1A", "NOTIFY set Vesk:Current/Dev/RunSts 0 0 1a",
-        "NOTIFY set Vesk:Current/Dev/RunSts 1 0 0",  "OK get Vesk:Current/Dev/CompatibleCode 0 0 3",
-        "OK get Vesk:Current/Dev/CompatibleCode 0 0 1", "OK get Vesk:Current/Dev/CompatibleCode 0 0 2",
+        "NOTIFY set Vesk:Current/Dev/RunSts 0 0 1A",          "NOTIFY set Vesk:Current/Dev/RunSts 0 0 1a",
+        "NOTIFY set Vesk:Current/Dev/RunSts 1 0 0",           "OK get Vesk:Current/Dev/CompatibleCode 0 0 3",
+        "OK get Vesk:Current/Dev/CompatibleCode 0 0 1",       "OK get Vesk:Current/Dev/CompatibleCode 0 0 2",
         "NOTIFY set Vesk:Current/Dev/Dante/DevLockSts 0 0 1",
     };
     for (const char* line : lines) {

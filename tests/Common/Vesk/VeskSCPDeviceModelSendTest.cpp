@@ -14,16 +14,17 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr int kEqFreq = 96;        // main kind, "Vesk:Current/ChProcIn/EQ/Freq"
-constexpr int kCompOn = 102;       // main kind, paste key comp/on
-constexpr int kCompRatio = 104;    // main kind, paste key comp/ratio
-constexpr int kEffectOrder = 89;   // five slots per channel
-constexpr int kKeyColor = 173;     // R, G, B per key
-constexpr int kSnapshotIndex = 194;  // twenty library indexes
-constexpr int kChannelName = 79;   // in the main and the text map
-constexpr int kAlarm = 189;        // read-only
+constexpr int kEqFreq = 96; // main kind, "Vesk:Current/ChProcIn/EQ/Freq"
+constexpr int kCompOn = 102; // main kind, paste key comp/on
+constexpr int kCompRatio = 104; // main kind, paste key comp/ratio
+constexpr int kEffectOrder = 89; // five slots per channel
+constexpr int kKeyColor = 173; // R, G, B per key
+constexpr int kSnapshotIndex = 194; // twenty library indexes
+constexpr int kChannelName = 79; // in the main and the text map
+constexpr int kAlarm = 189; // read-only
 
-class ModelSend : public ::testing::Test {
+class ModelSend : public ::testing::Test
+{
 protected:
     Lines pass()
     {
@@ -64,7 +65,7 @@ TEST_F(ModelSend, GroupsLeaveAsOneLineOnceComplete)
     for (int slot = 0; slot < 4; ++slot) {
         model.setValue(kEffectOrder, 0, slot, slot + 1);
     }
-    model.setValue(kEffectOrder, 0, 5, 3);  // beyond the group: dropped
+    model.setValue(kEffectOrder, 0, 5, 3); // beyond the group: dropped
     for (int k = 0; k < 3; ++k) {
         model.setValue(kKeyColor, 4, k, 10 * (k + 1));
     }
@@ -75,9 +76,11 @@ TEST_F(ModelSend, GroupsLeaveAsOneLineOnceComplete)
 
     model.setValue(kEffectOrder, 0, 4, 5);
     model.setValue(kSnapshotIndex, 19, 0, -1);
-    EXPECT_EQ((Lines{"set Vesk:Current/ChProcIn/EffctOrder 0 0 \"FECIV\"",
-                     "set Vesk:Current/Dev/Snapshot/LibIndex 0 0 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 -1"}),
-              pass());
+    EXPECT_EQ(
+        (Lines{
+            "set Vesk:Current/ChProcIn/EffctOrder 0 0 \"FECIV\"",
+            "set Vesk:Current/Dev/Snapshot/LibIndex 0 0 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 -1"}),
+        pass());
     // A whole group waits on one answer (the memory API hands over all its members).
     const int next[5] = {2, 2, 3, 4, 5};
     for (int slot = 0; slot < 5; ++slot) {
@@ -172,7 +175,8 @@ TEST_F(ModelSend, TextsAreQuotedAndOneAnswerReleasesBothKindsOfAChannelName)
 {
     model.setString(kChannelName, 0, 0, "A \"b\"\\\nc");
     model.setValue(kChannelName, 0, 0, 5);
-    EXPECT_EQ((Lines{"set Vesk:Current/ChProc/Name 0 0 5", "set Vesk:Current/ChProc/Name 0 0 \"A \\\"b\\\"\\\\\\nc\""}),
+    EXPECT_EQ((Lines{"set Vesk:Current/ChProc/Name 0 0 5",
+                     "set Vesk:Current/ChProc/Name 0 0 \"A \\\"b\\\"\\\\\\nc\""}),
               pass());
     model.setString(kChannelName, 0, 0, "B");
     model.setValue(kChannelName, 0, 0, 6);
@@ -189,8 +193,9 @@ TEST_F(ModelSend, LibraryNamesAndLocksWaitPerNumber)
     model.lockSnapshot(19, false);
     model.renameScene(20, "out of range");
     model.lockSnapshot(-1, true);
-    EXPECT_EQ((Lines{"set Vesk:Current/Dev/Scene/Name 3 0 \"Mix \\\"A\\\"\"", "set Vesk:Current/Dev/Scene/Lock 3 0 1",
-                     "set Vesk:Current/Dev/Snapshot/Name 0 0 \"S\"", "set Vesk:Current/Dev/Snapshot/Lock 19 0 0"}),
+    EXPECT_EQ((Lines{"set Vesk:Current/Dev/Scene/Name 3 0 \"Mix \\\"A\\\"\"",
+                     "set Vesk:Current/Dev/Scene/Lock 3 0 1", "set Vesk:Current/Dev/Snapshot/Name 0 0 \"S\"",
+                     "set Vesk:Current/Dev/Snapshot/Lock 19 0 0"}),
               pass());
     model.renameScene(3, "Later");
     // y other than 0 releases nothing.
@@ -245,7 +250,8 @@ TEST_F(ModelSend, FlushForgetsValuesAndWaitingMarks)
     EXPECT_EQ(Lines{}, pass());
     model.setValue(kEqFreq, 0, 0, 3);
     model.renameScene(0, "B");
-    EXPECT_EQ((Lines{"set Vesk:Current/ChProcIn/EQ/Freq 0 0 3", "set Vesk:Current/Dev/Scene/Name 0 0 \"B\""}), pass());
+    EXPECT_EQ((Lines{"set Vesk:Current/ChProcIn/EQ/Freq 0 0 3", "set Vesk:Current/Dev/Scene/Name 0 0 \"B\""}),
+              pass());
 }
 
 TEST_F(ModelSend, HexValuesAreEightUpperCaseDigits)
@@ -253,7 +259,8 @@ TEST_F(ModelSend, HexValuesAreEightUpperCaseDigits)
     constexpr int kGpiOutFunc = 75;
     model.setValue(kGpiOutFunc, 1, 0, 0x1ab);
     model.setValue(kGpiOutFunc, 2, 0, -2);
-    EXPECT_EQ((Lines{"set Vesk:Current/ComProc/GPIOut/Func 1 0 000001AB", "set Vesk:Current/ComProc/GPIOut/Func 2 0 FFFFFFFE"}),
+    EXPECT_EQ((Lines{"set Vesk:Current/ComProc/GPIOut/Func 1 0 000001AB",
+                     "set Vesk:Current/ComProc/GPIOut/Func 2 0 FFFFFFFE"}),
               pass());
 }
 

@@ -31,9 +31,13 @@ constexpr int kKeyColor = 173;
 constexpr int kFader = 113;
 
 // The device dialog's part: on connection, create the model on the device's idle task and connect it.
-class Dialog : public ISCPDeviceObserver {
+class Dialog : public ISCPDeviceObserver
+{
 public:
-    explicit Dialog(VeskMemAPI& api) : m_api(api) {}
+    explicit Dialog(VeskMemAPI& api)
+        : m_api(api)
+    {
+    }
     void connectDevice(SCPDevice* device) override
     {
         auto* model = new VeskSCPDeviceModel(device);
@@ -42,7 +46,7 @@ public:
         m_model = model;
         m_changed.notify_all();
     }
-    void failedDevice(SCPDevice*) override {}
+    void failedDevice(SCPDevice*) override { }
     void disconnectDevice(SCPDevice*) override { m_api.disconnectDeviceModel(); }
 
     VeskSCPDeviceModel* waitForModel()
@@ -59,7 +63,8 @@ private:
     VeskSCPDeviceModel* m_model = nullptr;
 };
 
-class MeterLog : public IVeskMeterObserver {
+class MeterLog : public IVeskMeterObserver
+{
 public:
     void updateMeter() override
     {
@@ -75,7 +80,8 @@ public:
     Clock::time_point first, last;
 };
 
-class ModelOnSimulator : public ::testing::Test {
+class ModelOnSimulator : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -87,8 +93,9 @@ protected:
         address.addr[1] = static_cast<uint8_t>(1 + random() % 250);
         address.addr[2] = static_cast<uint8_t>(random() % 256);
         address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
-        const std::string dotted = std::to_string(address.addr[0]) + "." + std::to_string(address.addr[1]) + "." +
-                                   std::to_string(address.addr[2]) + "." + std::to_string(address.addr[3]);
+        const std::string dotted = std::to_string(address.addr[0]) + "." + std::to_string(address.addr[1]) +
+                                   "." + std::to_string(address.addr[2]) + "." +
+                                   std::to_string(address.addr[3]);
         ASSERT_TRUE(sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted)) << "simulator did not start";
         api.setChannelMeterObserver(&meters);
         static const unsigned char mac[6] = {2, 0, 0, 0, 0, 1};
@@ -96,7 +103,8 @@ protected:
         local.family = 4;
         local.addr[0] = 127;
         local.addr[3] = 1;
-        device = std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "", &dialog);
+        device =
+            std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "", &dialog);
         ASSERT_TRUE(VeskSCPDeviceModel::isValid(device.get()));
         ASSERT_TRUE(device->connect());
         model = dialog.waitForModel();
@@ -104,12 +112,13 @@ protected:
     }
     void TearDown() override
     {
-        device.reset();  // disconnects (the dialog lets the memory API go of the model) and deletes the model
+        device.reset(); // disconnects (the dialog lets the memory API go of the model) and deletes the model
         api.setChannelMeterObserver(nullptr);
         EXPECT_EQ(OSW_E_OK, oswrap_exit());
     }
 
-    // The next line the simulator received that matches the regular expression, without its connection number.
+    // The next line the simulator received that matches the regular expression, without its connection
+    // number.
     std::string waitLine(const std::string& regex)
     {
         const std::string answer = sim.command("wait-line " + regex + " 5000");
@@ -182,8 +191,8 @@ TEST_F(ModelOnSimulator, AnErrorAnswerLetsTheNextEditGoOut)
 }
 
 // The field rate is 50 Hz for as long as meters are shown. The simulator is asked for far more (a line every
-// 2 ms) for six seconds and must sustain at least the field rate; the editor must keep up: every update reaches
-// the observer while the stream runs, none trails behind it.
+// 2 ms) for six seconds and must sustain at least the field rate; the editor must keep up: every update
+// reaches the observer while the stream runs, none trails behind it.
 TEST_F(ModelOnSimulator, MetersStreamWithoutTheEditorFallingBehind)
 {
     constexpr int kIntervalMs = 2;

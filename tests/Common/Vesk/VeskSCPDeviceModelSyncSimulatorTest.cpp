@@ -38,22 +38,48 @@ uint32_t offsetClock()
 {
     timespec ts = {};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    const uint64_t ms =
+        static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<uint32_t>(ms) + s_clockOffset.load();
 }
 
 // What the main window would see: every report of both observers, and a way to wait for one.
-class Reports : public IVeskSynchronizeObserver, public IVeskFirmwareUpdateObserver {
+class Reports : public IVeskSynchronizeObserver, public IVeskFirmwareUpdateObserver
+{
 public:
-    void synchronizeEnter() override { add([this] { ++enter; }); }
-    void synchronizeComplete() override { add([this] { ++complete; }); }
-    void synchronizeProgress(int percent) override { add([this, percent] { progress.push_back(percent); }); }
-    void synchronizeError() override { add([this] { ++error; }); }
-    void compatibleCodeMismatch(bool) override {}
-    void firmwareUpdateEnter() override { add([this] { ++fwEnter; }); }
-    void firmwareUpdateComplete() override { add([this] { ++fwComplete; }); }
-    void firmwareUpdateProgress(int, int, int c, int) override { add([this, c] { fwProgress.push_back(c); }); }
-    void firmwareUpdateError() override { add([this] { ++fwError; }); }
+    void synchronizeEnter() override
+    {
+        add([this] { ++enter; });
+    }
+    void synchronizeComplete() override
+    {
+        add([this] { ++complete; });
+    }
+    void synchronizeProgress(int percent) override
+    {
+        add([this, percent] { progress.push_back(percent); });
+    }
+    void synchronizeError() override
+    {
+        add([this] { ++error; });
+    }
+    void compatibleCodeMismatch(bool) override { }
+    void firmwareUpdateEnter() override
+    {
+        add([this] { ++fwEnter; });
+    }
+    void firmwareUpdateComplete() override
+    {
+        add([this] { ++fwComplete; });
+    }
+    void firmwareUpdateProgress(int, int, int c, int) override
+    {
+        add([this, c] { fwProgress.push_back(c); });
+    }
+    void firmwareUpdateError() override
+    {
+        add([this] { ++fwError; });
+    }
 
     bool waitFor(const std::function<bool()>& done, int seconds = 20)
     {
@@ -77,10 +103,16 @@ private:
     }
 };
 
-// The device dialog's part: the model is created on the device's idle task, given the serializer and connected.
-class Dialog : public ISCPDeviceObserver {
+// The device dialog's part: the model is created on the device's idle task, given the serializer and
+// connected.
+class Dialog : public ISCPDeviceObserver
+{
 public:
-    Dialog(VeskMemAPI& api, VeskSerialize& serialize) : m_api(api), m_serialize(serialize) {}
+    Dialog(VeskMemAPI& api, VeskSerialize& serialize)
+        : m_api(api)
+        , m_serialize(serialize)
+    {
+    }
     void connectDevice(SCPDevice* device) override
     {
         auto* model = new Model(device);
@@ -90,7 +122,7 @@ public:
         m_model = model;
         m_changed.notify_all();
     }
-    void failedDevice(SCPDevice*) override {}
+    void failedDevice(SCPDevice*) override { }
     void disconnectDevice(SCPDevice*) override
     {
         m_api.disconnectDeviceModel();
@@ -140,7 +172,8 @@ bool serversClosed()
     return liveServers() == 0;
 }
 
-class SyncOnSimulator : public ::testing::Test {
+class SyncOnSimulator : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -172,15 +205,17 @@ protected:
         address.addr[1] = static_cast<uint8_t>(1 + random() % 250);
         address.addr[2] = static_cast<uint8_t>(random() % 256);
         address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
-        const std::string dotted = std::to_string(address.addr[0]) + "." + std::to_string(address.addr[1]) + "." +
-                                   std::to_string(address.addr[2]) + "." + std::to_string(address.addr[3]);
+        const std::string dotted = std::to_string(address.addr[0]) + "." + std::to_string(address.addr[1]) +
+                                   "." + std::to_string(address.addr[2]) + "." +
+                                   std::to_string(address.addr[3]);
         ASSERT_TRUE(sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted, options)) << "no simulator";
         static const unsigned char mac[6] = {2, 0, 0, 0, 0, 1};
         netc_addr local = {};
         local.family = 4;
         local.addr[0] = 127;
         local.addr[3] = 1;
-        device = std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "", &dialog);
+        device =
+            std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "", &dialog);
         ASSERT_TRUE(device->connect());
         model = dialog.waitForModel();
         ASSERT_NE(nullptr, model) << "no connection to the simulator";
@@ -223,8 +258,8 @@ TEST_F(SyncOnSimulator, EditorToProcessorServesTheWholeLibraryWithProgress)
     sendAll();
     EXPECT_EQ(1, reports.enter);
     EXPECT_EQ(0, reports.error);
-    EXPECT_EQ((std::vector<int>{0, 5, 9, 14, 18, 23, 27, 32, 36, 41, 45, 50, 55, 59, 64, 68, 73, 77, 82, 86, 91, 95,
-                                100}),
+    EXPECT_EQ((std::vector<int>{0,  5,  9,  14, 18, 23, 27, 32, 36, 41, 45, 50,
+                                55, 59, 64, 68, 73, 77, 82, 86, 91, 95, 100}),
               reports.progress);
     // Every record arrived whole: its sizes and zlib CRC-32 checked by the processor.
     EXPECT_EQ(22, count("count-events", "^tftp read \\S+ ok size=\\d+ crc=[0-9A-F]{8} check=ok$"));
@@ -266,11 +301,12 @@ TEST_F(SyncOnSimulator, AStoreNoticeFetchesThatScene)
     EXPECT_EQ(1, count("count-lines", "event Vesk:TransSyncData Vsk2Ed scene_7 \\d+$"));
 }
 
-struct ErrorCase {
+struct ErrorCase
+{
     const char* name;
     std::vector<std::string> options;
-    bool sendFirst;    // an editor-to-processor synchronisation runs first, so the processor holds real records
-    int direction;     // of the synchronisation that fails
+    bool sendFirst; // an editor-to-processor synchronisation runs first, so the processor holds real records
+    int direction; // of the synchronisation that fails
     std::string passcode;
     // After this simulator event the test clock moves on by advanceMs (none when empty).
     std::string event;
@@ -283,7 +319,9 @@ void PrintTo(const ErrorCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class SyncErrors : public SyncOnSimulator, public ::testing::WithParamInterface<ErrorCase> {};
+class SyncErrors : public SyncOnSimulator, public ::testing::WithParamInterface<ErrorCase>
+{
+};
 
 TEST_P(SyncErrors, EndsWithTheCodeAndClosesTheConnection)
 {
@@ -316,14 +354,27 @@ INSTANTIATE_TEST_SUITE_P(
         // 1: the processor asks for a file the editor does not serve.
         ErrorCase{"unknown file", {"--sync-extra", "bogus"}, false, Model::EditorToDevice, "", "", 0, 1},
         // 2: a record missing from the upload.
-        ErrorCase{"missing upload", {"--sync-missing", "scene_20"}, true, Model::DeviceToEditor, "", "", 0, 2},
+        ErrorCase{
+            "missing upload", {"--sync-missing", "scene_20"}, true, Model::DeviceToEditor, "", "", 0, 2},
         // 3: no answer to the authorisation within the step time.
-        ErrorCase{"time-out", {"--auth", "none"}, false, Model::EditorToDevice, "", "^authorize unanswered",
-                  Model::kSynchronizeStepMs + 100, 3},
+        ErrorCase{"time-out",
+                  {"--auth", "none"},
+                  false,
+                  Model::EditorToDevice,
+                  "",
+                  "^authorize unanswered",
+                  Model::kSynchronizeStepMs + 100,
+                  3},
         // 4: the processor closes the connection in the middle of the transfer; the connection notices by its
         // command time-out.
-        ErrorCase{"connection lost", {"--sync-close-after", "3"}, false, Model::EditorToDevice, "",
-                  "^sync transfer closed", SCPDevice::kCommandTimeoutMs + 100, 4},
+        ErrorCase{"connection lost",
+                  {"--sync-close-after", "3"},
+                  false,
+                  Model::EditorToDevice,
+                  "",
+                  "^sync transfer closed",
+                  SCPDevice::kCommandTimeoutMs + 100,
+                  4},
         ErrorCase{"too many clients", {"--auth", "full"}, false, Model::EditorToDevice, "", "", 0, 5},
         ErrorCase{"wrong passcode", {"--passcode", "1234"}, false, Model::EditorToDevice, "4321", "", 0, 6}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return "Code" + std::to_string(info.param.code); });
@@ -376,10 +427,11 @@ std::string md5Of(const std::vector<char>& bytes)
 
 TEST_F(SyncOnSimulator, FirmwareFilesAreFetchedWholeAndTheUpdateCompletes)
 {
-    connect({"--fw-files", "updater_contents.xml,main.bin,dsp.bin", "--fw-steps", "3", "--fw-interval-ms", "10"});
+    connect(
+        {"--fw-files", "updater_contents.xml,main.bin,dsp.bin", "--fw-steps", "3", "--fw-interval-ms", "10"});
     const Model::FirmwareFiles files = {
         {"updater_contents.xml", pattern(700, 1)},
-        {"main.bin", pattern(512 * 300, 2)},  // ends on a block boundary: an empty last block
+        {"main.bin", pattern(512 * 300, 2)}, // ends on a block boundary: an empty last block
         {"dsp.bin", pattern(100001, 3)},
     };
     ASSERT_TRUE(api.firmwareUpdate(files));

@@ -12,7 +12,8 @@
 
 namespace {
 
-struct PasscodeCase {
+struct PasscodeCase
+{
     std::string passcode;
     std::string line;
 };
@@ -63,14 +64,14 @@ TEST(VeskSCPDeviceModelSync, AStartWithoutAServerEndsWithTheTransferError)
     {
         VeskMemAPI api;
         VeskSerialize serialize(&api);
-        LineCaptureDeviceModel model;  // no connection: no address to serve on
+        LineCaptureDeviceModel model; // no connection: no address to serve on
         model.runSynchronize = true;
         model.setSerialize(&serialize);
         model.synchronizeEditorToDevice(VeskSCPDeviceModel::NodeEditor, "");
         model.receive("OK event Vesk:Authorize Success");
-        EXPECT_EQ((std::vector<std::string>{"event Vesk:Authorize 1 \"    \"",
-                                            "get Vesk:Current/Dev/CompatibleCode 0 0",
-                                            "get Vesk:Current/Dev/Dante/DevLockSts 0 0", "event Vesk:StartToSync"}),
+        EXPECT_EQ((std::vector<std::string>{
+                      "event Vesk:Authorize 1 \"    \"", "get Vesk:Current/Dev/CompatibleCode 0 0",
+                      "get Vesk:Current/Dev/Dante/DevLockSts 0 0", "event Vesk:StartToSync"}),
                   model.takeLines());
         model.receive("OK event Vesk:StartToSync");
         EXPECT_FALSE(model.isSynchronizing());

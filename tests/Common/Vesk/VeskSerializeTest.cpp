@@ -24,7 +24,7 @@ const size_t kHeader = 40;
 struct Document : ::testing::Test
 {
     VeskMemAPI api;
-    VeskSerialize serialize { &api };
+    VeskSerialize serialize{&api};
 
     std::vector<unsigned char> save()
     {
@@ -63,8 +63,8 @@ TEST_F(Document, NewDocumentIsByteIdenticalToTheIndependentEncoder)
     const size_t scene = next(saved, kHeader);
     EXPECT_EQ(saved[scene + 15], 0);
     EXPECT_EQ(next(saved, scene), saved.size());
-    EXPECT_EQ(
-        u32At(saved, kHeader), crc32(0, saved.data() + kHeader + 4, static_cast<uInt>(scene - kHeader - 4)));
+    EXPECT_EQ(u32At(saved, kHeader),
+              crc32(0, saved.data() + kHeader + 4, static_cast<uInt>(scene - kHeader - 4)));
 }
 
 namespace {
@@ -78,8 +78,8 @@ std::vector<std::string> libraryView(VeskMemAPI& api)
         int fs = 0;
         bool lock = false;
         view.push_back(api.getSceneIF()->getScene(n, name, fs, lock)
-                ? name + (lock ? "/L" : "") + "/fs" + std::to_string(fs)
-                : "-");
+                           ? name + (lock ? "/L" : "") + "/fs" + std::to_string(fs)
+                           : "-");
     }
     return view;
 }
@@ -140,7 +140,7 @@ TEST_F(Document, HeaderOtherThanVeskProjectFailsBeforeAnythingChanges)
     {
         size_t at;
         unsigned char byte;
-    } cases[] = { { 0, 'v' }, { 11, 'T' }, { 11, 0 }, { 12, ' ' }, { 4, '_' } };
+    } cases[] = {{0, 'v'}, {11, 'T'}, {11, 0}, {12, ' '}, {4, '_'}};
     for (const auto& c : cases) {
         std::vector<unsigned char> bad = fresh;
         bad[c.at] = c.byte;
@@ -189,6 +189,45 @@ TEST_F(Document, FailedLoadLeavesMemoryCurrentSceneAndLibraryAsTheyWere)
     }
 }
 
+// check reads as load reads and applies nothing; it passes a file whose fault shows only when applied.
+TEST_F(Document, CheckAgreesWithLoadAndChangesNothing)
+{
+    buildRichDocument(api, 2);
+    const std::vector<unsigned char> file = save();
+    ASSERT_TRUE(api.getSceneIF()->recall(7));
+    ASSERT_TRUE(api.getSceneIF()->remove(2));
+    const std::vector<unsigned char> before = image();
+    const std::vector<std::string> view = libraryView(api);
+
+    std::vector<unsigned char> noDataChunk = file;
+    noDataChunk[findBytes(noDataChunk, "D_scene") + 6] = 'X';
+    std::vector<unsigned char> badHeader = file;
+    badHeader[0] = 'v';
+    const struct
+    {
+        std::vector<unsigned char> bytes;
+        bool checks;
+    } cases[] = {
+        {file, true},
+        {noDataChunk, true},
+        {badHeader, false},
+        {{}, false},
+        {std::vector<unsigned char>(file.begin(),
+                                    file.begin() + static_cast<long>(next(file, kHeader) + 100)),
+         false},
+        {std::vector<unsigned char>(kHeader, 'x'), false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        VeskStream stream;
+        ASSERT_TRUE(stream.setData(cases[i].bytes.data(), static_cast<unsigned>(cases[i].bytes.size())));
+        EXPECT_EQ(serialize.check(stream), cases[i].checks) << i;
+        EXPECT_TRUE(image() == before) << i;
+        EXPECT_EQ(libraryView(api), view) << i;
+    }
+    EXPECT_FALSE(load(noDataChunk));
+    EXPECT_TRUE(image() == before);
+}
+
 namespace {
 
 // A setup record whose converted data holds one 4-byte unsigned value of the item uid.
@@ -205,7 +244,7 @@ std::vector<unsigned char> setupRecordOf(unsigned short uid, std::uint32_t value
         data.insert(data.end(), header, header + 32);
         data.insert(data.end(), payload.begin(), payload.end());
     };
-    chunk("F_setup", { static_cast<unsigned char>(uid >> 8), static_cast<unsigned char>(uid), 1, 4 });
+    chunk("F_setup", {static_cast<unsigned char>(uid >> 8), static_cast<unsigned char>(uid), 1, 4});
     std::vector<unsigned char> le(4);
     std::memcpy(le.data(), &value, 4);
     chunk("D_setup", le);
@@ -245,19 +284,19 @@ TEST_F(Document, FailedLoadRestoresTheImageByteForByteFromDerivedStates)
         int value;
     };
     const std::vector<std::vector<Start>> starts = {
-        { { kAlarm, 3 } },
-        { { kOutLevel, -200 }, { kOutLevelForRecall, -500 } },
-        { { kSpeakerSet, 1 } },
-        { { kSpeakerSet, 2 }, { kOutLevelForRecall, 100 } },
-        { { kSpeakerSet, 3 }, { kAlarm, 1 } },
-        { { kSpeakerSet, 4 }, { kOutLevel, 0 } },
+        {{kAlarm, 3}},
+        {{kOutLevel, -200}, {kOutLevelForRecall, -500}},
+        {{kSpeakerSet, 1}},
+        {{kSpeakerSet, 2}, {kOutLevelForRecall, 100}},
+        {{kSpeakerSet, 3}, {kAlarm, 1}},
+        {{kSpeakerSet, 4}, {kOutLevel, 0}},
     };
     for (size_t i = 0; i < starts.size(); ++i) {
         ASSERT_TRUE(api.init());
         for (const Start& s : starts[i])
             setRaw(api, s.address, 0, s.value);
         const std::vector<unsigned char> before = image();
-        for (const auto& bad : { alarm, file }) {
+        for (const auto& bad : {alarm, file}) {
             EXPECT_FALSE(load(bad)) << i;
             EXPECT_TRUE(image() == before) << i;
             for (const Start& s : starts[i])

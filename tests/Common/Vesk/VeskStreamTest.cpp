@@ -93,9 +93,12 @@ TEST(VeskStreamTest, StringFieldIsAlways32Bytes)
         std::string read;
         size_t zeros; // trailing zero bytes in the field
     } cases[] = {
-        { "", "", 32 }, { "Scene 1", "Scene 1", 25 }, { std::string(31, 'x'), std::string(31, 'x'), 1 },
-        { std::string(32, 'y'), std::string(32, 'y'), 0 }, { std::string(40, 'z'), std::string(32, 'z'), 0 },
-        { std::string("ab\0cd", 5), "ab", 30 }, // the text ends at the first zero byte
+        {"", "", 32},
+        {"Scene 1", "Scene 1", 25},
+        {std::string(31, 'x'), std::string(31, 'x'), 1},
+        {std::string(32, 'y'), std::string(32, 'y'), 0},
+        {std::string(40, 'z'), std::string(32, 'z'), 0},
+        {std::string("ab\0cd", 5), "ab", 30}, // the text ends at the first zero byte
     };
     for (const auto& c : cases) {
         VeskStream s;
@@ -125,7 +128,7 @@ TEST(VeskStreamTest, PaddingAlignsToTheStartOfTheStream)
     {
         size_t written;
         size_t padded;
-    } cases[] = { { 0, 0 }, { 1, 4 }, { 2, 4 }, { 3, 4 }, { 41, 44 }, { 44, 44 } };
+    } cases[] = {{0, 0}, {1, 4}, {2, 4}, {3, 4}, {41, 44}, {44, 44}};
     for (const auto& c : cases) {
         VeskStream s;
         for (size_t i = 0; i < c.written; ++i)
@@ -140,12 +143,12 @@ TEST(VeskStreamTest, PaddingAlignsToTheStartOfTheStream)
 
 TEST(VeskStreamTest, Crc32MatchesTheCheckValueAndZlib)
 {
-    const unsigned char digits[] = { '1', '2', '3', '4', '5', '6', '7', '8', '9' };
+    const unsigned char digits[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     EXPECT_EQ(VeskStream::crc32Of(digits, sizeof digits), 0xCBF43926u);
     EXPECT_EQ(VeskStream::crc32Of(digits, 0), 0u);
 
     std::mt19937 rng(5);
-    for (size_t n : { 1u, 2u, 3u, 4u, 7u, 255u, 256u, 4097u }) {
+    for (size_t n : {1u, 2u, 3u, 4u, 7u, 255u, 256u, 4097u}) {
         std::vector<unsigned char> v(n);
         for (auto& byte : v)
             byte = static_cast<unsigned char>(rng());
@@ -212,7 +215,7 @@ TEST(VeskStreamTest, BackPatchingRefusesPositionsOutsideTheContent)
 
 TEST(VeskStreamTest, ShortReadThrowsAndTheStreamStaysFailedUntilSetData)
 {
-    const unsigned char three[] = { 1, 2, 3 };
+    const unsigned char three[] = {1, 2, 3};
     VeskStream s;
     ASSERT_TRUE(s.setData(three, 3));
     unsigned int v = 0;

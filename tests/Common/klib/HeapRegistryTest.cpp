@@ -12,7 +12,8 @@
 namespace {
 
 // The global manager's behaviour with its debug lines captured.
-class RecordingHeap : public KLIB::GlobalHeapManagerBase {
+class RecordingHeap : public KLIB::GlobalHeapManagerBase
+{
 public:
     std::vector<std::string> lines;
     int32_t printDebug(const char* format, ...) override
@@ -42,7 +43,7 @@ TEST(HeapRegistryTest, SlotsAndDebugFlags)
     EXPECT_FALSE(KLIB::GetHeapDebugOutputMode(5));
     EXPECT_EQ(0, KLIB::SubscribeHeapId(5, heap));
     EXPECT_EQ(heap, KLIB::GetHeapManager(5));
-    EXPECT_EQ(heap, KLIB::GetHeapManager(0x105));  // only the low 8 bits count
+    EXPECT_EQ(heap, KLIB::GetHeapManager(0x105)); // only the low 8 bits count
     EXPECT_EQ(static_cast<int32_t>(0x80000001), KLIB::SubscribeHeapId(5, heap));
     EXPECT_FALSE(KLIB::GetHeapDebugOutputMode(5));
     EXPECT_EQ(0, KLIB::SetHeapDebugOutput(5, true));

@@ -13,7 +13,7 @@ namespace {
 TEST(KCharTest, ConstructionKeepsOnlyWhatAByteHolds)
 {
     EXPECT_EQ(0xE9, KChar(static_cast<unsigned int>(0xE9)).get());
-    EXPECT_EQ(' ', KChar('\xE9').get());  // a char with bit 7 set is not taken as Latin-1
+    EXPECT_EQ(' ', KChar('\xE9').get()); // a char with bit 7 set is not taken as Latin-1
     EXPECT_EQ(' ', KChar(static_cast<unsigned int>(0x100)).get());
     EXPECT_EQ('a', KChar(L'a').get());
     EXPECT_EQ(' ', KChar(L'\x20AC').get());
@@ -70,7 +70,7 @@ TEST(KCharTest, EncodesEveryByteAndDecodesItBack)
         ASSERT_EQ(v < 0x80 ? 1u : 2u, n);
         KChar back;
         unsigned int consumed = 0;
-        if (v != 0) {  // a NUL continuation would stop decoding, but 0 encodes as one byte
+        if (v != 0) { // a NUL continuation would stop decoding, but 0 encodes as one byte
             ASSERT_EQ(KLIB_OK, back.fromUTF8(utf8, n, &consumed));
             ASSERT_EQ(v, back.get());
         }
@@ -108,7 +108,7 @@ TEST(KCharTest, ClassesAndConversions)
     EXPECT_EQ('q', q.getLowerChar());
     EXPECT_TRUE(KChar('7').isDigit());
     EXPECT_TRUE(KChar('Q').isAlNum());
-    EXPECT_TRUE(KChar('a') < KChar(static_cast<unsigned int>(0xE9)));  // unsigned comparison
+    EXPECT_TRUE(KChar('a') < KChar(static_cast<unsigned int>(0xE9))); // unsigned comparison
     wchar_t w = 0;
     EXPECT_EQ(KLIB_OK, e.toWChar(&w));
     EXPECT_EQ(0xE9, w);

@@ -15,7 +15,8 @@ using KLIB::KUnicode;
 
 namespace {
 
-struct Decode {
+struct Decode
+{
     std::vector<uint8_t> bytes;
     int32_t status;
     uint32_t value;
@@ -36,16 +37,17 @@ TEST(KUnicodeTest, FromUTF8)
         {{0xC1, 0x81}, KLIB_E_BAD_ENCODING, 0xFFFD, 1},
         {{0xFE}, KLIB_E_BAD_ENCODING, 0xFFFD, 1},
         {{0xC0 | 0x01, 0xBF}, KLIB_E_BAD_ENCODING, 0xFFFD, 1},
-        {{0xE0, 0x80, 0x80}, KLIB_OK, 0, 3},  // overlong forms are accepted
-        {{0xED, 0xA0, 0x80}, KLIB_OK, 0xD800, 3},  // so are encoded surrogates
+        {{0xE0, 0x80, 0x80}, KLIB_OK, 0, 3}, // overlong forms are accepted
+        {{0xED, 0xA0, 0x80}, KLIB_OK, 0xD800, 3}, // so are encoded surrogates
         {{0xF8, 0x80, 0x80, 0x80, 0x80}, KLIB_OK, 0, 5},
         {{0xFC, 0x84, 0x80, 0x80, 0x80, 0x80}, KLIB_E_NOT_REPRESENTABLE, 0xFFFD, 6},
-        {{0xC3, 0x41}, KLIB_OK, 0xC1, 2},  // continuation bytes are not tested
+        {{0xC3, 0x41}, KLIB_OK, 0xC1, 2}, // continuation bytes are not tested
     };
     for (const auto& c : cases) {
         KUnicode u(static_cast<unsigned int>(0x1234));
         unsigned int count = 99;
-        EXPECT_EQ(c.status, u.fromUTF8(c.bytes.data(), unsigned(c.bytes.size()), &count)) << std::hex << c.value;
+        EXPECT_EQ(c.status, u.fromUTF8(c.bytes.data(), unsigned(c.bytes.size()), &count))
+            << std::hex << c.value;
         EXPECT_EQ(c.value, u.get());
         EXPECT_EQ(c.count, count) << std::hex << c.value;
     }
@@ -61,7 +63,8 @@ TEST(KUnicodeTest, FromUTF8)
 
 TEST(KUnicodeTest, FromUTF16)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<uint8_t> be;
         int32_t status;
         uint32_t value;
@@ -70,13 +73,14 @@ TEST(KUnicodeTest, FromUTF16)
         {{0xD8, 0x3D, 0xDE, 0x00}, KLIB_OK, 0x1F600, 4},
         {{0x00, 0x41}, KLIB_OK, 0x41, 2},
         {{0xDC, 0x00}, KLIB_E_BAD_ENCODING, 0xFFFD, 1},
-        {{0xD8, 0x3D}, KLIB_E_TOO_SHORT, 0x1234, 0},  // value unchanged
+        {{0xD8, 0x3D}, KLIB_E_TOO_SHORT, 0x1234, 0}, // value unchanged
         {{0xD8}, KLIB_E_TOO_SHORT, 0x1234, 0},
-        {{0xD8, 0x3D, 0x00, 0x41}, KLIB_OK, 0x1F441, 4},  // second unit not tested
+        {{0xD8, 0x3D, 0x00, 0x41}, KLIB_OK, 0x1F441, 4}, // second unit not tested
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> le(c.be);
-        for (size_t i = 0; i + 1 < le.size(); i += 2) std::swap(le[i], le[i + 1]);
+        for (size_t i = 0; i + 1 < le.size(); i += 2)
+            std::swap(le[i], le[i + 1]);
         for (bool bigEndian : {true, false}) {
             KUnicode u(static_cast<unsigned int>(0x1234));
             unsigned int count = 99;
@@ -138,14 +142,14 @@ TEST(KUnicodeTest, ConstructionSetAndWideValues)
     EXPECT_EQ(KLIB_NOTE_SURROGATE_PAIR, u.fromWChar(L'\xD83D', L'\xDE00', &count));
     EXPECT_EQ(0x1F600u, u.get());
     EXPECT_EQ(2u, count);
-    EXPECT_EQ(KLIB_OK, u.fromWChar(L'\xD83D', L'A', &count));  // no pair: first alone
+    EXPECT_EQ(KLIB_OK, u.fromWChar(L'\xD83D', L'A', &count)); // no pair: first alone
     EXPECT_EQ(0xD83Du, u.get());
     EXPECT_EQ(1u, count);
     EXPECT_TRUE(u.isHighSurrogate());
     EXPECT_TRUE(u.isSurrogate());
     EXPECT_FALSE(u.isLowSurrogate());
 
-    EXPECT_EQ(0xFFFDu, KUnicode('\xE9').get());  // bit 7 set is not Latin-1 here
+    EXPECT_EQ(0xFFFDu, KUnicode('\xE9').get()); // bit 7 set is not Latin-1 here
     EXPECT_EQ(KLIB_E_NOT_REPRESENTABLE, u.fromLatin1('\xE9'));
     EXPECT_EQ(KLIB_E_NOT_ASCII, u.fromAscii('\x80'));
     EXPECT_EQ(KLIB_OK, u.fromAscii('z'));
@@ -194,7 +198,8 @@ std::map<std::string, std::string> readDigests()
     std::ifstream in(VESK_TEST_DATA_DIR "/klib/unicode_digests.txt");
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         std::istringstream fields(line);
         std::string plane, encoding, digest;
         fields >> plane >> encoding >> digest;
@@ -227,7 +232,8 @@ TEST(KUnicodeTest, RoundTripsEveryCodePointLikePythonsCodecs)
     ASSERT_EQ(51u, digests.size());
     using Encoder = int32_t (KUnicode::*)(void*, unsigned int, unsigned int*) const;
     using Decoder = int32_t (KUnicode::*)(const void*, unsigned int, unsigned int*);
-    const struct {
+    const struct
+    {
         const char* name;
         Encoder encode;
         Decoder decode;
@@ -241,7 +247,8 @@ TEST(KUnicodeTest, RoundTripsEveryCodePointLikePythonsCodecs)
             std::vector<uint8_t> stream;
             stream.reserve(0x40000);
             for (uint32_t point = plane << 16; point < ((plane + 1) << 16); ++point) {
-                if (point >= 0xD800 && point <= 0xDFFF) continue;
+                if (point >= 0xD800 && point <= 0xDFFF)
+                    continue;
                 const KUnicode u(point);
                 uint8_t bytes[4];
                 unsigned int count = 0;

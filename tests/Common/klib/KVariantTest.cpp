@@ -27,7 +27,7 @@ TEST(KVariantTest, IntegerAndFloatValues)
     EXPECT_FLOAT_EQ(-2.0f, KVariant(-2).toFloat(&ok));
     EXPECT_TRUE(ok);
     EXPECT_DOUBLE_EQ(4294967295.0, KVariant(4294967295u).toDouble(&ok));
-    EXPECT_EQ(-1, KVariant(4294967295u).toInt32(&ok));  // the 32 bits reinterpreted
+    EXPECT_EQ(-1, KVariant(4294967295u).toInt32(&ok)); // the 32 bits reinterpreted
     EXPECT_TRUE(ok);
     EXPECT_EQ(0, KVariant(1.5f).toInt32(&ok));
     EXPECT_FALSE(ok);
@@ -54,7 +54,7 @@ TEST(KVariantTest, TextValues)
     EXPECT_STREQ("abc", abc.toString(&ok));
     EXPECT_TRUE(ok);
     EXPECT_EQ(4u, abc.getStringLength());
-    EXPECT_EQ(2u, KVariant("abc", 1).getStringLength());  // cut to the limit
+    EXPECT_EQ(2u, KVariant("abc", 1).getStringLength()); // cut to the limit
     EXPECT_STREQ("", KVariant(static_cast<const char*>(nullptr), 5).toString());
 
     const std::string long1024(1024, 'x');
@@ -68,9 +68,9 @@ TEST(KVariantTest, TextValues)
 
     KVariant copy(kept);
     EXPECT_EQ(1024u, copy.getStringLength());
-    EXPECT_NE(kept.toString(), copy.toString());  // its own payload
+    EXPECT_NE(kept.toString(), copy.toString()); // its own payload
     EXPECT_TRUE(copy == kept);
-    const KVariant& self = copy;  // assignment to itself leaves it unchanged
+    const KVariant& self = copy; // assignment to itself leaves it unchanged
     copy = self;
     EXPECT_EQ(1024u, copy.getStringLength());
 }
@@ -83,7 +83,7 @@ TEST(KVariantTest, BinaryValues)
     EXPECT_EQ(KLIB::KVARIANT_E_INVALID_ARG, empty.setBinary(bytes, 0));
     EXPECT_EQ(KLIB::KVARIANT_E_INVALID_ARG, empty.setBinary(nullptr, 3));
     EXPECT_EQ(KLIB::KVARIANT_E_INVALID_ARG, empty.setBinary(bytes, 0xFFFFFFFC));
-    EXPECT_EQ(KLIB::KVARIANT_E_NO_MEMORY, empty.setBinary(bytes, 0xFFFFFC));  // payload above 0xFFFFFF
+    EXPECT_EQ(KLIB::KVARIANT_E_NO_MEMORY, empty.setBinary(bytes, 0xFFFFFC)); // payload above 0xFFFFFF
     EXPECT_FALSE(empty.isValid());
 
     KVariant blob(static_cast<const void*>(bytes), 5);
@@ -92,11 +92,11 @@ TEST(KVariantTest, BinaryValues)
     EXPECT_TRUE(ok);
     EXPECT_EQ(0, std::memcmp(bytes, blob.toBinary(), 5));
     const uint8_t* raw = blob.toBinary() - 4;
-    EXPECT_EQ(0, raw[0] | raw[1] | raw[2]);  // big-endian length
+    EXPECT_EQ(0, raw[0] | raw[1] | raw[2]); // big-endian length
     EXPECT_EQ(5, raw[3]);
     const uint8_t* header = raw - 8;
-    EXPECT_EQ(0, header[0]);  // heap 0
-    EXPECT_EQ(9, header[3]);  // payload size
+    EXPECT_EQ(0, header[0]); // heap 0
+    EXPECT_EQ(9, header[3]); // payload size
     KVariant copy;
     copy = blob;
     EXPECT_TRUE(copy == blob);
@@ -106,7 +106,8 @@ TEST(KVariantTest, BinaryValues)
 
 TEST(KVariantTest, EqualityIsDecidedByTheLeftOperand)
 {
-    struct Case {
+    struct Case
+    {
         KVariant left;
         KVariant right;
         bool equal;
@@ -116,7 +117,7 @@ TEST(KVariantTest, EqualityIsDecidedByTheLeftOperand)
         {KVariant(3.0f), KVariant(3), true},
         {KVariant(3.0f), KVariant(3u), true},
         {KVariant(3), KVariant(3.0f), false},
-        {KVariant(-1), KVariant(4294967295u), true},  // same 32 bits
+        {KVariant(-1), KVariant(4294967295u), true}, // same 32 bits
         {KVariant("ab", 5), KVariant("ab", 9), true},
         {KVariant("ab", 5), KVariant("abc", 9), false},
         {KVariant("ab", 5), KVariant(1), false},
@@ -133,7 +134,8 @@ TEST(KVariantTest, EqualityIsDecidedByTheLeftOperand)
 }
 
 // A heap that counts the blocks given back to it.
-class CountingHeap : public KLIB::GlobalHeapManagerBase {
+class CountingHeap : public KLIB::GlobalHeapManagerBase
+{
 public:
     int releases = 0;
     int32_t release(void* block, bool debug) override
@@ -150,7 +152,7 @@ uint8_t* headerOf(const KVariant& text)
 
 TEST(KVariantTest, BlocksGoBackToTheHeapNamedInTheirHeader)
 {
-    auto* counting = new CountingHeap;  // registered for the rest of the process
+    auto* counting = new CountingHeap; // registered for the rest of the process
     ASSERT_EQ(0, KLIB::SubscribeHeapId(7, counting));
 
     auto* text = new KVariant("hello", 10);
@@ -164,7 +166,7 @@ TEST(KVariantTest, BlocksGoBackToTheHeapNamedInTheirHeader)
     header[0] = 9;
     delete text;
     EXPECT_EQ(1, counting->releases);
-    KLIB::GetGlobalHeapManager()->release(header, false);  // the block is still ours
+    KLIB::GetGlobalHeapManager()->release(header, false); // the block is still ours
 }
 
 TEST(KVariantTest, Str2KVariantConvertsLiterals)
@@ -179,7 +181,7 @@ TEST(KVariantTest, Str2KVariantConvertsLiterals)
     EXPECT_EQ(CATEGORY_KLIB_NEGATIVE, category);
     EXPECT_EQ(-3, v.toInt32());
     EXPECT_EQ(KVariant::TYPE_INT32, v.getType());
-    EXPECT_EQ(1, klib_str2KVariant(&v, &category, "12", 2));  // no NUL within the limit
+    EXPECT_EQ(1, klib_str2KVariant(&v, &category, "12", 2)); // no NUL within the limit
     EXPECT_EQ(CATEGORY_KLIB_UNSIGNED, category);
     EXPECT_EQ(KVariant::TYPE_UINT32, v.getType());
     EXPECT_EQ(12u, v.toUInt32());

@@ -9,7 +9,8 @@ namespace {
 
 TEST(KlibByteOrderTest, SwapEndianReversesOneValue)
 {
-    struct Case {
+    struct Case
+    {
         uint32_t size;
         int32_t status;
         unsigned char expected[8];
@@ -18,7 +19,7 @@ TEST(KlibByteOrderTest, SwapEndianReversesOneValue)
         {2, KLIB_OK, {2, 1, 3, 4, 5, 6, 7, 8}},
         {4, KLIB_OK, {4, 3, 2, 1, 5, 6, 7, 8}},
         {8, KLIB_OK, {8, 7, 6, 5, 4, 3, 2, 1}},
-        {0x10002, KLIB_OK, {2, 1, 3, 4, 5, 6, 7, 8}},  // only the low 16 bits count
+        {0x10002, KLIB_OK, {2, 1, 3, 4, 5, 6, 7, 8}}, // only the low 16 bits count
         {3, KLIB_E_INVALID_ARG, {1, 2, 3, 4, 5, 6, 7, 8}},
         {0, KLIB_E_INVALID_ARG, {1, 2, 3, 4, 5, 6, 7, 8}},
         {16, KLIB_E_INVALID_ARG, {1, 2, 3, 4, 5, 6, 7, 8}},
@@ -40,7 +41,7 @@ TEST(KlibByteOrderTest, SwapEndianArrayReversesEachElement)
     EXPECT_EQ(0x04030201u, words[2]);
 
     unsigned char bytes[7] = {1, 2, 3, 4, 5, 6, 7};
-    EXPECT_EQ(KLIB_OK, klib_swapEndianArray(bytes, 7, 2));  // a trailing odd byte stays
+    EXPECT_EQ(KLIB_OK, klib_swapEndianArray(bytes, 7, 2)); // a trailing odd byte stays
     const unsigned char expected[7] = {2, 1, 4, 3, 6, 5, 7};
     EXPECT_EQ(0, std::memcmp(expected, bytes, 7));
 

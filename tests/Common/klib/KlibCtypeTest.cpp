@@ -10,7 +10,8 @@ namespace {
 TEST(KlibCtypeTest, AgreesWithCctypeInTheCLocale)
 {
     std::setlocale(LC_CTYPE, "C");
-    struct Pair {
+    struct Pair
+    {
         const char* name;
         int (*ours)(int);
         int (*theirs)(int);
@@ -29,7 +30,7 @@ TEST(KlibCtypeTest, AgreesWithCctypeInTheCLocale)
         {"ispunct", klib_ispunct, [](int c) { return std::ispunct(c); }},
     };
     for (const auto& p : pairs) {
-        for (int c = -1; c <= 255; ++c) {  // EOF and every unsigned char
+        for (int c = -1; c <= 255; ++c) { // EOF and every unsigned char
             EXPECT_EQ(p.theirs(c) != 0 ? 1 : 0, p.ours(c)) << p.name << " " << c;
         }
     }
@@ -42,7 +43,8 @@ TEST(KlibCtypeTest, AgreesWithCctypeInTheCLocale)
 TEST(KlibCtypeTest, ValuesOutsideAsciiAreInNoClassAndUnchanged)
 {
     for (int c : {-128, -2, 128, 0xE9, 0x141, 0x10000 + 'a', -'a'}) {
-        EXPECT_EQ(0, klib_isalpha(c) | klib_isprint(c) | klib_iscntrl(c) | klib_isspace(c) | klib_ispunct(c)) << c;
+        EXPECT_EQ(0, klib_isalpha(c) | klib_isprint(c) | klib_iscntrl(c) | klib_isspace(c) | klib_ispunct(c))
+            << c;
         EXPECT_EQ(c, klib_toupper(c));
         EXPECT_EQ(c, klib_tolower(c));
     }

@@ -11,7 +11,8 @@ namespace {
 TEST(KlibDeviceLogConcurrencyTest, HeadHooksRememberTheBaseName)
 {
     EXPECT_STREQ("", klib_cfg_devicelog_source());
-    struct Case {
+    struct Case
+    {
         const char* path;
         const char* base;
     } cases[] = {

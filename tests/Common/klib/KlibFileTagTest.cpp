@@ -9,9 +9,14 @@
 namespace {
 
 // An image with its own aligned storage; positions are offsets from begin().
-class Image {
+class Image
+{
 public:
-    explicit Image(size_t size) : m_words((size + 3) / 4 + 1, 0), m_size(size) {}
+    explicit Image(size_t size)
+        : m_words((size + 3) / 4 + 1, 0)
+        , m_size(size)
+    {
+    }
     uint8_t* begin() { return reinterpret_cast<uint8_t*>(m_words.data()); }
     uint8_t* end() { return begin() + m_size; }
 
@@ -51,7 +56,7 @@ TEST(KlibFileTagTest, WritesBigEndianTagsAndFindsSections)
     EXPECT_STREQ("B", reinterpret_cast<const char*>(b));
     const uint8_t words[16] = {0, 0, 0, 0x11, 0, 0, 0, 0x22, 0, 0, 0, 2, 0, 0, 0, 4};
     EXPECT_EQ(0, std::memcmp(words, b + 24, 16));
-    EXPECT_EQ(0, image.begin()[43]);  // padding after "xyz"
+    EXPECT_EQ(0, image.begin()[43]); // padding after "xyz"
 
     const uint8_t* data = nullptr;
     klib_fileTag found;
@@ -87,7 +92,7 @@ TEST(KlibFileTagTest, NamesAreLimitedTo23Characters)
     EXPECT_EQ(KLIB_E_INVALID_ARG, klib_fileTagMake(nullptr, "a", 0, 0, 0, 0));
     EXPECT_EQ(KLIB_E_INVALID_ARG, klib_fileTagMake(&tag, nullptr, 0, 0, 0, 0));
 
-    std::memset(tag.name, 'n', sizeof tag.name);  // no terminator in the record
+    std::memset(tag.name, 'n', sizeof tag.name); // no terminator in the record
     uint8_t buffer[48];
     uint8_t* next = buffer;
     EXPECT_EQ(KLIB_E_INVALID_ARG, klib_fileTagWrite(&next, buffer, &tag));
@@ -117,13 +122,14 @@ TEST(KlibFileTagTest, SearchEndsOnTheEndTagOrTheImageEnd)
 // end and never read a tag that does not lie wholly inside the image.
 TEST(KlibFileTagTest, CraftedImagesCannotStallOrOverrun)
 {
-    struct Case {
+    struct Case
+    {
         uint32_t count;
         uint32_t size;
     } cases[] = {
         {0xFFFFFFFF, 0xFFFFFFFF},
-        {0x10000000, 0x10},  // 32-bit product 0: would stall at 40-byte steps otherwise
-        {1, 0xFFFFFFD8},     // 40 + product wraps to 0 in 32 bits
+        {0x10000000, 0x10}, // 32-bit product 0: would stall at 40-byte steps otherwise
+        {1, 0xFFFFFFD8}, // 40 + product wraps to 0 in 32 bits
         {0xFFFFFFFF, 1},
     };
     for (const auto& c : cases) {
@@ -136,7 +142,8 @@ TEST(KlibFileTagTest, CraftedImagesCannotStallOrOverrun)
         EXPECT_EQ(KLIB_E_MALFORMED, klib_fileTagFind(&data, image.begin(), image.end(), "B", &tag));
         uint8_t out[8];
         // "A" is found, but its data does not lie inside the image.
-        EXPECT_EQ(KLIB_E_MALFORMED, klib_fileTagFindData(image.begin(), image.end(), "A", 9, out, sizeof out));
+        EXPECT_EQ(KLIB_E_MALFORMED,
+                  klib_fileTagFindData(image.begin(), image.end(), "A", 9, out, sizeof out));
     }
     // A tag cut short by the end of the image is not read.
     auto heap = std::make_unique<uint8_t[]>(60);
@@ -166,11 +173,12 @@ TEST(KlibFileTagTest, DataCopiesAreBoundedByBothBuffers)
     EXPECT_EQ(KLIB_E_END_TAG, klib_fileTagFindData(image.begin(), image.end(), "W", 0, small, 2));
 
     const uint16_t replacement = 0xABCD;
-    EXPECT_EQ(KLIB_OK, klib_fileTagWriteData(image.begin(), image.end(), "V", 2, &replacement, sizeof replacement));
+    EXPECT_EQ(KLIB_OK,
+              klib_fileTagWriteData(image.begin(), image.end(), "V", 2, &replacement, sizeof replacement));
     EXPECT_EQ(KLIB_OK, klib_fileTagFindData(image.begin(), image.end(), "V", 2, &one, sizeof one));
     EXPECT_EQ(0xABCD, one);
     const uint16_t block[3] = {1, 2, 3};
-    EXPECT_EQ(KLIB_OK, klib_fileTagWriteData(image.begin(), image.end(), "V", 7, block, 4));  // first 4 bytes
+    EXPECT_EQ(KLIB_OK, klib_fileTagWriteData(image.begin(), image.end(), "V", 7, block, 4)); // first 4 bytes
     EXPECT_EQ(KLIB_OK, klib_fileTagFindData(image.begin(), image.end(), "V", 3, all, 6));
     EXPECT_EQ(1, all[0]);
     EXPECT_EQ(2, all[1]);

@@ -40,7 +40,8 @@ std::string digestOf(const std::string& data, const std::vector<size_t>& cuts = 
     return hex(digest);
 }
 
-struct Vector {
+struct Vector
+{
     const char* message;
     const char* digest;
 };
@@ -104,7 +105,8 @@ TEST(KlibMD5Test, AgreesWithMd5sum)
     const size_t lengths[] = {1, 55, 56, 57, 63, 64, 65, 119, 120, 128, 1000, 4096, 65537, 300001};
     for (size_t length : lengths) {
         std::string data(length, '\0');
-        for (auto& c : data) c = char(byte(rng));
+        for (auto& c : data)
+            c = char(byte(rng));
         std::ofstream(path, std::ios::binary).write(data.data(), std::streamsize(data.size()));
 
         const std::string command = std::string("md5sum ") + path;
@@ -118,7 +120,8 @@ TEST(KlibMD5Test, AgreesWithMd5sum)
         EXPECT_EQ(expected, digestOf(data)) << length;
         std::uniform_int_distribution<size_t> cut(0, length);
         size_t a = cut(rng), b = cut(rng);
-        if (a > b) std::swap(a, b);
+        if (a > b)
+            std::swap(a, b);
         EXPECT_EQ(expected, digestOf(data, {a, b})) << length;
     }
     std::remove(path);

@@ -13,7 +13,7 @@ namespace {
 
 std::string format(int size, int* written, const char* fmt, ...)
 {
-    char buffer[65];  // one guard byte after the largest size used
+    char buffer[65]; // one guard byte after the largest size used
     std::memset(buffer, '#', sizeof buffer);
     va_list args;
     va_start(args, fmt);
@@ -26,7 +26,8 @@ std::string format(int size, int* written, const char* fmt, ...)
 
 TEST(KlibPrintfTest, ConversionsAndFlags)
 {
-    struct Case {
+    struct Case
+    {
         std::string expected;
         std::string actual;
     } cases[] = {
@@ -36,7 +37,7 @@ TEST(KlibPrintfTest, ConversionsAndFlags)
         {"+7", format(64, nullptr, "%+d", 7)},
         {"0", format(64, nullptr, "%+d", 0)},
         {"-7", format(64, nullptr, "%+d", -7)},
-        {"00003", format(64, nullptr, "%-05d", 3)},  // "0" wins over "-"
+        {"00003", format(64, nullptr, "%-05d", 3)}, // "0" wins over "-"
         {"00003", format(64, nullptr, "%0-5d", 3)},
         {"-2147483648", format(64, nullptr, "%d", INT_MIN)},
         {"4294967295", format(64, nullptr, "%u", 4294967295u)},
@@ -46,13 +47,13 @@ TEST(KlibPrintfTest, ConversionsAndFlags)
         {"ffffffff", format(64, nullptr, "%x", 0xFFFFFFFFu)},
         {"   ab", format(64, nullptr, "%5s", "ab")},
         {"ab   ", format(64, nullptr, "%-5s", "ab")},
-        {"   ab", format(64, nullptr, "%05s", "ab")},  // no zeros for texts
+        {"   ab", format(64, nullptr, "%05s", "ab")}, // no zeros for texts
         {"[]", format(64, nullptr, "[%s]", static_cast<const char*>(nullptr))},
-        {"x", format(64, nullptr, "%5c", 0x100 + 'x')},  // no padding, low 8 bits
+        {"x", format(64, nullptr, "%5c", 0x100 + 'x')}, // no padding, low 8 bits
         {"100%", format(64, nullptr, "100%%")},
         {"ld", format(64, nullptr, "%ld", 5)},
         {"q", format(64, nullptr, "%q")},
-        {"7", format(64, nullptr, "%5%d", 7)},  // a new conversion starts at the second "%"
+        {"7", format(64, nullptr, "%5%d", 7)}, // a new conversion starts at the second "%"
         {"a7b", format(64, nullptr, "a%db", 7)},
         {"end", format(64, nullptr, "end%")},
         {"1 2 x", format(64, nullptr, "%d %u %s", 1, 2u, "x")},
@@ -69,11 +70,11 @@ TEST(KlibPrintfTest, OutputIsCutToTheSizeButArgumentsAreStillConsumed)
     EXPECT_EQ(3, written);
     EXPECT_EQ("", format(1, &written, "%d", 12345));
     EXPECT_EQ(0, written);
-    EXPECT_EQ("  ", format(3, &written, "%5d", -1));  // the sign falls outside the room
+    EXPECT_EQ("  ", format(3, &written, "%5d", -1)); // the sign falls outside the room
     EXPECT_EQ("-0", format(3, &written, "%05d", -1));
     EXPECT_EQ("ab", format(3, &written, "%s%d%s", "abc", 1, "def"));
     EXPECT_EQ(2, written);
-    EXPECT_EQ("x  ", format(4, &written, "%-1000000000s", "x"));  // huge widths are cheap
+    EXPECT_EQ("x  ", format(4, &written, "%-1000000000s", "x")); // huge widths are cheap
 }
 
 TEST(KlibPrintfTest, BadArgumentsWriteNothing)
@@ -117,10 +118,14 @@ TEST(KlibPrintfTest, AgreesWithSnprintfOnCommonConversions)
         const char conversion = conversions[i % 5];
         std::string spec = "%";
         const int flags = small(rng) % 4;
-        if (flags == 1) spec += '-';
-        if (flags == 2 && conversion != 's') spec += '0';
-        if (flags == 3 && conversion == 'd') spec += '+';
-        if (small(rng) % 2) spec += std::to_string(small(rng) + 1);
+        if (flags == 1)
+            spec += '-';
+        if (flags == 2 && conversion != 's')
+            spec += '0';
+        if (flags == 3 && conversion == 'd')
+            spec += '+';
+        if (small(rng) % 2)
+            spec += std::to_string(small(rng) + 1);
         spec += conversion;
         const std::string fmt = "<" + spec + ">";
         const int size = 1 + small(rng) * 2;
@@ -134,7 +139,8 @@ TEST(KlibPrintfTest, AgreesWithSnprintfOnCommonConversions)
             std::snprintf(theirs, size_t(size), fmt.c_str(), text.c_str());
         } else if (conversion == 'd') {
             const int v = static_cast<int>(value);
-            if (v == 0 && flags == 3) continue;
+            if (v == 0 && flags == 3)
+                continue;
             status = klib_snprintf(ours, size, nullptr, fmt.c_str(), v);
             std::snprintf(theirs, size_t(size), fmt.c_str(), v);
         } else {

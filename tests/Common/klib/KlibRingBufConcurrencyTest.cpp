@@ -11,13 +11,13 @@ namespace {
 // that on a loaded machine each hand-over does not cost a whole time slice.
 void idle(uint32_t& misses)
 {
-    if (++misses % 64 == 0) std::this_thread::yield();
+    if (++misses % 64 == 0)
+        std::this_thread::yield();
 }
 
 // One producer and one consumer pass a million numbered elements through a
 // small ring in uneven batches; every element must arrive once and in order.
-template <typename Element>
-void passMillion(uint16_t width, uint32_t capacity)
+template <typename Element> void passMillion(uint16_t width, uint32_t capacity)
 {
     constexpr uint32_t kTotal = 1000000;
     std::vector<Element> storage(capacity);
@@ -31,12 +31,14 @@ void passMillion(uint16_t width, uint32_t capacity)
         uint32_t misses = 0;
         while (next < kTotal) {
             const uint32_t count = std::min<uint32_t>(size, kTotal - next);
-            for (uint32_t i = 0; i < count; ++i) batch[i] = static_cast<Element>(next + i);
+            for (uint32_t i = 0; i < count; ++i)
+                batch[i] = static_cast<Element>(next + i);
             uint32_t written = 0;
             const int32_t status = klib_ringBufSetData(count, batch, &written, &ring);
             ASSERT_TRUE(status == KLIB_OK || status == KLIB_E_NO_ROOM) << status;
             next += written;
-            if (written == 0) idle(misses);
+            if (written == 0)
+                idle(misses);
             size = size % 13 + 1;
         }
     });
@@ -53,7 +55,8 @@ void passMillion(uint16_t width, uint32_t capacity)
             ASSERT_EQ(static_cast<Element>(expected), batch[i]) << "element " << expected;
             ++expected;
         }
-        if (read == 0) idle(misses);
+        if (read == 0)
+            idle(misses);
         size = size % 11 + 1;
     }
     producer.join();

@@ -65,14 +65,16 @@ TEST(KlibRingBufTest, ElementWidthsCopyWholeElements)
         const uint32_t in[5] = {0x11223344, 0x55667788, 0x99AABBCC, 0xDDEEFF00, 0x01020304};
         uint32_t out[5] = {};
         std::vector<uint8_t> packedIn(size_t(5) * width), packedOut(size_t(5) * width);
-        for (int i = 0; i < 5; ++i) std::memcpy(&packedIn[size_t(i) * width], &in[i], width);
+        for (int i = 0; i < 5; ++i)
+            std::memcpy(&packedIn[size_t(i) * width], &in[i], width);
         uint32_t n = 0;
         klib_ringBufSetData(2, packedIn.data(), &n, &ring);
         klib_ringBufGetData(1, packedOut.data(), &n, &ring);
         EXPECT_EQ(KLIB_OK, klib_ringBufSetData(2, packedIn.data() + 2 * width, &n, &ring));
         EXPECT_EQ(KLIB_OK, klib_ringBufGetData(3, packedOut.data() + width, &n, &ring));
         EXPECT_EQ(3u, n);
-        for (int i = 0; i < 4; ++i) std::memcpy(&out[i], &packedOut[size_t(i) * width], width);
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(&out[i], &packedOut[size_t(i) * width], width);
         for (int i = 0; i < 4; ++i) {
             uint32_t expected = 0;
             std::memcpy(&expected, &in[i], width);
@@ -120,15 +122,16 @@ TEST(KlibRingBufTest, InconsistentPositionsAreReportedNotUsed)
     uint8_t storage[4] = {};
     klib_ringBuf ring;
     ASSERT_EQ(KLIB_OK, klib_ringBufInit(1, 4, storage, &ring));
-    struct Case {
+    struct Case
+    {
         uint32_t write;
         uint32_t read;
     } cases[] = {
-        {0x02000000, 0},           // writer two laps ahead
-        {0x00000001, 0x00000002},  // negative count on one lap
-        {0x01000003, 0x00000001},  // more than the capacity
-        {0x00000005, 0x00000000},  // index beyond the capacity
-        {0x00000006, 0x00000005},  // both beyond it, count plausible
+        {0x02000000, 0}, // writer two laps ahead
+        {0x00000001, 0x00000002}, // negative count on one lap
+        {0x01000003, 0x00000001}, // more than the capacity
+        {0x00000005, 0x00000000}, // index beyond the capacity
+        {0x00000006, 0x00000005}, // both beyond it, count plausible
     };
     for (const auto& c : cases) {
         ring.writePosition = c.write;

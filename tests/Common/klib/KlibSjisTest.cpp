@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
-#include <set>
 
 #include "klib_sjis.h"
 
@@ -24,9 +24,13 @@ bool isTrail(uint32_t b)
 }
 
 // Decodes one code with glibc's CP932 converter; 0 when it has no mapping.
-class Cp932 {
+class Cp932
+{
 public:
-    Cp932() : m_cd(iconv_open("UTF-32LE", "CP932")) {}
+    Cp932()
+        : m_cd(iconv_open("UTF-32LE", "CP932"))
+    {
+    }
     ~Cp932()
     {
         if (ok()) {
@@ -153,7 +157,7 @@ TEST(KlibSjisTest, ReverseTableIsTheForwardTableInverted)
         } else if (point >= 0xFF61 && point <= 0xFF9F) {
             EXPECT_EQ(point - 0xFF61 + 0xA1, code);
         } else {
-            EXPECT_EQ(point, klib_sjis2unicode(code)) << std::hex << point;  // round trip
+            EXPECT_EQ(point, klib_sjis2unicode(code)) << std::hex << point; // round trip
         }
     }
     EXPECT_EQ(9396, nonZero);
@@ -161,19 +165,21 @@ TEST(KlibSjisTest, ReverseTableIsTheForwardTableInverted)
 
 TEST(KlibSjisTest, KnownCodes)
 {
-    struct Case {
+    struct Case
+    {
         uint32_t code;
         uint32_t point;
     } toUnicode[] = {
-        {0x82A0, 0x3042}, {0x8140, 0x3000}, {0x815F, 0xFF3C}, {0x8740, 0x2460}, {0xF040, 0xE000},
-        {0xF9FC, 0xE757}, {0x41, 0x41},     {0x00, 0x00},     {0xB1, 0xFFFD},   {0x80, 0xFFFD},
-        {0x817F, 0xFFFD}, {0x81FD, 0xFFFD}, {0x813F, 0xFFFD}, {0xA040, 0xFFFD}, {0xFD40, 0xFFFD},
+        {0x82A0, 0x3042}, {0x8140, 0x3000},  {0x815F, 0xFF3C},  {0x8740, 0x2460}, {0xF040, 0xE000},
+        {0xF9FC, 0xE757}, {0x41, 0x41},      {0x00, 0x00},      {0xB1, 0xFFFD},   {0x80, 0xFFFD},
+        {0x817F, 0xFFFD}, {0x81FD, 0xFFFD},  {0x813F, 0xFFFD},  {0xA040, 0xFFFD}, {0xFD40, 0xFFFD},
         {0xFC4C, 0},      {0x10000, 0xFFFD}, {0x1829F, 0xFFFD},
     };
     for (const auto& c : toUnicode) {
         EXPECT_EQ(c.point, klib_sjis2unicode(c.code)) << std::hex << c.code;
     }
-    struct Reverse {
+    struct Reverse
+    {
         uint32_t point;
         uint32_t code;
     } toSjis[] = {

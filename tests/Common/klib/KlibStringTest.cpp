@@ -10,7 +10,8 @@
 namespace {
 
 // Guard bytes around a destination catch writes outside the promised range.
-struct Guarded {
+struct Guarded
+{
     static constexpr char kGuard = '#';
     char bytes[32];
     Guarded() { std::memset(bytes, kGuard, sizeof bytes); }
@@ -33,14 +34,15 @@ struct Guarded {
 
 TEST(KlibStringTest, StrncpyWritesLimitPlusOneBytesAtMost)
 {
-    struct Case {
+    struct Case
+    {
         const char* source;
         int limit;
         int32_t status;
         const char* expected;
         size_t bytesWritten;
     } cases[] = {
-        {"abc", 3, KLIB_NOTE_LIMIT_REACHED, "abc", 4},  // exactly limit characters
+        {"abc", 3, KLIB_NOTE_LIMIT_REACHED, "abc", 4}, // exactly limit characters
         {"ab", 3, KLIB_OK, "ab", 3},
         {"", 3, KLIB_OK, "", 1},
         {"abcdef", 3, KLIB_NOTE_LIMIT_REACHED, "abc", 4},
@@ -66,17 +68,15 @@ TEST(KlibStringTest, StrncpyRefusesNullAndNonPositiveLimits)
 
 TEST(KlibStringTest, StrnlenTreatsPositionLimitAsTerminatorPlace)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         uint32_t limit;
         int32_t status;
         uint32_t length;
     } cases[] = {
-        {"abc", 3, KLIB_OK, 3},
-        {"abcd", 3, KLIB_E_NOT_FOUND, 3},
-        {"", 0, KLIB_OK, 0},
-        {"a", 0, KLIB_E_NOT_FOUND, 0},
-        {"ab", 10, KLIB_OK, 2},
+        {"abc", 3, KLIB_OK, 3},        {"abcd", 3, KLIB_E_NOT_FOUND, 3}, {"", 0, KLIB_OK, 0},
+        {"a", 0, KLIB_E_NOT_FOUND, 0}, {"ab", 10, KLIB_OK, 2},
     };
     for (const auto& c : cases) {
         uint32_t length = 99;
@@ -102,7 +102,8 @@ TEST(KlibStringTest, SizeBoundedFunctionsStayInsideTheBuffer)
     EXPECT_EQ(0u, klib_strlen(nullptr, 4));
     EXPECT_EQ(0u, klib_strlen("abc", 0));
 
-    struct Case {
+    struct Case
+    {
         const char* source;
         uint32_t size;
         int32_t status;
@@ -129,17 +130,15 @@ TEST(KlibStringTest, SizeBoundedFunctionsStayInsideTheBuffer)
 
 TEST(KlibStringTest, StrncmpComparesSignedAndMemncmpUnsigned)
 {
-    struct Case {
+    struct Case
+    {
         const char* a;
         const char* b;
         int limit;
         int32_t expected;
     } cases[] = {
-        {"ab", "abc", 5, 2},
-        {"abc", "ab", 5, 1},
-        {"abc", "abd", 2, 0},
-        {"abc", "abc", 5, 0},
-        {"\x80", "A", 1, 2},  // 0x80 is negative as a signed character
+        {"ab", "abc", 5, 2},  {"abc", "ab", 5, 1}, {"abc", "abd", 2, 0},
+        {"abc", "abc", 5, 0}, {"\x80", "A", 1, 2}, // 0x80 is negative as a signed character
         {"b", "a", 1, 1},
     };
     for (const auto& c : cases) {
@@ -163,20 +162,23 @@ TEST(KlibStringTest, ComparisonsAgreeWithTheCLibraryOnAsciiText)
     auto sign = [](int v) { return v == 0 ? 0 : (v > 0 ? 1 : 2); };
     for (int i = 0; i < 5000; ++i) {
         std::string a, b;
-        for (int n = len(rng); n > 0; --n) a += char(letter(rng));
-        for (int n = len(rng); n > 0; --n) b += char(letter(rng));
+        for (int n = len(rng); n > 0; --n)
+            a += char(letter(rng));
+        for (int n = len(rng); n > 0; --n)
+            b += char(letter(rng));
         const int limit = len(rng) + 1;
         EXPECT_EQ(sign(std::strncmp(a.c_str(), b.c_str(), limit)), klib_strncmp(a.c_str(), b.c_str(), limit))
             << a << " " << b << " " << limit;
         const size_t n = std::min(a.size(), b.size()) + 1;
-        EXPECT_EQ(sign(std::memcmp(a.c_str(), b.c_str(), n)), klib_memncmp(a.c_str(), b.c_str(), uint32_t(n)));
+        EXPECT_EQ(sign(std::memcmp(a.c_str(), b.c_str(), n)),
+                  klib_memncmp(a.c_str(), b.c_str(), uint32_t(n)));
     }
 }
 
 TEST(KlibStringTest, MemoryFillAndCopy)
 {
     unsigned char buffer[8] = {};
-    EXPECT_EQ(KLIB_OK, klib_memset(buffer, 0x1AB, 4));  // only the low 8 bits
+    EXPECT_EQ(KLIB_OK, klib_memset(buffer, 0x1AB, 4)); // only the low 8 bits
     EXPECT_EQ(0xAB, buffer[3]);
     EXPECT_EQ(0x00, buffer[4]);
     EXPECT_EQ(KLIB_E_NULL, klib_memset(buffer, 1, 0));
@@ -203,18 +205,19 @@ TEST(KlibStringTest, MemoryFillAndCopy)
 TEST(KlibStringTest, StrnchrTestsThePositionWhereTheScanStopped)
 {
     const char* text = "abcabc";
-    struct Case {
+    struct Case
+    {
         int character;
         uint32_t limit;
         int32_t status;
-        long offset;  // -1: null pointer
+        long offset; // -1: null pointer
     } cases[] = {
         {'c', 6, KLIB_OK, 2},
-        {'c', 2, KLIB_OK, 2},  // position limit is examined too
+        {'c', 2, KLIB_OK, 2}, // position limit is examined too
         {'c', 1, KLIB_E_NOT_FOUND, -1},
         {'z', 10, KLIB_E_NOT_FOUND, -1},
-        {0, 10, KLIB_OK, 6},  // the terminator
-        {0x100 + 'b', 6, KLIB_OK, 1},  // low 8 bits only
+        {0, 10, KLIB_OK, 6}, // the terminator
+        {0x100 + 'b', 6, KLIB_OK, 1}, // low 8 bits only
     };
     for (const auto& c : cases) {
         const char* found = text;

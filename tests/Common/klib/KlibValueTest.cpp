@@ -25,7 +25,8 @@ std::unique_ptr<char[]> exactCopy(const std::string& text)
 
 TEST(KlibValueTest, StrntolEdgeCases)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int base;
         uint32_t limit;
@@ -36,16 +37,16 @@ TEST(KlibValueTest, StrntolEdgeCases)
         {" -2147483648", 10, 12, KLIB_OK, INT32_MIN, 12},
         {" 2147483648", 10, 12, KLIB_E_OVERFLOW, INT32_MAX, 11},
         {" -2147483649", 10, 12, KLIB_E_NEGATIVE_OVERFLOW, INT32_MIN, 12},
-        {"99999999999x", 10, 12, KLIB_E_OVERFLOW, INT32_MAX, 11},  // digits still consumed
+        {"99999999999x", 10, 12, KLIB_E_OVERFLOW, INT32_MAX, 11}, // digits still consumed
         {"0X1f", 0, 12, KLIB_OK, 31, 4},
         {"017", 0, 12, KLIB_OK, 15, 3},
-        {"09", 0, 12, KLIB_OK, 0, 1},  // octal: ends at the 9
+        {"09", 0, 12, KLIB_OK, 0, 1}, // octal: ends at the 9
         {"0", 0, 12, KLIB_OK, 0, 1},
         {"12345", 10, 3, KLIB_OK, 123, 3},
         {"\t +42", 10, 12, KLIB_OK, 42, 5},
         {"zz", 36, 2, KLIB_OK, 35 * 36 + 35, 2},
         {"-101", 2, 12, KLIB_OK, -5, 4},
-        {"  ", 10, 12, KLIB_OK, 0, 2},  // no digit: value 0, still success
+        {"  ", 10, 12, KLIB_OK, 0, 2}, // no digit: value 0, still success
         {"-", 10, 12, KLIB_OK, 0, 1},
     };
     for (const auto& c : cases) {
@@ -64,7 +65,8 @@ TEST(KlibValueTest, StrntolEdgeCases)
 
 TEST(KlibValueTest, StrntoulEdgeCases)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int base;
         int32_t status;
@@ -95,23 +97,26 @@ TEST(KlibValueTest, IntegerParsersAgreeWithTheCLibrary)
     int compared = 0;
     for (int i = 0; i < 200000; ++i) {
         std::string text;
-        for (int n = length(rng); n > 0; --n) text += alphabet[pick(rng)];
+        for (int n = length(rng); n > 0; --n)
+            text += alphabet[pick(rng)];
         const int base = (i % 4 == 0) ? 0 : (i % 4 == 1 ? 10 : (i % 4 == 2 ? 16 : baseDist(rng)));
         errno = 0;
         char* theirEnd = nullptr;
         const long long theirs = std::strtoll(text.c_str(), &theirEnd, base);
         if (errno != 0 || theirs < INT32_MIN || theirs > INT32_MAX || theirEnd == text.c_str()) {
-            continue;  // overflow and "no number" are reported differently
+            continue; // overflow and "no number" are reported differently
         }
         // Documented differences: the C library also takes a "0x" prefix in
         // base 16, and falls back to "0" when "0x" has no hexadecimal digit.
         const size_t first = text.find_first_not_of("\t ");
         size_t digits = first;
-        if (digits != std::string::npos && (text[digits] == '+' || text[digits] == '-')) ++digits;
-        const bool hexPrefix = digits != std::string::npos && digits + 1 < text.size() && text[digits] == '0' &&
-                               (text[digits + 1] == 'x' || text[digits + 1] == 'X');
+        if (digits != std::string::npos && (text[digits] == '+' || text[digits] == '-'))
+            ++digits;
+        const bool hexPrefix = digits != std::string::npos && digits + 1 < text.size() &&
+                               text[digits] == '0' && (text[digits + 1] == 'x' || text[digits + 1] == 'X');
         const bool hexDigitFollows = hexPrefix && digits + 2 < text.size() && std::isxdigit(text[digits + 2]);
-        if (hexPrefix && (base == 16 || (base == 0 && !hexDigitFollows))) continue;
+        if (hexPrefix && (base == 16 || (base == 0 && !hexDigitFollows)))
+            continue;
         auto exact = exactCopy(text);
         int32_t ours = 0;
         const char* ourEnd = nullptr;
@@ -130,19 +135,16 @@ TEST(KlibValueTest, IntegerParsersAgreeWithTheCLibrary)
 
 TEST(KlibValueTest, StrntodReadsDigitsAndOneFraction)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         uint32_t limit;
         double value;
         long consumed;
     } cases[] = {
-        {"  -12.5x", 8, -12.5, 7},
-        {"1.2.3", 5, 1.23, 5},  // a second point changes nothing
-        {"  ", 2, 0.0, 2},
-        {"5", 0, 0.0, 0},
-        {"1e5", 3, 1.0, 1},  // no exponent
-        {"+.5", 3, 0.5, 3},
-        {"123456", 3, 123.0, 3},
+        {"  -12.5x", 8, -12.5, 7}, {"1.2.3", 5, 1.23, 5}, // a second point changes nothing
+        {"  ", 2, 0.0, 2},         {"5", 0, 0.0, 0},        {"1e5", 3, 1.0, 1}, // no exponent
+        {"+.5", 3, 0.5, 3},        {"123456", 3, 123.0, 3},
     };
     for (const auto& c : cases) {
         double value = 99.0;
@@ -163,9 +165,11 @@ TEST(KlibValueTest, StrntodAgreesWithStrtodOnPlainDecimals)
     std::uniform_int_distribution<int> len(1, 9);
     for (int i = 0; i < 20000; ++i) {
         std::string text = (i % 2) ? "-" : "";
-        for (int n = len(rng); n > 0; --n) text += char('0' + digit(rng));
+        for (int n = len(rng); n > 0; --n)
+            text += char('0' + digit(rng));
         text += '.';
-        for (int n = len(rng) % 6; n > 0; --n) text += char('0' + digit(rng));
+        for (int n = len(rng) % 6; n > 0; --n)
+            text += char('0' + digit(rng));
         double ours = 0;
         const char* end = nullptr;
         auto exact = exactCopy(text);
@@ -176,19 +180,20 @@ TEST(KlibValueTest, StrntodAgreesWithStrtodOnPlainDecimals)
     }
 }
 
-struct Literal {
+struct Literal
+{
     const char* text;
     uint32_t limit;
     int32_t status;
     int32_t kind;
-    double value;  // compared by kind
+    double value; // compared by kind
 };
 
 TEST(KlibValueTest, Str2valueClassifiesLiterals)
 {
     const Literal cases[] = {
         {"123", 4, 0, KLIB_VALUE_UNSIGNED, 123},
-        {"123", 3, 1, KLIB_VALUE_UNSIGNED, 123},  // no NUL within the limit
+        {"123", 3, 1, KLIB_VALUE_UNSIGNED, 123}, // no NUL within the limit
         {"-7", 3, 0, KLIB_VALUE_NEGATIVE, -7},
         {"1.25", 5, 0, KLIB_VALUE_FLOAT, 1.25},
         {"0x1F", 5, 0, KLIB_VALUE_UNSIGNED, 31},
@@ -200,16 +205,16 @@ TEST(KlibValueTest, Str2valueClassifiesLiterals)
         {"10u", 4, 0, KLIB_VALUE_UNSIGNED, 10},
         {"10L", 4, 0, KLIB_VALUE_UNSIGNED, 10},
         {"0x1Fu", 6, 0, KLIB_VALUE_UNSIGNED, 31},
-        {"0xff", 5, 0, KLIB_VALUE_UNSIGNED, 255},  // f is a hexadecimal digit
+        {"0xff", 5, 0, KLIB_VALUE_UNSIGNED, 255}, // f is a hexadecimal digit
         {"2e3", 4, 0, KLIB_VALUE_FLOAT, 2000},
         {"-2e3", 5, 0, KLIB_VALUE_FLOAT, -2000},
         {"25e-2", 6, 0, KLIB_VALUE_FLOAT, 0.25},
         {"1.5e1", 6, 0, KLIB_VALUE_FLOAT, 15},
-        {"7e0", 4, 0, KLIB_VALUE_UNSIGNED, 7},  // exponent 0 keeps the integer
-        {"-", 1, 1, KLIB_VALUE_NEGATIVE, 0},  // end of limit ends the number
+        {"7e0", 4, 0, KLIB_VALUE_UNSIGNED, 7}, // exponent 0 keeps the integer
+        {"-", 1, 1, KLIB_VALUE_NEGATIVE, 0}, // end of limit ends the number
         {"0", 2, 0, KLIB_VALUE_UNSIGNED, 0},
         {"0.5", 4, 0, KLIB_VALUE_FLOAT, 0.5},
-        {"4294967296", 11, 0, KLIB_VALUE_UNSIGNED, 0},  // modulo 2^32
+        {"4294967296", 11, 0, KLIB_VALUE_UNSIGNED, 0}, // modulo 2^32
         {"12", 1, 1, KLIB_VALUE_UNSIGNED, 1},
     };
     for (const auto& c : cases) {
@@ -233,17 +238,18 @@ TEST(KlibValueTest, Str2valueClassifiesLiterals)
 
 TEST(KlibValueTest, Str2valueRejectsMalformedLiterals)
 {
-    for (const char* text : {"+-1", "1.2.3", "08", "0x", "x", "0xg", "e5", "1e5x", "12a", "", "-", "+",
-                             "01.5", "1-", "0x1.5"}) {
+    for (const char* text :
+         {"+-1", "1.2.3", "08", "0x", "x", "0xg", "e5", "1e5x", "12a", "", "-", "+", "01.5", "1-", "0x1.5"}) {
         klib_value32 value{};
         value.u32 = 0xA5A5A5A5;
         int32_t kind = 77;
-        EXPECT_EQ(KLIB_E_MALFORMED, klib_str2value(&value, &kind, text, uint32_t(std::strlen(text) + 1))) << text;
+        EXPECT_EQ(KLIB_E_MALFORMED, klib_str2value(&value, &kind, text, uint32_t(std::strlen(text) + 1)))
+            << text;
         EXPECT_EQ(77, kind) << text;
         EXPECT_EQ(0xA5A5A5A5u, value.u32) << text;
     }
     int32_t kind = 0;
-    EXPECT_EQ(KLIB_E_MALFORMED, klib_str2value(nullptr, &kind, "1e", 2));  // nothing after the "e"
+    EXPECT_EQ(KLIB_E_MALFORMED, klib_str2value(nullptr, &kind, "1e", 2)); // nothing after the "e"
     EXPECT_EQ(KLIB_E_INVALID_ARG, klib_str2value(nullptr, nullptr, "1", 1));
     EXPECT_EQ(KLIB_E_INVALID_ARG, klib_str2value(nullptr, &kind, nullptr, 1));
     EXPECT_EQ(KLIB_E_INVALID_ARG, klib_str2value(nullptr, &kind, "1", 0));
@@ -256,7 +262,7 @@ TEST(KlibValueTest, Str2valueNeverReadsPastTheLimit)
             auto exact = exactCopy(text.substr(0, limit));
             int32_t kind = 0;
             klib_value32 value{};
-            klib_str2value(&value, &kind, exact.get(), limit);  // ASan checks the reads
+            klib_str2value(&value, &kind, exact.get(), limit); // ASan checks the reads
         }
     }
 }

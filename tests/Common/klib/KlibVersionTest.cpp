@@ -8,7 +8,8 @@ namespace {
 
 TEST(KlibVersionTest, EncodeFormatAndDecode)
 {
-    struct Case {
+    struct Case
+    {
         uint32_t kind;
         uint32_t major;
         uint32_t tens;
@@ -17,10 +18,8 @@ TEST(KlibVersionTest, EncodeFormatAndDecode)
         uint32_t word;
         const char* text;
     } cases[] = {
-        {1, 2, 0, 5, 'b', 0x56020501, "V2.05b"},
-        {1, 2, 0, 5, 'a', 0x56020500, "V2.05"},
-        {0, 2, 0, 5, 'b', 0x52020501, "R2.05b"},
-        {1, 255, 9, 9, 'Z', 0x56FF6319, "V255.99z"},
+        {1, 2, 0, 5, 'b', 0x56020501, "V2.05b"}, {1, 2, 0, 5, 'a', 0x56020500, "V2.05"},
+        {0, 2, 0, 5, 'b', 0x52020501, "R2.05b"}, {1, 255, 9, 9, 'Z', 0x56FF6319, "V255.99z"},
         {0, 0, 0, 0, 'A', 0x52000000, "R0.00"},
     };
     for (const auto& c : cases) {
@@ -44,14 +43,15 @@ TEST(KlibVersionTest, EncodeFormatAndDecode)
 
 TEST(KlibVersionTest, InvalidArgumentsAndWords)
 {
-    struct Bad {
+    struct Bad
+    {
         uint32_t kind;
         uint32_t major;
         uint32_t tens;
         uint32_t units;
         char letter;
-    } bad[] = {{2, 1, 0, 0, 'a'}, {1, 256, 0, 0, 'a'}, {1, 1, 10, 0, 'a'}, {1, 1, 0, 10, 'a'}, {1, 1, 0, 0, '1'},
-               {1, 1, 0, 0, '{'}};
+    } bad[] = {{2, 1, 0, 0, 'a'},  {1, 256, 0, 0, 'a'}, {1, 1, 10, 0, 'a'},
+               {1, 1, 0, 10, 'a'}, {1, 1, 0, 0, '1'},   {1, 1, 0, 0, '{'}};
     for (const auto& b : bad) {
         uint32_t word = 0xFFFFFFFF;
         EXPECT_EQ(KLIB_E_GENERAL, klib_encodeVersion(&word, b.kind, b.major, b.tens, b.units, b.letter));
@@ -60,7 +60,8 @@ TEST(KlibVersionTest, InvalidArgumentsAndWords)
     EXPECT_EQ(KLIB_E_GENERAL, klib_encodeVersion(nullptr, 1, 1, 0, 0, 'a'));
 
     for (uint32_t word : {0x41020501u, 0x56026400u, 0x5602051Au, 0u}) {
-        EXPECT_EQ(KLIB_E_GENERAL, klib_decodeVersion(nullptr, nullptr, nullptr, nullptr, nullptr, word)) << word;
+        EXPECT_EQ(KLIB_E_GENERAL, klib_decodeVersion(nullptr, nullptr, nullptr, nullptr, nullptr, word))
+            << word;
         char text[16];
         EXPECT_EQ(KLIB_E_GENERAL, klib_makeVersionString(text, sizeof text, word));
         EXPECT_STREQ("V?.???", text);

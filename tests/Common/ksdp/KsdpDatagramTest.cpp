@@ -10,7 +10,8 @@
 
 namespace {
 
-struct CheckCase {
+struct CheckCase
+{
     const char* what;
     DatagramSpec spec;
     size_t cut; // received length when not 0
@@ -35,7 +36,8 @@ KsdpDatagramCheck decode(const Bytes& d, _KSDP_HOST_INFO* host = nullptr, uint8_
 {
     _KSDP_HOST_INFO h{};
     uint8_t f = 0;
-    return ksdp_decodeDatagram(d.data(), static_cast<uint32_t>(d.size()), host ? host : &h, flags ? flags : &f);
+    return ksdp_decodeDatagram(d.data(), static_cast<uint32_t>(d.size()), host ? host : &h,
+                               flags ? flags : &f);
 }
 
 TEST(KsdpDatagram, ChecksInOrder)
@@ -50,27 +52,36 @@ TEST(KsdpDatagram, ChecksInOrder)
              s.payload = Bytes(1024, 1);
              s.lengthField = 1307;
              s.trailer = {0};
-         }), 0, KSDP_DGRAM_LENGTH_RANGE},
-        {"L beyond received", spec([](DatagramSpec& s) { s.lengthField = 27 + 8 + 1; }), 0, KSDP_DGRAM_TRUNCATED},
+         }),
+         0, KSDP_DGRAM_LENGTH_RANGE},
+        {"L beyond received", spec([](DatagramSpec& s) { s.lengthField = 27 + 8 + 1; }), 0,
+         KSDP_DGRAM_TRUNCATED},
         {"N 0", spec([](DatagramSpec& s) {
              s.name = "";
              s.trailer = {0};
              s.lengthField = 28;
-         }), 0, KSDP_DGRAM_NO_NAME},
+         }),
+         0, KSDP_DGRAM_NO_NAME},
         {"name beyond L", spec([](DatagramSpec& s) {
              s.name = "abcdefgh";
              s.lengthField = 30;
-         }), 0, KSDP_DGRAM_NAME_OVERRUN},
+         }),
+         0, KSDP_DGRAM_NAME_OVERRUN},
         {"M 1025", spec([](DatagramSpec& s) { s.payloadField = 1025; }), 0, KSDP_DGRAM_PAYLOAD_RANGE},
         {"M short of L", spec([](DatagramSpec& s) {
              s.payload = {1, 2, 3};
              s.payloadField = 2;
-         }), 0, KSDP_DGRAM_LENGTH_MISMATCH},
-        {"extra bytes after L + 6", spec([](DatagramSpec& s) { s.trailer = {9, 9, 9}; }), 0, KSDP_DGRAM_ACCEPTED},
+         }),
+         0, KSDP_DGRAM_LENGTH_MISMATCH},
+        {"extra bytes after L + 6", spec([](DatagramSpec& s) {
+             s.trailer = {9, 9, 9};
+         }),
+         0, KSDP_DGRAM_ACCEPTED},
         {"largest", spec([](DatagramSpec& s) {
              s.name = std::string(255, 'n');
              s.payload = Bytes(1024, 7);
-         }), 0, KSDP_DGRAM_ACCEPTED},
+         }),
+         0, KSDP_DGRAM_ACCEPTED},
     };
     for (const CheckCase& c : cases) {
         Bytes d = buildDatagram(c.spec);
@@ -94,12 +105,14 @@ TEST(KsdpDatagram, RejectionLeavesHostUntouched)
 
 TEST(KsdpDatagram, DecodesFields)
 {
-    struct FamilyCase {
+    struct FamilyCase
+    {
         uint8_t familyByte;
         int32_t family;
         int bytes;
     };
-    for (const FamilyCase& fc : {FamilyCase{0, 4, 4}, FamilyCase{4, 4, 4}, FamilyCase{5, 4, 4}, FamilyCase{6, 6, 16}}) {
+    for (const FamilyCase& fc :
+         {FamilyCase{0, 4, 4}, FamilyCase{4, 4, 4}, FamilyCase{5, 4, 4}, FamilyCase{6, 6, 16}}) {
         DatagramSpec s;
         s.flags = 0x80 | 0x50 | 0x0C; // answer, reserved 5, status 12
         s.family = fc.familyByte;
@@ -143,8 +156,8 @@ TEST(KsdpDatagram, EncodeRoundTripsAndLimits)
     uint32_t length = 0;
     const netc_addr a = ipv4(10, 0, 0, 2);
     ASSERT_EQ(KSDP_E_OK, ksdp_encodeDatagram(out, sizeof(out), 0x00, a, mac,
-                                              reinterpret_cast<const uint8_t*>("_kpa-scp"), 8, payload.data(),
-                                              static_cast<uint16_t>(payload.size()), &length));
+                                             reinterpret_cast<const uint8_t*>("_kpa-scp"), 8, payload.data(),
+                                             static_cast<uint16_t>(payload.size()), &length));
     DatagramSpec s;
     s.flags = 0x00;
     std::memset(s.address, 0, 16);
@@ -155,15 +168,18 @@ TEST(KsdpDatagram, EncodeRoundTripsAndLimits)
 
     // 255 + 1024 + 33 fits 1480; a caller's smaller buffer does not.
     const Bytes name(255, 'n'), big(1024, 1);
-    EXPECT_EQ(KSDP_E_OK, ksdp_encodeDatagram(out, sizeof(out), 0, a, mac, name.data(), 255, big.data(), 1024, &length));
+    EXPECT_EQ(KSDP_E_OK,
+              ksdp_encodeDatagram(out, sizeof(out), 0, a, mac, name.data(), 255, big.data(), 1024, &length));
     EXPECT_EQ(1312u, length);
-    EXPECT_EQ(KSDP_E_NORES, ksdp_encodeDatagram(out, 100, 0, a, mac, name.data(), 255, big.data(), 1024, &length));
+    EXPECT_EQ(KSDP_E_NORES,
+              ksdp_encodeDatagram(out, 100, 0, a, mac, name.data(), 255, big.data(), 1024, &length));
     EXPECT_EQ(KSDP_E_PAR, ksdp_encodeDatagram(out, sizeof(out), 0, a, mac, nullptr, 3, nullptr, 0, &length));
 }
 
 TEST(KsdpDatagram, DevicePayloadTexts)
 {
-    struct PayloadCase {
+    struct PayloadCase
+    {
         const char* what;
         Bytes payload;
         std::array<std::string, 4> texts;

@@ -19,7 +19,8 @@ namespace {
 constexpr uint16_t kPort = 54330;
 const uint8_t kName[] = "_kpa-scp";
 
-struct Heard {
+struct Heard
+{
     unsigned char alive;
     uint8_t kind;
     uint8_t status;
@@ -48,7 +49,10 @@ std::vector<Heard> heard()
     return g_heard;
 }
 
-size_t heardCount() { return heard().size(); }
+size_t heardCount()
+{
+    return heard().size();
+}
 
 uint32_t aliveHosts()
 {
@@ -95,7 +99,8 @@ Bytes answer(const std::string& deviceName, uint8_t status = 0)
     return buildDatagram(s);
 }
 
-class KsdpDiscovery : public ::testing::Test {
+class KsdpDiscovery : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -225,8 +230,8 @@ TEST_F(KsdpDiscovery, BadDatagramsCreateNoHost)
     otherService.name = "_other";
     DatagramSpec query;
     query.flags = 0x00; // a searching service takes no queries
-    for (const Bytes& d : {buildDatagram(otherService), buildDatagram(query), Bytes{'K', 'S', 'D', 'P'},
-                           Bytes(1480, 0x4B)})
+    for (const Bytes& d :
+         {buildDatagram(otherService), buildDatagram(query), Bytes{'K', 'S', 'D', 'P'}, Bytes(1480, 0x4B)})
         m_peer->sendTo("127.0.0.1", kPort, d);
     // The module works through them and still takes a good answer.
     ASSERT_TRUE(sendUntilHeard(answer("Studio A"), 1));
@@ -262,7 +267,8 @@ TEST_F(KsdpDiscovery, LateSubscriberHearsAliveHostsAndClearForgetsSilently)
     ASSERT_EQ(KSDP_E_OK, ksdp_clear());
     ASSERT_TRUE(waitUntil([] {
         ksdp_manage().lockMain();
-        const bool empty = ksdp_manage().hostsActive.count() == 0 && ksdp_manage().state == KSDP_STATE_ATTACHED;
+        const bool empty =
+            ksdp_manage().hostsActive.count() == 0 && ksdp_manage().state == KSDP_STATE_ATTACHED;
         ksdp_manage().unlockMain();
         return empty;
     }));

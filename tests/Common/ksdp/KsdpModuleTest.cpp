@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
-#include <atomic>
 #include <thread>
 
 namespace {
@@ -54,15 +54,18 @@ uint8_t moduleState()
     return state;
 }
 
-uint32_t ignoreHost(const _KSDP_HOST_INFO*, unsigned char) { return 0; }
+uint32_t ignoreHost(const _KSDP_HOST_INFO*, unsigned char)
+{
+    return 0;
+}
 
-class KsdpModule : public ::testing::Test {
+class KsdpModule : public ::testing::Test
+{
 protected:
     void SetUp() override { ASSERT_EQ(0, oswrap_init()); }
     void TearDown() override
     {
-        while (ksdp_cleanup() == KSDP_R_STARTS_REMAIN) {
-        }
+        while (ksdp_cleanup() == KSDP_R_STARTS_REMAIN) { }
         oswrap_exit();
     }
 };
@@ -114,7 +117,8 @@ TEST_F(KsdpModule, ConfigurationIsChecked)
     _T_KSDP_NETWORK_SETUP_PROPERTY five[5] = {p, p, p, p, p};
     EXPECT_EQ(KSDP_E_PAR, ksdp_setup(five, 5));
     EXPECT_EQ(KSDP_E_PAR, ksdp_setup(nullptr, 1));
-    struct BadCase {
+    struct BadCase
+    {
         const char* what;
         std::function<void(_T_KSDP_NETWORK_SETUP_PROPERTY&)> edit;
         int32_t expected;
@@ -150,7 +154,8 @@ TEST_F(KsdpModule, ConfigurationIsChecked)
     EXPECT_EQ(0, s.datagram[6] & KSDP_FLAG_ANSWER);
     EXPECT_EQ(0, std::memcmp(s.request.destination.addr.addr, "\x0A\x00\x00\xFF", 4));
     EXPECT_EQ(54330, s.request.destination.port);
-    EXPECT_EQ(KSDP_FLAG_ANSWER, ksdp_manage().services[ksdp_manage().idTable[1]].datagram[6] & KSDP_FLAG_ANSWER);
+    EXPECT_EQ(KSDP_FLAG_ANSWER,
+              ksdp_manage().services[ksdp_manage().idTable[1]].datagram[6] & KSDP_FLAG_ANSWER);
 }
 
 TEST_F(KsdpModule, IdFormsCheckTheirArguments)

@@ -15,26 +15,31 @@ namespace {
 using OswrapConcurrencyTest = OswrapTest;
 
 // What an owner gives its task; freed by the owner right after the task ended.
-struct Worker {
+struct Worker
+{
     int ticks = 0;
     int lastWords = 0;
 };
 
 // The program's idiom. The worker is touched after the termination wait, as
 // the frames of a real task do on their way out.
-int workerTask(intptr_t arg) {
+int workerTask(intptr_t arg)
+{
     Worker* w = reinterpret_cast<Worker*>(arg);
-    struct OnExit {
+    struct OnExit
+    {
         Worker* w;
         ~OnExit() { w->lastWords = 1; }
     } onExit{w};
     uint32_t bits;
-    while (oswrap_VtwaiTfl(&bits, 0xE0000, 1) != OSW_E_TERMINATE) ++w->ticks;
+    while (oswrap_VtwaiTfl(&bits, 0xE0000, 1) != OSW_E_TERMINATE)
+        ++w->ticks;
     w->lastWords = 2;
     return oswrap_ExtTsk();
 }
 
-TEST_F(OswrapConcurrencyTest, CreateStartTerminateDeleteChurn) {
+TEST_F(OswrapConcurrencyTest, CreateStartTerminateDeleteChurn)
+{
     const int kOwners = 4;
     const int kCyclesEach = 50; // 200 cycles in all
     std::atomic<int> cycles{0};
@@ -47,7 +52,8 @@ TEST_F(OswrapConcurrencyTest, CreateStartTerminateDeleteChurn) {
                 uint16_t id = 0;
                 ASSERT_EQ(OSW_E_OK, oswrap_AcreTsk(&id, &def));
                 ASSERT_EQ(OSW_E_OK, oswrap_StaTsk(id, 0));
-                if ((i + o) % 3 == 0) oswrap_WaiTsk(1);
+                if ((i + o) % 3 == 0)
+                    oswrap_WaiTsk(1);
                 OSW_ER r;
                 do {
                     r = oswrap_TerTsk(id);
@@ -61,32 +67,39 @@ TEST_F(OswrapConcurrencyTest, CreateStartTerminateDeleteChurn) {
             }
         });
     }
-    for (auto& t : owners) t.join();
+    for (auto& t : owners)
+        t.join();
     EXPECT_EQ(kOwners * kCyclesEach, cycles.load());
     auto names = threadNames();
     EXPECT_EQ(0, std::count(names.begin(), names.end(), "CHURN"));
 }
 
-struct Storm {
+struct Storm
+{
     std::atomic<int> seen[4] = {};
     std::atomic<int> stray{0};
 };
 
-int stormReceiver(intptr_t arg) {
+int stormReceiver(intptr_t arg)
+{
     Storm* s = reinterpret_cast<Storm*>(arg);
     uint32_t bits;
     OSW_ER r;
     // Without a time-out: a lost wake leaves the senders waiting for ever.
     while ((r = oswrap_VtwaiTfl(&bits, 0xF, -1)) != OSW_E_TERMINATE) {
-        if (r != OSW_E_OK) ++s->stray;
+        if (r != OSW_E_OK)
+            ++s->stray;
         for (int i = 0; i < 4; ++i)
-            if (bits & (1u << i)) ++s->seen[i];
-        if (bits & ~0xFu) ++s->stray;
+            if (bits & (1u << i))
+                ++s->seen[i];
+        if (bits & ~0xFu)
+            ++s->stray;
     }
     return oswrap_ExtTsk();
 }
 
-TEST_F(OswrapConcurrencyTest, FourThreadTaskFlagStormLosesNoWake) {
+TEST_F(OswrapConcurrencyTest, FourThreadTaskFlagStormLosesNoWake)
+{
     Storm storm;
     uint16_t id = startTask(stormReceiver, "STORM", reinterpret_cast<intptr_t>(&storm));
     const int kRounds = 300;
@@ -102,50 +115,58 @@ TEST_F(OswrapConcurrencyTest, FourThreadTaskFlagStormLosesNoWake) {
             }
         });
     }
-    for (auto& t : senders) t.join();
+    for (auto& t : senders)
+        t.join();
     EXPECT_FALSE(lost.load());
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(kRounds, storm.seen[i].load()) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(kRounds, storm.seen[i].load()) << i;
     EXPECT_EQ(0, storm.stray.load());
     stopTask(id);
 }
 
-struct Counted {
+struct Counted
+{
     uint16_t sem = 0;
     long count = 0; // guarded by sem only
     std::atomic<int> inside{0};
     std::atomic<int> overlaps{0};
 };
 
-int counterTask(intptr_t arg) {
+int counterTask(intptr_t arg)
+{
     Counted* c = reinterpret_cast<Counted*>(arg);
     for (int i = 0; i < 5000; ++i) {
         oswrap_WaiSem(c->sem);
-        if (c->inside.fetch_add(1) != 0) ++c->overlaps;
+        if (c->inside.fetch_add(1) != 0)
+            ++c->overlaps;
         ++c->count;
         c->inside.fetch_sub(1);
         oswrap_SigSem(c->sem);
     }
     uint32_t bits;
-    while (oswrap_VtwaiTfl(&bits, 0xE0000, -1) != OSW_E_TERMINATE) {
-    }
+    while (oswrap_VtwaiTfl(&bits, 0xE0000, -1) != OSW_E_TERMINATE) { }
     return oswrap_ExtTsk();
 }
 
-TEST_F(OswrapConcurrencyTest, SemaphoreGivesMutualExclusionWithAnExactCount) {
+TEST_F(OswrapConcurrencyTest, SemaphoreGivesMutualExclusionWithAnExactCount)
+{
     Counted c;
     T_OSW_SEM_DEF def = {0, 0, 1, "COUNTER"};
     ASSERT_EQ(OSW_E_OK, oswrap_AcreSem(&c.sem, &def));
     std::vector<uint16_t> tasks;
-    for (int i = 0; i < 4; ++i) tasks.push_back(startTask(counterTask, "COUNT", reinterpret_cast<intptr_t>(&c)));
+    for (int i = 0; i < 4; ++i)
+        tasks.push_back(startTask(counterTask, "COUNT", reinterpret_cast<intptr_t>(&c)));
     // The test thread takes part as a non-task thread.
     for (int i = 0; i < 5000; ++i) {
         ASSERT_EQ(OSW_E_OK, oswrap_WaiSem(c.sem));
-        if (c.inside.fetch_add(1) != 0) ++c.overlaps;
+        if (c.inside.fetch_add(1) != 0)
+            ++c.overlaps;
         ++c.count;
         c.inside.fetch_sub(1);
         ASSERT_EQ(OSW_E_OK, oswrap_SigSem(c.sem));
     }
-    for (uint16_t id : tasks) stopTask(id);
+    for (uint16_t id : tasks)
+        stopTask(id);
     ASSERT_EQ(OSW_E_OK, oswrap_WaiSem(c.sem));
     EXPECT_EQ(5 * 5000, c.count);
     ASSERT_EQ(OSW_E_OK, oswrap_SigSem(c.sem));
@@ -153,14 +174,15 @@ TEST_F(OswrapConcurrencyTest, SemaphoreGivesMutualExclusionWithAnExactCount) {
     EXPECT_EQ(OSW_E_OK, oswrap_DelSem(c.sem));
 }
 
-int foreverTask(intptr_t) {
+int foreverTask(intptr_t)
+{
     uint32_t bits;
-    while (oswrap_VtwaiTfl(&bits, 0xE0000, -1) != OSW_E_TERMINATE) {
-    }
+    while (oswrap_VtwaiTfl(&bits, 0xE0000, -1) != OSW_E_TERMINATE) { }
     return oswrap_ExtTsk();
 }
 
-int checkingTask(intptr_t arg) {
+int checkingTask(intptr_t arg)
+{
     Worker* w = reinterpret_cast<Worker*>(arg);
     while (oswrap_CheckReqTerminate() != OSW_E_OK) {
         ++w->ticks;
@@ -172,7 +194,8 @@ int checkingTask(intptr_t arg) {
 
 // The first task start of the process sets up the per-thread task mark that
 // every task-flag wait of a non-task thread reads; the two must not race.
-TEST_F(OswrapConcurrencyTest, FirstTaskStartDoesNotRaceANonTaskWait) {
+TEST_F(OswrapConcurrencyTest, FirstTaskStartDoesNotRaceANonTaskWait)
+{
     std::atomic<bool> done{false};
     std::thread outsider([&] {
         uint32_t bits = 0;
@@ -190,7 +213,8 @@ TEST_F(OswrapConcurrencyTest, FirstTaskStartDoesNotRaceANonTaskWait) {
     EXPECT_TRUE(done.load());
 }
 
-TEST(OswrapConcurrencyExitTest, ExitEndsTasksThatStillRun) {
+TEST(OswrapConcurrencyExitTest, ExitEndsTasksThatStillRun)
+{
     ASSERT_EQ(OSW_E_OK, oswrap_init());
     std::vector<std::unique_ptr<Worker>> workers;
     for (int i = 0; i < 6; ++i) {
@@ -224,7 +248,8 @@ TEST(OswrapConcurrencyExitTest, ExitEndsTasksThatStillRun) {
     auto names = threadNames();
     for (const char* n : {"EXITW", "EXITC", "EXITF"})
         EXPECT_EQ(0, std::count(names.begin(), names.end(), n)) << n;
-    for (size_t i = 0; i + 1 < workers.size(); ++i) EXPECT_EQ(1, workers[i]->lastWords);
+    for (size_t i = 0; i + 1 < workers.size(); ++i)
+        EXPECT_EQ(1, workers[i]->lastWords);
     EXPECT_EQ(3, workers.back()->lastWords);
     EXPECT_EQ(OSW_E_OBJ, oswrap_exit());
     // And the layer starts again from empty tables.
@@ -234,13 +259,14 @@ TEST(OswrapConcurrencyExitTest, ExitEndsTasksThatStillRun) {
     EXPECT_EQ(OSW_E_OK, oswrap_exit());
 }
 
-
-TEST(OswrapConcurrencyExitTest, ExitDoesNotHangOnATaskThatIgnoresTerminationNorFreesItsObjects) {
+TEST(OswrapConcurrencyExitTest, ExitDoesNotHangOnATaskThatIgnoresTerminationNorFreesItsObjects)
+{
     static std::atomic<bool> release{false};
     static std::atomic<OSW_ER> lastWait{0};
     static std::atomic<bool> ended{false};
     auto stubborn = [](intptr_t) -> int {
-        while (!release.load()) oswrap_WaiTsk(1);
+        while (!release.load())
+            oswrap_WaiTsk(1);
         uint32_t bits;
         lastWait = oswrap_VtwaiTfl(&bits, 0xE0000, -1);
         ended = true;

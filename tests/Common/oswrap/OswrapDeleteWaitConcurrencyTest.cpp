@@ -29,30 +29,35 @@ const int kRounds = 24;
 const int kReusePipes = 4;
 const int kPauseSignal = SIGUSR1;
 
-void pauseHandler(int) {
+void pauseHandler(int)
+{
     struct timespec pause = {0, 20 * 1000 * 1000};
     nanosleep(&pause, nullptr);
 }
 
 // One waiter: its thread, and the result of its wait once it has returned.
-struct Waiter {
+struct Waiter
+{
     std::atomic<long> tid{0};
     std::atomic<pthread_t> thread{};
     std::atomic<bool> returned{false};
     std::atomic<OSW_ER> result{1};
 
-    void enter() {
+    void enter()
+    {
         thread = pthread_self();
         tid = currentThreadId();
     }
-    void leave(OSW_ER r) {
+    void leave(OSW_ER r)
+    {
         result = r;
         returned = true;
     }
 };
 
 // How to make, wait on and delete one kind of object.
-struct Kind {
+struct Kind
+{
     const char* name;
     OSW_ER deleted; // what the waiter gets when its object is deleted
     std::function<uint16_t()> create;
@@ -60,9 +65,13 @@ struct Kind {
     std::function<OSW_ER(uint16_t)> destroy;
 };
 
-void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.name; }
+void PrintTo(const Kind& kind, std::ostream* os)
+{
+    *os << kind.name;
+}
 
-int flagWaitTask(intptr_t arg) {
+int flagWaitTask(intptr_t arg)
+{
     Waiter* w = reinterpret_cast<Waiter*>(arg);
     w->enter();
     uint32_t bits = 0;
@@ -71,7 +80,8 @@ int flagWaitTask(intptr_t arg) {
     return oswrap_ExtTsk();
 }
 
-Kind eventFlagKind() {
+Kind eventFlagKind()
+{
     return {"event flag", OSW_E_OBJ,
             [] {
                 T_OSW_FLG_DEF def = {0, 0, 0, "RACEFLG"};
@@ -89,7 +99,8 @@ Kind eventFlagKind() {
             [](uint16_t id) { return oswrap_DelFlg(id); }};
 }
 
-Kind mailboxKind() {
+Kind mailboxKind()
+{
     return {"mailbox", OSW_E_NOEXS,
             [] {
                 T_OSW_MBX_DEF def = {0, 0, "RACEMBX"};
@@ -107,7 +118,8 @@ Kind mailboxKind() {
             [](uint16_t id) { return oswrap_DelMbx(id); }};
 }
 
-Kind taskFlagKind() {
+Kind taskFlagKind()
+{
     return {"task flag", OSW_E_TERMINATE,
             [] {
                 T_OSW_TASK_DEF def = taskDef(flagWaitTask, "RACETSK");
@@ -115,27 +127,33 @@ Kind taskFlagKind() {
                 EXPECT_EQ(OSW_E_OK, oswrap_AcreTsk(&id, &def));
                 return id;
             },
-            [](uint16_t id, Waiter& w) { EXPECT_EQ(OSW_E_OK, oswrap_StaTsk(id, reinterpret_cast<intptr_t>(&w))); },
+            [](uint16_t id, Waiter& w) {
+                EXPECT_EQ(OSW_E_OK, oswrap_StaTsk(id, reinterpret_cast<intptr_t>(&w)));
+            },
             [](uint16_t id) { return oswrap_DelTsk(id); }};
 }
 
-class DeleteWaitRace : public OswrapDeleteWaitConcurrencyTest, public ::testing::WithParamInterface<Kind> {
+class DeleteWaitRace : public OswrapDeleteWaitConcurrencyTest, public ::testing::WithParamInterface<Kind>
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         OswrapDeleteWaitConcurrencyTest::SetUp();
         struct sigaction sa = {};
         sa.sa_handler = pauseHandler;
         sigemptyset(&sa.sa_mask);
         ASSERT_EQ(0, sigaction(kPauseSignal, &sa, &previous_));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         sigaction(kPauseSignal, &previous_, nullptr);
         OswrapDeleteWaitConcurrencyTest::TearDown();
     }
     struct sigaction previous_ = {};
 };
 
-TEST_P(DeleteWaitRace, WaiterReturnsTheDeletionCodeAtOnce) {
+TEST_P(DeleteWaitRace, WaiterReturnsTheDeletionCodeAtOnce)
+{
     const Kind& kind = GetParam();
     int stuck = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -155,13 +173,15 @@ TEST_P(DeleteWaitRace, WaiterReturnsTheDeletionCodeAtOnce) {
         // The lowest free numbers go to new pipes: those of the deleted wake
         // pipe, if it was closed under the waiter.
         int reuse[kReusePipes][2];
-        for (auto& p : reuse) ASSERT_EQ(0, pipe(p));
+        for (auto& p : reuse)
+            ASSERT_EQ(0, pipe(p));
         // Watchdog: a waiter that polls a reused number sleeps for ever; one
         // byte into each new pipe sets it free so that the test ends.
         if (!waitUntil([&] { return w.returned.load(); }, std::chrono::seconds(3))) {
             ++stuck;
             const char byte = 1;
-            for (auto& p : reuse) EXPECT_EQ(1, write(p[1], &byte, 1));
+            for (auto& p : reuse)
+                EXPECT_EQ(1, write(p[1], &byte, 1));
             ASSERT_TRUE(waitUntil([&] { return w.returned.load(); }, std::chrono::seconds(10)));
         }
         EXPECT_EQ(kind.deleted, w.result.load()) << kind.name << " round " << round;
@@ -174,11 +194,13 @@ TEST_P(DeleteWaitRace, WaiterReturnsTheDeletionCodeAtOnce) {
     EXPECT_EQ(0, stuck) << kind.name << ": waiters that missed the deletion";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DeleteWaitRace, ::testing::Values(eventFlagKind(), mailboxKind(), taskFlagKind()),
+INSTANTIATE_TEST_SUITE_P(Kinds, DeleteWaitRace,
+                         ::testing::Values(eventFlagKind(), mailboxKind(), taskFlagKind()),
                          [](const ::testing::TestParamInfo<Kind>& info) {
                              std::string n = info.param.name;
                              for (char& c : n)
-                                 if (c == ' ') c = '_';
+                                 if (c == ' ')
+                                     c = '_';
                              return n;
                          });
 

@@ -7,14 +7,16 @@ namespace {
 
 using OswrapEventFlagTest = OswrapTest;
 
-uint16_t makeFlag(uint32_t attribute, uint32_t pattern, const char* name = "FLG") {
+uint16_t makeFlag(uint32_t attribute, uint32_t pattern, const char* name = "FLG")
+{
     T_OSW_FLG_DEF def = {0, attribute, pattern, name};
     uint16_t id = 0;
     EXPECT_EQ(OSW_E_OK, oswrap_AcreFlg(&id, &def));
     return id;
 }
 
-struct PollCase {
+struct PollCase
+{
     const char* what;
     uint32_t attribute;
     uint32_t pattern;
@@ -25,7 +27,8 @@ struct PollCase {
     uint32_t after;
 };
 
-TEST_F(OswrapEventFlagTest, PollTestsAndClears) {
+TEST_F(OswrapEventFlagTest, PollTestsAndClears)
+{
     const PollCase cases[] = {
         {"AND unsatisfied", 0, 0x1, 0x3, 0, OSW_E_TMOUT, 0, 0x1},
         {"AND satisfied, kept", 0, 0x3, 0x3, 0, OSW_E_OK, 0x3, 0x3},
@@ -46,7 +49,8 @@ TEST_F(OswrapEventFlagTest, PollTestsAndClears) {
     }
 }
 
-struct WaitCase {
+struct WaitCase
+{
     const char* what;
     uint32_t pattern;
     uint32_t waiptn;
@@ -55,7 +59,8 @@ struct WaitCase {
     uint32_t out;
 };
 
-TEST_F(OswrapEventFlagTest, TimedWaitsCountTheTerminationBit) {
+TEST_F(OswrapEventFlagTest, TimedWaitsCountTheTerminationBit)
+{
     const WaitCase cases[] = {
         // An AND wait also needs bit 0x10000.
         {"AND without 0x10000", 0x3, 0x3, 0, OSW_E_TMOUT, 0},
@@ -82,7 +87,8 @@ TEST_F(OswrapEventFlagTest, TimedWaitsCountTheTerminationBit) {
     }
 }
 
-TEST_F(OswrapEventFlagTest, WaiterWakesOnSetAndRetestsAfterClear) {
+TEST_F(OswrapEventFlagTest, WaiterWakesOnSetAndRetestsAfterClear)
+{
     uint16_t id = makeFlag(OSW_TA_CLR, 0);
     std::atomic<OSW_ER> result{1};
     std::atomic<uint32_t> out{0};
@@ -108,7 +114,8 @@ TEST_F(OswrapEventFlagTest, WaiterWakesOnSetAndRetestsAfterClear) {
     EXPECT_EQ(0x10006u, out.load());
 }
 
-TEST_F(OswrapEventFlagTest, DeletionReleasesAWaiter) {
+TEST_F(OswrapEventFlagTest, DeletionReleasesAWaiter)
+{
     uint16_t id = makeFlag(0, 0);
     std::atomic<OSW_ER> result{1};
     std::atomic<long> tid{0};
@@ -124,7 +131,8 @@ TEST_F(OswrapEventFlagTest, DeletionReleasesAWaiter) {
     EXPECT_EQ(OSW_E_OBJ, result.load());
 }
 
-TEST_F(OswrapEventFlagTest, IdsNamesAndCodes) {
+TEST_F(OswrapEventFlagTest, IdsNamesAndCodes)
+{
     T_OSW_FLG_DEF def = {0, 0, 0, "EVENTFLAG1"};
     expectAutomaticIds([&](uint16_t* id) { return oswrap_AcreFlg(id, &def); }, 100, 50);
     uint16_t id = 0;

@@ -6,16 +6,17 @@
 
 namespace {
 
-int idleTask(intptr_t) {
+int idleTask(intptr_t)
+{
     uint32_t bits;
-    while (oswrap_VtwaiTfl(&bits, 0xE0000, -1) != OSW_E_TERMINATE) {
-    }
+    while (oswrap_VtwaiTfl(&bits, 0xE0000, -1) != OSW_E_TERMINATE) { }
     return oswrap_ExtTsk();
 }
 
 } // namespace
 
-TEST(OswrapKernelLifecycleTest, InitAndExitAreRefusedOutOfTurn) {
+TEST(OswrapKernelLifecycleTest, InitAndExitAreRefusedOutOfTurn)
+{
     EXPECT_EQ(OSW_E_OBJ, oswrap_exit());
     ASSERT_EQ(OSW_E_OK, oswrap_init());
     uint16_t sem = 0;
@@ -33,7 +34,8 @@ TEST(OswrapKernelLifecycleTest, InitAndExitAreRefusedOutOfTurn) {
     EXPECT_EQ(OSW_E_OK, oswrap_exit());
 }
 
-TEST(OswrapKernelLifecycleTest, ServicesBeforeInitFailCleanly) {
+TEST(OswrapKernelLifecycleTest, ServicesBeforeInitFailCleanly)
+{
     uint16_t id = 0;
     T_OSW_SEM_DEF sem = {0, 0, 1, "S"};
     T_OSW_TASK_DEF task = taskDef(idleTask, "T");
@@ -45,7 +47,8 @@ TEST(OswrapKernelLifecycleTest, ServicesBeforeInitFailCleanly) {
 
 using OswrapKernelTest = OswrapTest;
 
-TEST_F(OswrapKernelTest, AutomaticTaskIdsRunFrom50DownTo25) {
+TEST_F(OswrapKernelTest, AutomaticTaskIdsRunFrom50DownTo25)
+{
     T_OSW_TASK_DEF def = taskDef(idleTask, "AUTO");
     expectAutomaticIds([&](uint16_t* id) { return oswrap_AcreTsk(id, &def); }, 50, 25);
     uint16_t id = 0;
@@ -55,11 +58,13 @@ TEST_F(OswrapKernelTest, AutomaticTaskIdsRunFrom50DownTo25) {
     EXPECT_EQ(37, id);
 }
 
-TEST_F(OswrapKernelTest, TaskCallsCheckIdsAndArguments) {
+TEST_F(OswrapKernelTest, TaskCallsCheckIdsAndArguments)
+{
     T_OSW_TASK_DEF def = taskDef(idleTask, "T");
     T_OSW_TASK_DEF noEntry = taskDef(nullptr, "T");
     uint16_t id = 0;
-    struct Case {
+    struct Case
+    {
         const char* what;
         OSW_ER result;
         OSW_ER expected;
@@ -97,19 +102,22 @@ TEST_F(OswrapKernelTest, TaskCallsCheckIdsAndArguments) {
         {"yield", oswrap_yield(), OSW_E_OK},
         {"WaiTsk 0", oswrap_WaiTsk(0), OSW_E_OK},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.expected, c.result) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, c.result) << c.what;
     EXPECT_EQ(1234, oswrap_CnvSysClk(1234));
     EXPECT_EQ(1234, oswrap_CnvSysClkToMsec(1234));
 }
 
-TEST_F(OswrapKernelTest, NamesKeepNineCharactersAndLookUpFindsLowestId) {
+TEST_F(OswrapKernelTest, NamesKeepNineCharactersAndLookUpFindsLowestId)
+{
     T_OSW_TASK_DEF a = taskDef(idleTask, "SCPDeviceSocketSend");
     T_OSW_TASK_DEF b = taskDef(idleTask, "SCPDeviceIdle");
     T_OSW_TASK_DEF c = taskDef(idleTask, "VSOCK");
     ASSERT_EQ(OSW_E_OK, oswrap_CreTsk(7, &a));
     ASSERT_EQ(OSW_E_OK, oswrap_CreTsk(5, &b));
     ASSERT_EQ(OSW_E_OK, oswrap_CreTsk(9, &c));
-    struct Case {
+    struct Case
+    {
         const char* name;
         OSW_ER result;
         uint16_t id;
@@ -150,7 +158,8 @@ TEST_F(OswrapKernelTest, NamesKeepNineCharactersAndLookUpFindsLowestId) {
     EXPECT_EQ(OSW_E_PAR, oswrap_RefTsk(nullptr, 7));
 }
 
-TEST_F(OswrapKernelTest, ForeignThreadsKeepStableDistinctIds) {
+TEST_F(OswrapKernelTest, ForeignThreadsKeepStableDistinctIds)
+{
     uint16_t first = 0;
     uint16_t again = 0;
     ASSERT_EQ(OSW_E_OK, oswrap_GetTskId(&first));
@@ -171,7 +180,8 @@ TEST_F(OswrapKernelTest, ForeignThreadsKeepStableDistinctIds) {
     EXPECT_EQ(OSW_E_NOEXS, oswrap_CheckReqTerminate());
 }
 
-TEST_F(OswrapKernelTest, FullForeignTableGivesIdZero) {
+TEST_F(OswrapKernelTest, FullForeignTableGivesIdZero)
+{
     uint16_t mine = 0;
     ASSERT_EQ(OSW_E_OK, oswrap_GetTskId(&mine));
     // Fill the table with threads that stay alive, so that no handle is reused.
@@ -189,7 +199,8 @@ TEST_F(OswrapKernelTest, FullForeignTableGivesIdZero) {
             } else if (r == OSW_E_OK) {
                 claimed++;
             }
-            while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (!release.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
     }
     ASSERT_TRUE(waitUntil([&] { return claimed + refused == OSW_FOREIGN_MAX; }));
@@ -199,5 +210,6 @@ TEST_F(OswrapKernelTest, FullForeignTableGivesIdZero) {
     EXPECT_EQ(OSW_E_OK, oswrap_GetTskId(&again));
     EXPECT_EQ(mine, again) << "an own record is found in a full table";
     release = true;
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
 }

@@ -7,23 +7,27 @@ namespace {
 
 using OswrapMailboxTest = OswrapTest;
 
-struct Message {
+struct Message
+{
     T_OSW_MSG link;
     int value;
 };
 
-uint16_t makeMailbox(const char* name = "MBX") {
+uint16_t makeMailbox(const char* name = "MBX")
+{
     T_OSW_MBX_DEF def = {0, 0, name};
     uint16_t id = 0;
     EXPECT_EQ(OSW_E_OK, oswrap_AcreMbx(&id, &def));
     return id;
 }
 
-TEST_F(OswrapMailboxTest, MessagesComeOutInSendingOrder) {
+TEST_F(OswrapMailboxTest, MessagesComeOutInSendingOrder)
+{
     uint16_t id = makeMailbox();
     Message m[3] = {{{nullptr}, 1}, {{nullptr}, 2}, {{nullptr}, 3}};
     EXPECT_EQ(OSW_E_OK, oswrap_IsMsgBoxEmpty(id));
-    for (Message& x : m) ASSERT_EQ(OSW_E_OK, oswrap_SndMsg(id, &x.link));
+    for (Message& x : m)
+        ASSERT_EQ(OSW_E_OK, oswrap_SndMsg(id, &x.link));
     EXPECT_EQ(OSW_E_OBJ, oswrap_IsMsgBoxEmpty(id));
     // Mixed waiting and polling receives.
     const int32_t timeouts[] = {-1, 0, 100};
@@ -40,7 +44,8 @@ TEST_F(OswrapMailboxTest, MessagesComeOutInSendingOrder) {
     EXPECT_EQ(nullptr, got);
 }
 
-TEST_F(OswrapMailboxTest, ReceiveAfterAPollTookTheOnlyMessageReturnsAtOnce) {
+TEST_F(OswrapMailboxTest, ReceiveAfterAPollTookTheOnlyMessageReturnsAtOnce)
+{
     uint16_t id = makeMailbox();
     Message m = {{nullptr}, 9};
     ASSERT_EQ(OSW_E_OK, oswrap_SndMsg(id, &m.link));
@@ -55,7 +60,8 @@ TEST_F(OswrapMailboxTest, ReceiveAfterAPollTookTheOnlyMessageReturnsAtOnce) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
 }
 
-TEST_F(OswrapMailboxTest, WaitingReceiverGetsALaterMessage) {
+TEST_F(OswrapMailboxTest, WaitingReceiverGetsALaterMessage)
+{
     uint16_t id = makeMailbox();
     Message m = {{nullptr}, 5};
     std::atomic<T_OSW_MSG*> got{nullptr};
@@ -75,7 +81,8 @@ TEST_F(OswrapMailboxTest, WaitingReceiverGetsALaterMessage) {
     EXPECT_EQ(&m.link, got.load());
 }
 
-TEST_F(OswrapMailboxTest, DeletionForgetsMessagesAndReleasesAWaiter) {
+TEST_F(OswrapMailboxTest, DeletionForgetsMessagesAndReleasesAWaiter)
+{
     uint16_t id = makeMailbox();
     std::atomic<OSW_ER> result{1};
     std::atomic<long> tid{0};
@@ -98,13 +105,15 @@ TEST_F(OswrapMailboxTest, DeletionForgetsMessagesAndReleasesAWaiter) {
     EXPECT_EQ(OSW_E_OK, oswrap_IsMsgBoxEmpty(id)) << "a new mailbox at the same id is empty";
 }
 
-TEST_F(OswrapMailboxTest, IdsNamesAndCodes) {
+TEST_F(OswrapMailboxTest, IdsNamesAndCodes)
+{
     T_OSW_MBX_DEF def = {0, 0, "MAILBOX"};
     expectAutomaticIds([&](uint16_t* id) { return oswrap_AcreMbx(id, &def); }, 100, 50);
     uint16_t id = 0;
     T_OSW_MSG msg = {nullptr};
     T_OSW_MSG* got = nullptr;
-    struct Case {
+    struct Case
+    {
         const char* what;
         OSW_ER result;
         OSW_ER expected;
@@ -129,7 +138,8 @@ TEST_F(OswrapMailboxTest, IdsNamesAndCodes) {
         {"VinqMbx none", oswrap_VinqMbx(&id, "MAIL"), OSW_E_NONAME},
         {"destroySyncObj null", destroySyncObj(nullptr), OSW_E_PAR},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.expected, c.result) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, c.result) << c.what;
     EXPECT_EQ(OSW_E_OK, oswrap_VinqMbx(&id, "MAILBOX"));
     EXPECT_EQ(2, id);
 }

@@ -7,7 +7,8 @@ namespace {
 
 using OswrapSemaphoreTest = OswrapTest;
 
-TEST_F(OswrapSemaphoreTest, AutomaticIdsRunFrom100DownTo50) {
+TEST_F(OswrapSemaphoreTest, AutomaticIdsRunFrom100DownTo50)
+{
     T_OSW_SEM_DEF def = {0, 0, 1, "SEM"};
     expectAutomaticIds([&](uint16_t* id) { return oswrap_AcreSem(id, &def); }, 100, 50);
     EXPECT_EQ(OSW_E_PAR, oswrap_CreSem(50, &def)) << "50 belongs to the automatic range";
@@ -16,10 +17,12 @@ TEST_F(OswrapSemaphoreTest, AutomaticIdsRunFrom100DownTo50) {
     EXPECT_EQ(OSW_E_OBJ, oswrap_CreSem(1, &def));
 }
 
-TEST_F(OswrapSemaphoreTest, CallsCheckIdsAndState) {
+TEST_F(OswrapSemaphoreTest, CallsCheckIdsAndState)
+{
     T_OSW_SEM_DEF def = {0, 0, 1, "S"};
     uint16_t id = 0;
-    struct Case {
+    struct Case
+    {
         const char* what;
         OSW_ER result;
         OSW_ER expected;
@@ -41,10 +44,12 @@ TEST_F(OswrapSemaphoreTest, CallsCheckIdsAndState) {
         // Releasing a lock nobody holds is refused instead of corrupting it.
         {"SigSem free", oswrap_SigSem(3), OSW_E_OBJ},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.expected, c.result) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, c.result) << c.what;
 }
 
-TEST_F(OswrapSemaphoreTest, LookUpByNameAndDeletion) {
+TEST_F(OswrapSemaphoreTest, LookUpByNameAndDeletion)
+{
     T_OSW_SEM_DEF a = {0, 0, 1, "SCPDeviceConnect"};
     T_OSW_SEM_DEF b = {0, 0, 1, "SCPDeviceSend"};
     T_OSW_SEM_DEF c = {0, 0, 1, "VSWSINT"};
@@ -62,7 +67,8 @@ TEST_F(OswrapSemaphoreTest, LookUpByNameAndDeletion) {
     EXPECT_EQ(OSW_E_OBJ, oswrap_DelSem(idb));
 }
 
-TEST_F(OswrapSemaphoreTest, SecondTakerBlocksUntilRelease) {
+TEST_F(OswrapSemaphoreTest, SecondTakerBlocksUntilRelease)
+{
     T_OSW_SEM_DEF def = {0, 0, 1, "LOCK"};
     uint16_t id = 0;
     ASSERT_EQ(OSW_E_OK, oswrap_AcreSem(&id, &def));

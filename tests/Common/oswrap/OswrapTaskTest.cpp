@@ -10,35 +10,41 @@ namespace {
 
 using OswrapTaskTest = OswrapTest;
 
-uint16_t ownId() {
+uint16_t ownId()
+{
     uint16_t id = 0;
     EXPECT_EQ(OSW_E_OK, oswrap_GetTskId(&id));
     return id;
 }
 
-uint32_t flagPattern(uint16_t id) {
+uint32_t flagPattern(uint16_t id)
+{
     T_OSW_TASK_REF ref = {};
     EXPECT_EQ(OSW_E_OK, oswrap_RefTsk(&ref, id));
     return (uint32_t)ref.flgptn;
 }
 
-uint64_t taskState(uint16_t id) {
+uint64_t taskState(uint16_t id)
+{
     T_OSW_TASK_REF ref = {};
     EXPECT_EQ(OSW_E_OK, oswrap_RefTsk(&ref, id));
     return ref.tskstat;
 }
 
 // The periodic task of the program: wait with a period until told to end.
-int periodicTask(intptr_t arg) {
+int periodicTask(intptr_t arg)
+{
     auto* wakes = reinterpret_cast<std::atomic<int>*>(arg);
     uint32_t bits;
     while (oswrap_VtwaiTfl(&bits, 0xE0000, 20) != OSW_E_TERMINATE) {
-        if (wakes != nullptr) ++*wakes;
+        if (wakes != nullptr)
+            ++*wakes;
     }
     return oswrap_ExtTsk();
 }
 
-TEST_F(OswrapTaskTest, EntryGetsStartCodeOrExtendedInformation) {
+TEST_F(OswrapTaskTest, EntryGetsStartCodeOrExtendedInformation)
+{
     static std::atomic<intptr_t> seen{-1};
     auto entry = [](intptr_t arg) -> int {
         seen = arg;
@@ -60,7 +66,8 @@ TEST_F(OswrapTaskTest, EntryGetsStartCodeOrExtendedInformation) {
     stopTask(id);
 }
 
-TEST_F(OswrapTaskTest, ThreadsCarryTheFirstNineCharactersOfTheTaskName) {
+TEST_F(OswrapTaskTest, ThreadsCarryTheFirstNineCharactersOfTheTaskName)
+{
     uint16_t a = startTask(periodicTask, "SCPDeviceSocketSend", 0);
     uint16_t b = startTask(periodicTask, "VSOCK", 0);
     EXPECT_EQ(OSW_E_OBJ, oswrap_StaTsk(a, 0)) << "already running";
@@ -77,17 +84,19 @@ TEST_F(OswrapTaskTest, ThreadsCarryTheFirstNineCharactersOfTheTaskName) {
     EXPECT_EQ(0, std::count(names.begin(), names.end(), "SCPDevice")) << "the thread is gone";
 }
 
-struct FlagCase {
+struct FlagCase
+{
     const char* what;
-    uint32_t preset;     // set on the own flag before waiting
+    uint32_t preset; // set on the own flag before waiting
     uint32_t mask;
     int32_t tmout;
     OSW_ER result;
     uint32_t bits;
-    uint32_t after;      // pattern after the wait
+    uint32_t after; // pattern after the wait
 };
 
-TEST_F(OswrapTaskTest, FlagWaitsOnTheOwnFlag) {
+TEST_F(OswrapTaskTest, FlagWaitsOnTheOwnFlag)
+{
     const FlagCase cases[] = {
         {"poll, nothing set", 0x0, 0x1, 0, OSW_E_TMOUT, 0, 0x0},
         {"poll, bit outside mask stays", 0x4, 0x1, 0, OSW_E_TMOUT, 0, 0x4},
@@ -129,7 +138,8 @@ TEST_F(OswrapTaskTest, FlagWaitsOnTheOwnFlag) {
     EXPECT_EQ(OSW_E_NOEXS, oswrap_VtwaiTfl(&bits, 1, 0)) << "the test thread is no task";
 }
 
-TEST_F(OswrapTaskTest, ClearingWakesTheTaskWhichWaitsAgain) {
+TEST_F(OswrapTaskTest, ClearingWakesTheTaskWhichWaitsAgain)
+{
     std::atomic<OSW_ER> result{1};
     std::atomic<uint32_t> bits{0};
     std::atomic<long> tid{0};
@@ -157,10 +167,13 @@ TEST_F(OswrapTaskTest, ClearingWakesTheTaskWhichWaitsAgain) {
     stopTask(id);
 }
 
-TEST_F(OswrapTaskTest, TerminationReportsTheEndOnlyAfterTheTaskUnwound) {
-    struct SlowUnwind {
+TEST_F(OswrapTaskTest, TerminationReportsTheEndOnlyAfterTheTaskUnwound)
+{
+    struct SlowUnwind
+    {
         std::atomic<bool>* unwound;
-        ~SlowUnwind() {
+        ~SlowUnwind()
+        {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             *unwound = true;
         }
@@ -169,8 +182,7 @@ TEST_F(OswrapTaskTest, TerminationReportsTheEndOnlyAfterTheTaskUnwound) {
     auto entry = [](intptr_t) -> int {
         SlowUnwind guard{&unwound};
         uint32_t bits;
-        while (oswrap_VtwaiTfl(&bits, 0xE0000, -1) != OSW_E_TERMINATE) {
-        }
+        while (oswrap_VtwaiTfl(&bits, 0xE0000, -1) != OSW_E_TERMINATE) { }
         return oswrap_ExtTsk();
     };
     uint16_t id = startTask(entry, "UNWIND", 0);
@@ -183,7 +195,8 @@ TEST_F(OswrapTaskTest, TerminationReportsTheEndOnlyAfterTheTaskUnwound) {
     EXPECT_EQ(OSW_E_OK, oswrap_DelTsk(id));
 }
 
-TEST_F(OswrapTaskTest, ReturningFromTheEntryCountsAsEnded) {
+TEST_F(OswrapTaskTest, ReturningFromTheEntryCountsAsEnded)
+{
     auto quits = [](intptr_t) -> int {
         uint32_t bits;
         oswrap_VtwaiTfl(&bits, 0xE0000, -1);
@@ -203,18 +216,19 @@ TEST_F(OswrapTaskTest, ReturningFromTheEntryCountsAsEnded) {
     EXPECT_EQ(OSW_E_OK, oswrap_DelTsk(id));
 }
 
-TEST_F(OswrapTaskTest, RestartedTaskDoesNotInheritTheTermination) {
+TEST_F(OswrapTaskTest, RestartedTaskDoesNotInheritTheTermination)
+{
     static std::atomic<OSW_ER> firstPoll{0};
     auto entry = [](intptr_t) -> int {
         // Ends through the request field without consuming the flag bit.
-        while (oswrap_CheckReqTerminate() != OSW_E_OK) oswrap_WaiTsk(1);
+        while (oswrap_CheckReqTerminate() != OSW_E_OK)
+            oswrap_WaiTsk(1);
         return oswrap_ExtTsk();
     };
     auto pollOnce = [](intptr_t) -> int {
         uint32_t bits;
         firstPoll = oswrap_VtwaiTfl(&bits, 0xE0000, 0);
-        while (oswrap_VtwaiTfl(&bits, 0xE0000, -1) != OSW_E_TERMINATE) {
-        }
+        while (oswrap_VtwaiTfl(&bits, 0xE0000, -1) != OSW_E_TERMINATE) { }
         return oswrap_ExtTsk();
     };
     T_OSW_TASK_DEF def = taskDef(entry, "RESTART");
@@ -237,11 +251,13 @@ TEST_F(OswrapTaskTest, RestartedTaskDoesNotInheritTheTermination) {
     stopTask(3);
 }
 
-TEST_F(OswrapTaskTest, CheckReqTerminateFollowsTheRequest) {
+TEST_F(OswrapTaskTest, CheckReqTerminateFollowsTheRequest)
+{
     static std::atomic<OSW_ER> before{0};
     auto entry = [](intptr_t) -> int {
         before = oswrap_CheckReqTerminate();
-        while (oswrap_CheckReqTerminate() != OSW_E_OK) oswrap_WaiTsk(1);
+        while (oswrap_CheckReqTerminate() != OSW_E_OK)
+            oswrap_WaiTsk(1);
         return oswrap_ExtTsk();
     };
     uint16_t id = startTask(entry, "CHECK", 0);
@@ -251,10 +267,12 @@ TEST_F(OswrapTaskTest, CheckReqTerminateFollowsTheRequest) {
     EXPECT_EQ(OSW_E_OK, oswrap_DelTsk(id));
 }
 
-TEST_F(OswrapTaskTest, TerminationTimesOutAfter5000ClockMilliseconds) {
+TEST_F(OswrapTaskTest, TerminationTimesOutAfter5000ClockMilliseconds)
+{
     static std::atomic<bool> release{false};
     auto stubborn = [](intptr_t) -> int {
-        while (!release.load()) oswrap_WaiTsk(1);
+        while (!release.load())
+            oswrap_WaiTsk(1);
         return oswrap_ExtTsk();
     };
     FakeMsClock::install();
@@ -274,7 +292,8 @@ TEST_F(OswrapTaskTest, TerminationTimesOutAfter5000ClockMilliseconds) {
     FakeMsClock::uninstall();
 }
 
-TEST_F(OswrapTaskTest, DeletingARunningTaskTellsItToEndAndWaitsForIt) {
+TEST_F(OswrapTaskTest, DeletingARunningTaskTellsItToEndAndWaitsForIt)
+{
     static std::atomic<OSW_ER> waitResult{0};
     static std::atomic<OSW_ER> checkResult{0};
     static std::atomic<bool> ended{false};
@@ -302,19 +321,20 @@ TEST_F(OswrapTaskTest, DeletingARunningTaskTellsItToEndAndWaitsForIt) {
 // A task that ends only 6000 clock milliseconds after being told, and uses a
 // semaphore on its way out: neither a deletion nor the stop of the layer may
 // return (and free what it uses) before it has ended.
-TEST_F(OswrapTaskTest, DeletionAndStopWaitForATaskThatEndsLate) {
+TEST_F(OswrapTaskTest, DeletionAndStopWaitForATaskThatEndsLate)
+{
     static std::atomic<bool> told{false};
     static std::atomic<bool> ended{false};
     static std::atomic<OSW_ER> signalResult{0};
     static std::atomic<uint16_t> semId{0};
     auto slow = [](intptr_t) -> int {
         uint32_t bits;
-        while (oswrap_VtwaiTfl(&bits, 0xE0000, 1) != OSW_E_TERMINATE) {
-        }
+        while (oswrap_VtwaiTfl(&bits, 0xE0000, 1) != OSW_E_TERMINATE) { }
         T_OSW_TIMER timer = {};
         oswrap_svcStartOneshotTimerMs(&timer, 6000);
         told = true;
-        while (oswrap_svcCheckOneshotTimerMs(&timer) != OSW_R_EXPIRED) oswrap_WaiTsk(1);
+        while (oswrap_svcCheckOneshotTimerMs(&timer) != OSW_R_EXPIRED)
+            oswrap_WaiTsk(1);
         const OSW_ER taken = oswrap_WaiSem(semId.load());
         signalResult = taken != OSW_E_OK ? taken : oswrap_SigSem(semId.load());
         ended = true;
@@ -352,9 +372,9 @@ TEST_F(OswrapTaskTest, DeletionAndStopWaitForATaskThatEndsLate) {
     uint16_t id = startTask(slow, "SLOW", 0);
     // The owner gives up after one termination that timed out, and deletes.
     EXPECT_EQ(OSW_E_OK, drive([id] {
-        EXPECT_EQ(OSW_E_TMOUT, oswrap_TerTsk(id));
-        return oswrap_DelTsk(id);
-    }));
+                  EXPECT_EQ(OSW_E_TMOUT, oswrap_TerTsk(id));
+                  return oswrap_DelTsk(id);
+              }));
     EXPECT_EQ(OSW_E_NOEXS, oswrap_TerTsk(id));
 
     startTask(slow, "SLOW", 0);
@@ -364,10 +384,12 @@ TEST_F(OswrapTaskTest, DeletionAndStopWaitForATaskThatEndsLate) {
 }
 
 // A task that does not end even while its deletion waits is not deleted.
-TEST_F(OswrapTaskTest, DeletingATaskThatDoesNotEndIsRefused) {
+TEST_F(OswrapTaskTest, DeletingATaskThatDoesNotEndIsRefused)
+{
     static std::atomic<bool> release{false};
     auto stubborn = [](intptr_t) -> int {
-        while (!release.load()) oswrap_WaiTsk(1);
+        while (!release.load())
+            oswrap_WaiTsk(1);
         return oswrap_ExtTsk();
     };
     FakeMsClock::install();

@@ -5,13 +5,15 @@
 
 namespace {
 
-class OswrapTimerTest : public ::testing::Test {
+class OswrapTimerTest : public ::testing::Test
+{
 protected:
     void SetUp() override { FakeMsClock::install(); }
     void TearDown() override { FakeMsClock::uninstall(); }
 };
 
-TEST_F(OswrapTimerTest, OneshotExpiresAfterItsDurationAndStaysExpired) {
+TEST_F(OswrapTimerTest, OneshotExpiresAfterItsDurationAndStaysExpired)
+{
     T_OSW_TIMER t = {};
     ASSERT_EQ(OSW_E_OK, oswrap_svcStartOneshotTimerMs(&t, 5000));
     EXPECT_EQ(OSW_E_OK, oswrap_svcCheckOneshotTimerMs(&t));
@@ -31,10 +33,12 @@ TEST_F(OswrapTimerTest, OneshotExpiresAfterItsDurationAndStaysExpired) {
     EXPECT_EQ(OSW_R_EXPIRED, oswrap_svcCheckOneshotTimerMs(&zero));
 }
 
-TEST_F(OswrapTimerTest, StateRulesAndNullRecords) {
+TEST_F(OswrapTimerTest, StateRulesAndNullRecords)
+{
     T_OSW_TIMER t = {};
     uint32_t elapsed = 99;
-    struct Case {
+    struct Case
+    {
         const char* what;
         OSW_ER result;
         OSW_ER expected;
@@ -57,7 +61,8 @@ TEST_F(OswrapTimerTest, StateRulesAndNullRecords) {
         {"stop null", oswrap_svcStopTimerMs(nullptr), OSW_E_PAR},
         {"active null", oswrap_svcIsActiveTimerMs(nullptr), OSW_E_PAR},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.expected, c.result) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, c.result) << c.what;
     EXPECT_EQ(0u, elapsed);
     elapsed = 99;
     EXPECT_EQ(OSW_E_PAR, oswrap_svcWatchFreerunTimerMs(nullptr, &elapsed, 1));
@@ -65,7 +70,8 @@ TEST_F(OswrapTimerTest, StateRulesAndNullRecords) {
     EXPECT_EQ(0, t.state);
 }
 
-TEST_F(OswrapTimerTest, FreeRunningReportsElapsedAndKeepsRunning) {
+TEST_F(OswrapTimerTest, FreeRunningReportsElapsedAndKeepsRunning)
+{
     T_OSW_TIMER t = {};
     ASSERT_EQ(OSW_E_OK, oswrap_svcStartFreerunTimerMs(&t));
     FakeMsClock::advance(300);
@@ -80,7 +86,8 @@ TEST_F(OswrapTimerTest, FreeRunningReportsElapsedAndKeepsRunning) {
     EXPECT_EQ(1, t.state) << "the watch only compares";
 }
 
-TEST_F(OswrapTimerTest, OneshotSurvivesTheWrapOfTheCount) {
+TEST_F(OswrapTimerTest, OneshotSurvivesTheWrapOfTheCount)
+{
     uint32_t now = 0;
     oswrap_Get1msCount(&now);
     // Move the count to just below 2^32.
@@ -93,7 +100,8 @@ TEST_F(OswrapTimerTest, OneshotSurvivesTheWrapOfTheCount) {
     EXPECT_EQ(OSW_R_EXPIRED, oswrap_svcCheckOneshotTimerMs(&t));
 }
 
-TEST(OswrapClockTest, CountIsMonotonicMilliseconds) {
+TEST(OswrapClockTest, CountIsMonotonicMilliseconds)
+{
     uint32_t a = 0, b = 0, s = 0, us = 0;
     EXPECT_EQ(OSW_E_OK, oswrap_Get1msCount(&a));
     EXPECT_EQ(OSW_E_OK, oswrap_WaiTsk(20));

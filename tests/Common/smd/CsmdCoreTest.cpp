@@ -33,29 +33,29 @@ struct WriteCase
 };
 
 const WriteCase kWrites[] = {
-    { "Uint8ClipsToMax", 2, 0, 0, 1, false, 0, 300, 1, 255, 255 },
-    { "Uint8AtMaxUnchanged", 2, 0, 0, 1, true, 255, 300, 0, 255, 255 },
-    { "Uint8ClipsToMin", 2, 0, 0, 1, true, 5, -1, 1, 0, 0 },
-    { "Int16ClipsToMin", 113, 0, 0, 1, false, 0, -2000, 1, -1351, -1351 },
-    { "Int8ClipsToMax", 116, 0, 0, 1, false, 0, 100, 1, 63, 63 },
-    { "Uint8RefusedWithoutClip", 2, 0, 0, 0, false, 0, 300, SMD_E_PARAM, 0, 300 },
-    { "Int16RefusedWithoutClip", 113, 0, 0, 0, false, 0, -2000, SMD_E_PARAM, 0, -2000 },
-    { "Uint32AboveMaxRefused", 171, 0, 0, 0, false, 0, INT_MIN, SMD_E_OVER_MAX, 0, INT_MIN },
-    { "Uint32AboveMaxClipped", 171, 0, 0, 1, false, 0, INT_MIN, 1, 2147483647, 2147483647 },
-    { "Uint32BelowMinRefused", 91, 0, 0, 0, false, 0, 100, SMD_E_UNDER_MIN, 800, 100 },
-    { "Uint32BelowMinClipped", 91, 0, 0, 1, false, 0, 100, 1, 200, 200 },
-    { "SignedStepAdds", 113, 1, 0, 3, true, 100, 15, 1, 115, 115 },
-    { "SignedStepClips", 113, 1, 0, 3, true, 100, 100, 1, 120, 120 },
-    { "SignedStepRefusedWithoutClip", 113, 1, 0, 2, true, 100, 100, SMD_E_PARAM, 100, 100 },
-    { "Uint32StepBelowZeroClampsThenClips", 91, 2, 0, 3, true, 800, -1000, 1, 200, 200 },
+    {"Uint8ClipsToMax", 2, 0, 0, 1, false, 0, 300, 1, 255, 255},
+    {"Uint8AtMaxUnchanged", 2, 0, 0, 1, true, 255, 300, 0, 255, 255},
+    {"Uint8ClipsToMin", 2, 0, 0, 1, true, 5, -1, 1, 0, 0},
+    {"Int16ClipsToMin", 113, 0, 0, 1, false, 0, -2000, 1, -1351, -1351},
+    {"Int8ClipsToMax", 116, 0, 0, 1, false, 0, 100, 1, 63, 63},
+    {"Uint8RefusedWithoutClip", 2, 0, 0, 0, false, 0, 300, SMD_E_PARAM, 0, 300},
+    {"Int16RefusedWithoutClip", 113, 0, 0, 0, false, 0, -2000, SMD_E_PARAM, 0, -2000},
+    {"Uint32AboveMaxRefused", 171, 0, 0, 0, false, 0, INT_MIN, SMD_E_OVER_MAX, 0, INT_MIN},
+    {"Uint32AboveMaxClipped", 171, 0, 0, 1, false, 0, INT_MIN, 1, 2147483647, 2147483647},
+    {"Uint32BelowMinRefused", 91, 0, 0, 0, false, 0, 100, SMD_E_UNDER_MIN, 800, 100},
+    {"Uint32BelowMinClipped", 91, 0, 0, 1, false, 0, 100, 1, 200, 200},
+    {"SignedStepAdds", 113, 1, 0, 3, true, 100, 15, 1, 115, 115},
+    {"SignedStepClips", 113, 1, 0, 3, true, 100, 100, 1, 120, 120},
+    {"SignedStepRefusedWithoutClip", 113, 1, 0, 2, true, 100, 100, SMD_E_PARAM, 100, 100},
+    {"Uint32StepBelowZeroClampsThenClips", 91, 2, 0, 3, true, 800, -1000, 1, 200, 200},
     // Without clip the sum clamped to 0 is still below the minimum; the word reports the clamped sum.
-    { "Uint32StepBelowZeroRefused", 91, 2, 0, 2, true, 800, -1000, SMD_E_UNDER_MIN, 800, 0 },
-    { "Uint32StepAdds", 91, 2, 0, 2, true, 800, 200, 1, 1000, 1000 },
-    { "NonArrayIgnoresIndex", 113, 3, 7, 1, false, 0, -10, 1, -10, -10 },
-    { "LabelIndexBeyondCount", 79, 0, 17, 1, false, 0, 65, SMD_E_PARAM, 'C', 65 },
-    { "ChannelBeyondGroup", 113, 8, 0, 1, false, 0, 5, SMD_E_PARAM, 0, 5 },
-    { "ChannelOnUngroupedItem", 177, 1, 0, 1, false, 0, 2, SMD_E_PARAM, 1, 2 },
-    { "AllChannelsOnUngroupedItem", 177, 0xFFFF, 0, 1, false, 0, 2, SMD_E_PARAM, 1, 2 },
+    {"Uint32StepBelowZeroRefused", 91, 2, 0, 2, true, 800, -1000, SMD_E_UNDER_MIN, 800, 0},
+    {"Uint32StepAdds", 91, 2, 0, 2, true, 800, 200, 1, 1000, 1000},
+    {"NonArrayIgnoresIndex", 113, 3, 7, 1, false, 0, -10, 1, -10, -10},
+    {"LabelIndexBeyondCount", 79, 0, 17, 1, false, 0, 65, SMD_E_PARAM, 'C', 65},
+    {"ChannelBeyondGroup", 113, 8, 0, 1, false, 0, 5, SMD_E_PARAM, 0, 5},
+    {"ChannelOnUngroupedItem", 177, 1, 0, 1, false, 0, 2, SMD_E_PARAM, 1, 2},
+    {"AllChannelsOnUngroupedItem", 177, 0xFFFF, 0, 1, false, 0, 2, SMD_E_PARAM, 1, 2},
 };
 
 class CsmdCoreWrite : public ::testing::TestWithParam<WriteCase>
@@ -73,8 +73,8 @@ TEST_P(CsmdCoreWrite, StoresWhatTheRangeCheckAllows)
     }
     unsigned word = static_cast<unsigned>(c.value);
     EXPECT_EQ(api->SetItemData(c.check, 0, static_cast<unsigned short>(c.index), &word, item(c.uid),
-                  static_cast<unsigned short>(c.channel)),
-        c.status);
+                               static_cast<unsigned short>(c.channel)),
+              c.status);
     EXPECT_EQ(static_cast<int>(word), c.valueWord);
     const unsigned channel = c.channel == 0xFFFF || c.channel >= channels(c.uid) ? 0 : c.channel;
     const unsigned index = c.index >= elements(c.uid) ? 0 : c.index;
@@ -82,7 +82,9 @@ TEST_P(CsmdCoreWrite, StoresWhatTheRangeCheckAllows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CsmdCoreWrite, ::testing::ValuesIn(kWrites),
-    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<WriteCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(CsmdCoreTest, StoresLittleEndianTwosComplement)
 {
@@ -106,8 +108,15 @@ TEST_F(CsmdCoreTest, DescriptorQueries)
         unsigned short type;
         unsigned uid;
         unsigned expect;
-    } queries[] = { { 1, 113, 2 }, { 2, 113, 0 }, { 3, 113, 120 }, { 4, 113, static_cast<unsigned>(-1351) },
-        { 5, 28, static_cast<unsigned>(-1351) }, { 6, 177, 1 }, { 6, 161, 64 }, { 7, 79, 17 }, { 7, 80, 1 } };
+    } queries[] = {{1, 113, 2},
+                   {2, 113, 0},
+                   {3, 113, 120},
+                   {4, 113, static_cast<unsigned>(-1351)},
+                   {5, 28, static_cast<unsigned>(-1351)},
+                   {6, 177, 1},
+                   {6, 161, 64},
+                   {7, 79, 17},
+                   {7, 80, 1}};
     for (const Query& q : queries) {
         unsigned out = 0xDEAD;
         EXPECT_EQ(api->GetItemData(q.type, 0, &out, item(q.uid), 0), 0) << q.type << "/" << q.uid;
@@ -179,7 +188,7 @@ TEST_F(CsmdCoreTest, AllChannelStepAppliesChannel0ResultEverywhere)
 
 TEST_F(CsmdCoreTest, AllChannelWriteOnWideGroupIsRefusedWhole)
 {
-    for (unsigned uid : { 168u, 161u, 171u }) {
+    for (unsigned uid : {168u, 161u, 171u}) {
         SCOPED_TRACE(uid);
         std::vector<unsigned char> before(smd_mixerImage, smd_mixerImage + SMD_MIXER_SIZE);
         unsigned word = 7;
@@ -205,8 +214,8 @@ TEST_F(CsmdCoreTest, NoLockVariantsCollectBitsAndRefuseAllChannels)
     unsigned word = 3;
     unsigned tasks = 99;
     unsigned blocks = 99;
-    EXPECT_EQ(
-        core->SetItemDataWithNoLock(1, 2, 0, &word, item(113), 0xFFFF, 0, &tasks, &blocks), SMD_E_PARAM);
+    EXPECT_EQ(core->SetItemDataWithNoLock(1, 2, 0, &word, item(113), 0xFFFF, 0, &tasks, &blocks),
+              SMD_E_PARAM);
     EXPECT_EQ(tasks, 0u);
     EXPECT_EQ(core->SetItemDataWithNoLock(1, 2, 0, &word, item(113), 4, 0, &tasks, &blocks), 1);
     EXPECT_EQ(tasks, 0x2Eu);
@@ -293,8 +302,8 @@ TEST(CsmdLib, ByteAndTextHelpers)
     EXPECT_EQ(CsmdLib::MemNcmp(a, b, 3), nullptr);
     const char* s = "abcd";
     EXPECT_EQ(CsmdLib::MemNcmp(s, "abXd", 4), s + 3);
-    unsigned char x[4] = { 1, 2, 3, 4 };
-    const unsigned char y[4] = { 1, 2, 9, 4 };
+    unsigned char x[4] = {1, 2, 3, 4};
+    const unsigned char y[4] = {1, 2, 9, 4};
     EXPECT_EQ(CsmdLib::MemCmpCpy(0, x, y, 4), 0);
     EXPECT_EQ(x[2], 9);
     EXPECT_EQ(CsmdLib::MemCmpCpy(1, x, y, 4), 0);
@@ -312,7 +321,7 @@ TEST(CsmdLib, ByteAndTextHelpers)
     unsigned char fill[3];
     EXPECT_EQ(CsmdLib::MemSet(fill, 0x1AB, 3), fill + 3);
     EXPECT_EQ(fill[2], 0xAB);
-    unsigned char le[4] = { 0xEE, 0xEE, 0xEE, 0xEE };
+    unsigned char le[4] = {0xEE, 0xEE, 0xEE, 0xEE};
     EXPECT_TRUE(CsmdLib::StoreLe(le, 0xFFFFFAB9u, 2));
     EXPECT_EQ(le[0], 0xB9);
     EXPECT_EQ(le[1], 0xFA);

@@ -47,7 +47,7 @@ TEST(CsmdExModel, EveryOtherValueIsItsDefaultAndGapsAreZero)
     // Start from garbage: construction must rewrite every byte.
     std::memset(smd_mixerImage, 0xA5, SMD_MIXER_SIZE);
     auto api = makeEngine();
-    const std::set<unsigned> special = { 25, 50, 79, 89, 96, 101, 140, 172, 173, 194, 195 };
+    const std::set<unsigned> special = {25, 50, 79, 89, 96, 101, 140, 172, 173, 194, 195};
     std::vector<bool> owned(SMD_MIXER_SIZE, false);
     for (unsigned uid = 0; uid < SMD_ITEM_NUM; ++uid) {
         for (unsigned c = 0; c < channels(uid); ++c) {
@@ -104,17 +104,18 @@ TEST_P(CsmdBlockData, CopiesTheSelectedRegion)
     EXPECT_EQ(out[c.size], 0xCC) << "nothing beyond size";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CsmdBlockData,
-    ::testing::Values(BlockCase { "StripRecord", 0x8, 148, 0x00010002, 0, 8248 },
-        BlockCase { "WrongSize", 0x8, 147, 0x00010002, SMD_E_BIT, 0 },
-        BlockCase { "UnknownBlock", 0x3, 148, 0, SMD_E_TYPE, 0 },
-        BlockCase { "WholeImage", 0xFFFFFF, 18484, 0x12345678, 0, 0 },
-        BlockCase { "WholeBlockForSub0", 0x10, 5172, 0, 0, 9140 },
-        BlockCase { "WholeBlockForUnlistedSub", 0x4, 796, 0x00090000, 0, 7156 },
-        BlockCase { "ChannelIgnoredOutsideRecords", 0x100, 2, 0x00020009, 0, 18356 },
-        BlockCase { "LastDanteLabel", 0x20, 17, 0x0003003F, 0, 14720 + 63 * 17 },
-        BlockCase { "DanteLabelBeyondGroup", 0x20, 17, 0x00030040, SMD_E_PARAM, 0 },
-        BlockCase { "StripBeyondGroup", 0x8, 148, 0x00010008, SMD_E_PARAM, 0 },
-        BlockCase { "GpiOutputRecord", 0x4, 8, 0x00080009, 0, 7744 + 9 * 8 },
-        BlockCase { "SceneIndexBeyondGroup", 0x100, 1, 0x000A0014, SMD_E_PARAM, 0 }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsmdBlockData,
+    ::testing::Values(BlockCase{"StripRecord", 0x8, 148, 0x00010002, 0, 8248},
+                      BlockCase{"WrongSize", 0x8, 147, 0x00010002, SMD_E_BIT, 0},
+                      BlockCase{"UnknownBlock", 0x3, 148, 0, SMD_E_TYPE, 0},
+                      BlockCase{"WholeImage", 0xFFFFFF, 18484, 0x12345678, 0, 0},
+                      BlockCase{"WholeBlockForSub0", 0x10, 5172, 0, 0, 9140},
+                      BlockCase{"WholeBlockForUnlistedSub", 0x4, 796, 0x00090000, 0, 7156},
+                      BlockCase{"ChannelIgnoredOutsideRecords", 0x100, 2, 0x00020009, 0, 18356},
+                      BlockCase{"LastDanteLabel", 0x20, 17, 0x0003003F, 0, 14720 + 63 * 17},
+                      BlockCase{"DanteLabelBeyondGroup", 0x20, 17, 0x00030040, SMD_E_PARAM, 0},
+                      BlockCase{"StripBeyondGroup", 0x8, 148, 0x00010008, SMD_E_PARAM, 0},
+                      BlockCase{"GpiOutputRecord", 0x4, 8, 0x00080009, 0, 7744 + 9 * 8},
+                      BlockCase{"SceneIndexBeyondGroup", 0x100, 1, 0x000A0014, SMD_E_PARAM, 0}),
     [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });

@@ -78,7 +78,7 @@ TEST_F(CsmdFileTest, RecordLayout)
     EXPECT_EQ(rec[16], 0);
     EXPECT_EQ(rec[24] | rec[25] << 8, 10100);
     EXPECT_EQ(rec[28], listBytes);
-    const Bytes firstEntries = { 0x80, 0x01, 0x00, 0x20, 0x00, 48, 0x01, 0x01 };
+    const Bytes firstEntries = {0x80, 0x01, 0x00, 0x20, 0x00, 48, 0x01, 0x01};
     EXPECT_TRUE(std::equal(firstEntries.begin(), firstEntries.end(), rec.begin() + 32));
     const unsigned char* d = rec.data() + 32 + listBytes;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(d)), "D_default");
@@ -88,26 +88,26 @@ TEST_F(CsmdFileTest, RecordLayout)
     const Bytes snap = record(*api, smd_FileItemSnapshot, "abcdefghijklmnopq");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(snap.data()), 16), "F_abcdefghijklmn");
     // (x8) 19 20: uid 20 is an int16 array of 36.
-    const Bytes arrayEntry = { 0x00, 20, 0x40, 0x02, 0x00, 36 };
+    const Bytes arrayEntry = {0x00, 20, 0x40, 0x02, 0x00, 36};
     EXPECT_TRUE(std::equal(arrayEntry.begin(), arrayEntry.end(), snap.begin() + 32 + 4 + 4));
     EXPECT_EQ(recall(*api, snap, "abcdefghijklmnopq"), 0);
 }
 
 TEST_F(CsmdFileTest, SizeMatchesWrittenLengthForEveryListAndMode)
 {
-    const T_FILE_ITEM* lists[] = { smd_FileItemAll, smd_FileItemScene, smd_FileItemSceneDefault,
-        smd_FileItemSnapshot, smd_FileItemSnapshotForSync, smd_FileItemSetup };
+    const T_FILE_ITEM* lists[] = {smd_FileItemAll,      smd_FileItemScene,           smd_FileItemSceneDefault,
+                                  smd_FileItemSnapshot, smd_FileItemSnapshotForSync, smd_FileItemSetup};
     for (const T_FILE_ITEM* list : lists) {
-        for (unsigned version : { 10000u, 10100u }) {
-            for (unsigned short channel : { 0xFFFF, 0, 5 }) {
+        for (unsigned version : {10000u, 10100u}) {
+            for (unsigned short channel : {0xFFFF, 0, 5}) {
                 unsigned size = 0;
                 const int status = api->GetCnvFileDataSize(&size, version, list, channel);
                 if (channel == 0xFFFF) {
                     EXPECT_EQ(status, 0);
                 }
                 Bytes out(size + 16, 0xEE);
-                api->GetCnvFileData(
-                    out.data(), reinterpret_cast<const signed char*>("x"), 0, version, list, channel);
+                api->GetCnvFileData(out.data(), reinterpret_cast<const signed char*>("x"), 0, version, list,
+                                    channel);
                 const unsigned listBytes = out[28] | out[29] << 8;
                 const unsigned char* d = out.data() + 32 + listBytes;
                 const unsigned dataBytes = d[28] | d[29] << 8 | d[30] << 16;
@@ -180,9 +180,9 @@ TEST_F(CsmdFileTest, SingleChannelRecord)
     ASSERT_EQ(write(*api, 113, -30, 3), 1);
     ASSERT_EQ(write(*api, 97, 44, 3, 2), 1);
     // Every item of the list has a channel 3.
-    const T_FILE_ITEM strips[]
-        = { { SMD_FILE_GROUP + 8, nullptr }, { SMD_FILE_ITEM, item(113) }, { SMD_FILE_ITEM, item(97) },
-              { SMD_FILE_GROUP + 32, nullptr }, { SMD_FILE_ITEM, item(17) }, { SMD_FILE_END, nullptr } };
+    const T_FILE_ITEM strips[] = {{SMD_FILE_GROUP + 8, nullptr}, {SMD_FILE_ITEM, item(113)},
+                                  {SMD_FILE_ITEM, item(97)},     {SMD_FILE_GROUP + 32, nullptr},
+                                  {SMD_FILE_ITEM, item(17)},     {SMD_FILE_END, nullptr}};
     const Bytes rec = record(*api, strips, "snapshot", 3);
     EXPECT_EQ(rec.size(), 64u + 4 + 6 + 6 + 2 + 4 * 2 + 36 * 2);
     // No channel markers in a single-channel list.
@@ -206,15 +206,16 @@ TEST_F(CsmdFileTest, SingleChannelRecordListsOnlyItemsThatHaveTheChannel)
     ASSERT_EQ(write(*api, 113, -40, 1), 1);
     ASSERT_EQ(write(*api, 73, 50, 1, 1), 1);
     // 34 has one channel, 73 two: neither has channel 3.
-    const T_FILE_ITEM mixed[] = { { SMD_FILE_GROUP + 1, nullptr }, { SMD_FILE_ITEM, item(34) },
-        { SMD_FILE_GROUP + 2, nullptr }, { SMD_FILE_ITEM, item(73) }, { SMD_FILE_GROUP + 8, nullptr },
-        { SMD_FILE_ITEM, item(113) }, { SMD_FILE_END, nullptr } };
+    const T_FILE_ITEM mixed[] = {{SMD_FILE_GROUP + 1, nullptr}, {SMD_FILE_ITEM, item(34)},
+                                 {SMD_FILE_GROUP + 2, nullptr}, {SMD_FILE_ITEM, item(73)},
+                                 {SMD_FILE_GROUP + 8, nullptr}, {SMD_FILE_ITEM, item(113)},
+                                 {SMD_FILE_END, nullptr}};
     const struct
     {
         unsigned short channel;
         unsigned listBytes;
         unsigned dataBytes;
-    } cases[] = { { 3, 4, 2 }, { 1, 6 + 4, 2 * 2 + 2 }, { 0, 4 + 6 + 4, 2 + 2 * 2 + 2 } };
+    } cases[] = {{3, 4, 2}, {1, 6 + 4, 2 * 2 + 2}, {0, 4 + 6 + 4, 2 + 2 * 2 + 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channel);
         unsigned size = 0;
@@ -222,9 +223,9 @@ TEST_F(CsmdFileTest, SingleChannelRecordListsOnlyItemsThatHaveTheChannel)
             << "items without the channel are not read, so they fail nothing";
         EXPECT_EQ(size, 64u + c.listBytes + c.dataBytes);
         Bytes out(size);
-        EXPECT_EQ(api->GetCnvFileData(
-                      out.data(), reinterpret_cast<const signed char*>("x"), 0, 10100, mixed, c.channel),
-            0);
+        EXPECT_EQ(api->GetCnvFileData(out.data(), reinterpret_cast<const signed char*>("x"), 0, 10100, mixed,
+                                      c.channel),
+                  0);
     }
 
     const Bytes three = record(*api, mixed, "snapshot", 3);
@@ -389,83 +390,83 @@ RecordBuilder truncatedEntry()
 RecordBuilder lastPrefixWins()
 {
     RecordBuilder b;
-    b.list = { 0x80, 0x05, 0x80, 0x01, 0x00, 0x02 };
+    b.list = {0x80, 0x05, 0x80, 0x01, 0x00, 0x02};
     b.entry(192, 1, 1).value(1, 1).value(1, 1);
     return b;
 }
 
 const ToleranceCase kTolerance[] = {
-    { "UnknownArrayItemSkipped", &unknownArrayItem, 0,
-        [](CsmdApi& api) {
-            for (unsigned c = 0; c < 8; ++c)
-                EXPECT_EQ(value(api, 113, c), -100 - static_cast<int>(c));
-        } },
-    { "WiderValuesClipped", &widerValues, 0,
-        [](CsmdApi& api) {
-            EXPECT_EQ(value(api, 88, 0), 1);
-            EXPECT_EQ(value(api, 88, 1), 1);
-            EXPECT_EQ(value(api, 88, 3), 1);
-        } },
-    { "ExtraElementsIgnored", &moreElements, 0,
-        [](CsmdApi& api) {
-            for (unsigned e = 0; e < 4; ++e)
-                EXPECT_EQ(value(api, 97, 0, e), 10 + static_cast<int>(e));
-            EXPECT_EQ(value(api, 97, 1, 0), 0);
-            EXPECT_EQ(value(api, 34), -33);
-        } },
-    { "MissingElementsKept", &fewerElements, 0,
-        [](CsmdApi& api) {
-            EXPECT_EQ(value(api, 96, 0, 0), 300);
-            EXPECT_EQ(value(api, 96, 0, 1), 400);
-            EXPECT_EQ(value(api, 96, 0, 2), 35500);
-            EXPECT_EQ(value(api, 96, 0, 3), 63000);
-        } },
-    { "ExtraChannelsIgnored", &moreChannels, 0,
-        [](CsmdApi& api) {
-            for (unsigned c = 0; c < 4; ++c)
-                EXPECT_EQ(value(api, 192, c), 1);
-            EXPECT_EQ(value(api, 34), -44);
-        } },
-    { "RecallTargets", &recallTargets, 0,
-        [](CsmdApi& api) {
-            EXPECT_EQ(value(api, 198), 1);
-            EXPECT_EQ(value(api, 1), 0);
-            EXPECT_EQ(value(api, 196), 20000);
-            EXPECT_EQ(value(api, 39), 0);
-        } },
-    { "KindMismatchSkipped", &kindMismatch, 0,
-        [](CsmdApi& api) {
-            EXPECT_EQ(value(api, 34), -200);
-            EXPECT_EQ(value(api, 53), -60);
-        } },
-    { "BigEndianData", &bigEndianValues, 0,
-        [](CsmdApi& api) {
-            EXPECT_EQ(value(api, 34), -300);
-            EXPECT_EQ(value(api, 189), 0x01020304);
-        } },
-    { "ShortDataStopsAfterAppliedValues", &shortData, SMD_E_FORMAT,
-        [](CsmdApi& api) {
-            EXPECT_EQ(value(api, 113, 0), -10);
-            EXPECT_EQ(value(api, 113, 2), -30);
-            EXPECT_EQ(value(api, 113, 3), 0);
-        } },
-    { "PrefixOtherThanChannelsStops", &badPrefix, SMD_E_FORMAT,
-        [](CsmdApi& api) {
-            EXPECT_EQ(value(api, 34), -1);
-            EXPECT_EQ(value(api, 53), -1351);
-        } },
-    { "BadValueSizeStops", &badSize, SMD_E_FORMAT,
-        [](CsmdApi& api) {
-            EXPECT_EQ(value(api, 34), -1);
-            EXPECT_EQ(value(api, 53), -1351);
-        } },
-    { "TruncatedEntryStops", &truncatedEntry, SMD_E_FORMAT,
-        [](CsmdApi& api) { EXPECT_EQ(value(api, 34), -1); } },
-    { "SecondPrefixReplacesFirst", &lastPrefixWins, 0,
-        [](CsmdApi& api) {
-            EXPECT_EQ(value(api, 192, 1), 1);
-            EXPECT_EQ(value(api, 192, 2), 0);
-        } },
+    {"UnknownArrayItemSkipped", &unknownArrayItem, 0,
+     [](CsmdApi& api) {
+         for (unsigned c = 0; c < 8; ++c)
+             EXPECT_EQ(value(api, 113, c), -100 - static_cast<int>(c));
+     }},
+    {"WiderValuesClipped", &widerValues, 0,
+     [](CsmdApi& api) {
+         EXPECT_EQ(value(api, 88, 0), 1);
+         EXPECT_EQ(value(api, 88, 1), 1);
+         EXPECT_EQ(value(api, 88, 3), 1);
+     }},
+    {"ExtraElementsIgnored", &moreElements, 0,
+     [](CsmdApi& api) {
+         for (unsigned e = 0; e < 4; ++e)
+             EXPECT_EQ(value(api, 97, 0, e), 10 + static_cast<int>(e));
+         EXPECT_EQ(value(api, 97, 1, 0), 0);
+         EXPECT_EQ(value(api, 34), -33);
+     }},
+    {"MissingElementsKept", &fewerElements, 0,
+     [](CsmdApi& api) {
+         EXPECT_EQ(value(api, 96, 0, 0), 300);
+         EXPECT_EQ(value(api, 96, 0, 1), 400);
+         EXPECT_EQ(value(api, 96, 0, 2), 35500);
+         EXPECT_EQ(value(api, 96, 0, 3), 63000);
+     }},
+    {"ExtraChannelsIgnored", &moreChannels, 0,
+     [](CsmdApi& api) {
+         for (unsigned c = 0; c < 4; ++c)
+             EXPECT_EQ(value(api, 192, c), 1);
+         EXPECT_EQ(value(api, 34), -44);
+     }},
+    {"RecallTargets", &recallTargets, 0,
+     [](CsmdApi& api) {
+         EXPECT_EQ(value(api, 198), 1);
+         EXPECT_EQ(value(api, 1), 0);
+         EXPECT_EQ(value(api, 196), 20000);
+         EXPECT_EQ(value(api, 39), 0);
+     }},
+    {"KindMismatchSkipped", &kindMismatch, 0,
+     [](CsmdApi& api) {
+         EXPECT_EQ(value(api, 34), -200);
+         EXPECT_EQ(value(api, 53), -60);
+     }},
+    {"BigEndianData", &bigEndianValues, 0,
+     [](CsmdApi& api) {
+         EXPECT_EQ(value(api, 34), -300);
+         EXPECT_EQ(value(api, 189), 0x01020304);
+     }},
+    {"ShortDataStopsAfterAppliedValues", &shortData, SMD_E_FORMAT,
+     [](CsmdApi& api) {
+         EXPECT_EQ(value(api, 113, 0), -10);
+         EXPECT_EQ(value(api, 113, 2), -30);
+         EXPECT_EQ(value(api, 113, 3), 0);
+     }},
+    {"PrefixOtherThanChannelsStops", &badPrefix, SMD_E_FORMAT,
+     [](CsmdApi& api) {
+         EXPECT_EQ(value(api, 34), -1);
+         EXPECT_EQ(value(api, 53), -1351);
+     }},
+    {"BadValueSizeStops", &badSize, SMD_E_FORMAT,
+     [](CsmdApi& api) {
+         EXPECT_EQ(value(api, 34), -1);
+         EXPECT_EQ(value(api, 53), -1351);
+     }},
+    {"TruncatedEntryStops", &truncatedEntry, SMD_E_FORMAT,
+     [](CsmdApi& api) { EXPECT_EQ(value(api, 34), -1); }},
+    {"SecondPrefixReplacesFirst", &lastPrefixWins, 0,
+     [](CsmdApi& api) {
+         EXPECT_EQ(value(api, 192, 1), 1);
+         EXPECT_EQ(value(api, 192, 2), 0);
+     }},
 };
 
 class CsmdFileTolerance : public ::testing::TestWithParam<ToleranceCase>
@@ -485,7 +486,9 @@ TEST_P(CsmdFileTolerance, AppliesWhatItCanAndReportsTheRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CsmdFileTolerance, ::testing::ValuesIn(kTolerance),
-    [](const ::testing::TestParamInfo<ToleranceCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ToleranceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(CsmdFileTest, UidOnlyListUsesOwnDictionary)
 {
@@ -517,7 +520,7 @@ TEST_F(CsmdFileTest, MalformedChunkHeadersAreNotFollowed)
     Bytes rec = b.build("setup");
     const Bytes before = image();
     // Payload size beyond the buffer, and the wrap-around size that would step back to the start.
-    for (unsigned size : { 0x7FFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFE0u, static_cast<unsigned>(rec.size()) }) {
+    for (unsigned size : {0x7FFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFE0u, static_cast<unsigned>(rec.size())}) {
         Bytes bad = chunk("X", {});
         bad[28] = static_cast<unsigned char>(size);
         bad[29] = static_cast<unsigned char>(size >> 8);
@@ -528,8 +531,9 @@ TEST_F(CsmdFileTest, MalformedChunkHeadersAreNotFollowed)
     }
     // Every truncation of a valid record fails cleanly.
     for (size_t n = 0; n < rec.size(); ++n) {
-        const int status = api->RecallFileData(rec.data(), static_cast<unsigned>(n),
-            reinterpret_cast<const signed char*>("setup"), 6, 0xFFFF, 0, 0);
+        const int status =
+            api->RecallFileData(rec.data(), static_cast<unsigned>(n),
+                                reinterpret_cast<const signed char*>("setup"), 6, 0xFFFF, 0, 0);
         EXPECT_EQ(status, SMD_E_NO_CHUNK) << n;
     }
     EXPECT_EQ(before, image());

@@ -12,7 +12,7 @@ using namespace smdtest;
 namespace {
 
 CsmdApi* g_api = nullptr;
-std::atomic<int> g_changes { 0 };
+std::atomic<int> g_changes{0};
 
 // Reads and clears task 1's flags inside the write, as the memory API's hook does.
 void consumingHook()
@@ -32,7 +32,7 @@ TEST(CsmdLockConcurrency, ReadWaitsWhileAnotherThreadHoldsTheLock)
     auto api = makeEngine();
     ASSERT_EQ(api->MemoryAccessLock(), 0);
     ASSERT_EQ(api->MemoryAccessLock(), 0);
-    std::atomic<bool> done { false };
+    std::atomic<bool> done{false};
     std::thread reader([&] {
         value(*api, 34);
         done = true;
@@ -52,7 +52,7 @@ TEST(CsmdLockConcurrency, RecordSizeWaitsWhileAnotherThreadHoldsTheLock)
 {
     auto api = makeEngine();
     ASSERT_EQ(api->MemoryAccessLock(), 0);
-    std::atomic<bool> done { false };
+    std::atomic<bool> done{false};
     std::thread sizer([&] {
         unsigned size = 0;
         api->GetCnvFileDataSize(&size, CsmdApi::VERSION, smd_model_GetAllData(), SMD_ALL_CHANNELS);
@@ -65,14 +65,15 @@ TEST(CsmdLockConcurrency, RecordSizeWaitsWhileAnotherThreadHoldsTheLock)
     EXPECT_TRUE(done.load());
 
     // Sizes taken while writers run (ThreadSanitizer reports any unguarded read).
-    std::atomic<bool> stop { false };
+    std::atomic<bool> stop{false};
     std::thread writer([&] {
         for (int i = 0; !stop; ++i)
             write(*api, 113, (i % 2) ? -1 : 1, static_cast<unsigned>(i % 8), 0, 2);
     });
     for (int i = 0; i < 200; ++i) {
         unsigned size = 0;
-        EXPECT_EQ(api->GetCnvFileDataSize(&size, CsmdApi::VERSION, smd_FileItemSnapshot, SMD_ALL_CHANNELS), 0);
+        EXPECT_EQ(api->GetCnvFileDataSize(&size, CsmdApi::VERSION, smd_FileItemSnapshot, SMD_ALL_CHANNELS),
+                  0);
     }
     stop = true;
     writer.join();

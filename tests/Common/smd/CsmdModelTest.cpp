@@ -66,7 +66,7 @@ protected:
 
 TEST_F(CsmdModelTest, ConstructionMarksNothing)
 {
-    for (unsigned short task : { 1, 2, 3, 5 })
+    for (unsigned short task : {1, 2, 3, 5})
         EXPECT_EQ(detail(task), 0u);
     for (unsigned uid = 0; uid < SMD_ITEM_NUM; ++uid)
         for (unsigned ch = 0; ch < channels(uid); ++ch)
@@ -114,7 +114,7 @@ TEST_P(CsmdModelMode, ModeWordChoosesTasks)
     EXPECT_EQ(setItem34(-100, c.mode), 1);
     EXPECT_EQ(g_hookRuns, c.hookRuns);
     EXPECT_EQ(value(*api, 34), -100);
-    for (unsigned short task : { 1, 2, 3, 5 }) {
+    for (unsigned short task : {1, 2, 3, 5}) {
         const bool marked = (c.dirtyTasks >> task) & 1;
         EXPECT_EQ(detail(task), marked ? 0x2u : 0u) << task;
         EXPECT_EQ(api->GetDirtyFlg(task, 0, item(34)), marked ? 1 : 0) << task;
@@ -122,8 +122,8 @@ TEST_P(CsmdModelMode, ModeWordChoosesTasks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CsmdModelMode,
-    ::testing::Values(
-        ModeCase { 0, 0, 0 }, ModeCase { 2, 1, 0x2 }, ModeCase { 4, 3, 0x2C }, ModeCase { 6, 4, 0x2E }));
+                         ::testing::Values(ModeCase{0, 0, 0}, ModeCase{2, 1, 0x2}, ModeCase{4, 3, 0x2C},
+                                           ModeCase{6, 4, 0x2E}));
 
 TEST_F(CsmdModelTest, UnchangedWriteRaisesNothingUnlessForced)
 {
@@ -145,8 +145,8 @@ TEST_F(CsmdModelTest, RefusedWriteRaisesNothing)
 
 TEST_F(CsmdModelTest, CollectedDataRaisesOnceForTheWholeList)
 {
-    const T_SMD_PRMINFO list[] = { { 34, 0, unsigned_(-50), 0 }, { 113, 0, 10, 3 }, { 250, 0, 1, 0 },
-        { 1, 0, 1, 0 }, { 113, 0, 5, 0xFFFF }, { 0xFFFF, 0, 0, 0 } };
+    const T_SMD_PRMINFO list[] = {{34, 0, unsigned_(-50), 0}, {113, 0, 10, 3},  {250, 0, 1, 0}, {1, 0, 1, 0},
+                                  {113, 0, 5, 0xFFFF},        {0xFFFF, 0, 0, 0}};
     const int result = api->SetItemCollectedData(2, list, 0, 0, 0);
     EXPECT_LT(result, 0) << "the all-channel entry is refused and its status ORed in";
     EXPECT_EQ(result & 1, 1);

@@ -19,15 +19,15 @@ std::vector<unsigned char> Record(CsmdApi& api, const char* name)
     EXPECT_GE(api.GetCnvFileDataSize(&size, CsmdApi::VERSION, smd_FileItemAll, 0xFFFF), 0);
     std::vector<unsigned char> out(size);
     EXPECT_GE(api.GetCnvFileData(out.data(), reinterpret_cast<const signed char*>(name), 0, CsmdApi::VERSION,
-                  smd_FileItemAll, 0xFFFF),
-        0);
+                                 smd_FileItemAll, 0xFFFF),
+              0);
     return out;
 }
 
 int Recall(CsmdApi& api, const std::vector<unsigned char>& data, const char* name, unsigned char postFlags)
 {
     return api.RecallFileData(data.data(), static_cast<unsigned>(data.size()),
-        reinterpret_cast<const signed char*>(name), 6, 0xFFFF, 0, postFlags);
+                              reinterpret_cast<const signed char*>(name), 6, 0xFFFF, 0, postFlags);
 }
 
 } // namespace
@@ -52,8 +52,8 @@ TEST(CsmdRelationTable, RowsMatchTheRelationFlagsOfTheDictionary)
     }
     EXPECT_EQ(rowsPerItem[1], 0u);
     // Items with several rules, with the count the order requirements rely on.
-    const unsigned multi[][2] = { { 35, 2 }, { 36, 2 }, { 43, 2 }, { 44, 2 }, { 68, 3 }, { 69, 3 }, { 3, 3 },
-        { 8, 3 }, { 5, 3 }, { 10, 3 }, { 11, 3 }, { 123, 3 }, { 124, 3 }, { 81, 2 }, { 84, 2 } };
+    const unsigned multi[][2] = {{35, 2}, {36, 2}, {43, 2}, {44, 2},  {68, 3},  {69, 3}, {3, 3}, {8, 3},
+                                 {5, 3},  {10, 3}, {11, 3}, {123, 3}, {124, 3}, {81, 2}, {84, 2}};
     for (const auto& m : multi) {
         EXPECT_EQ(rowsPerItem[m[0]], m[1]) << "item " << m[0];
     }
@@ -65,13 +65,13 @@ TEST_F(RelationTest, ForGuiWriteMirrorsAndNotifiesEveryChangedItemOnce)
     EXPECT_GT(r, 0);
     EXPECT_EQ(Get(35), 1);
     EXPECT_EQ(Get(37), 1);
-    EXPECT_EQ(TakeChanges(), (Changes { { 35, 0 }, { 36, 0 }, { 37, 0 } }));
+    EXPECT_EQ(TakeChanges(), (Changes{{35, 0}, {36, 0}, {37, 0}}));
 
     EXPECT_EQ(Set(36, 1), 0) << "an equal value runs no rule";
     EXPECT_TRUE(TakeChanges().empty());
 
     EXPECT_EQ(Set(1, 1), 1) << "item 1 bears the flag but has no rule";
-    EXPECT_EQ(TakeChanges(), (Changes { { 1, 0 } }));
+    EXPECT_EQ(TakeChanges(), (Changes{{1, 0}}));
 }
 
 TEST_F(RelationTest, FailingRuleWriteIsReportedWhileTheTriggeringValueStays)
@@ -96,8 +96,8 @@ TEST_F(RelationTest, RecallRunsOnlyTheForGuiRulesAndThePostProcessCopiesTheRest)
         int expectForGui;
         int expectForRecall;
     } cases[] = {
-        { 0, 1, 1, 1, 1 }, // the copy changed: mirrored into the switch during the recall
-        { 1, 0, 1, 0, 1 }, // only the switch changed: no rule, the post-process copies it to 37
+        {0, 1, 1, 1, 1}, // the copy changed: mirrored into the switch during the recall
+        {1, 0, 1, 0, 1}, // only the switch changed: no rule, the post-process copies it to 37
     };
     for (const Case& c : cases) {
         SetUp();
@@ -121,12 +121,12 @@ TEST_F(RelationTest, PostProcessFollowsTheRecallBehaviour)
         int level, levelForRecall, onForRecall;
         int expectLevel, expectLevelForRecall, expectOn;
     } cases[] = {
-        { 0, 1, -100, -200, 1, -200, -200, 0 }, // level from its recall copy; on switch off
-        { 1, 1, -100, -200, 1, -1351, -1351, 1 }, // level off; on switch from its recall copy
-        { 2, 1, -100, -200, 0, -100, -100, 1 }, // level kept; on switch untouched
-        { 3, 1, -100, -200, 0, -200, -200, 0 }, // level and on switch from their recall copies
-        { 1, 0, -100, -200, 0, -100, -100, 1 }, // no flag: only the recall copies follow
-        { 1, 2, -100, -200, 0, -200, -200, 0 }, // loading a setup: like behaviour 3
+        {0, 1, -100, -200, 1, -200, -200, 0}, // level from its recall copy; on switch off
+        {1, 1, -100, -200, 1, -1351, -1351, 1}, // level off; on switch from its recall copy
+        {2, 1, -100, -200, 0, -100, -100, 1}, // level kept; on switch untouched
+        {3, 1, -100, -200, 0, -200, -200, 0}, // level and on switch from their recall copies
+        {1, 0, -100, -200, 0, -100, -100, 1}, // no flag: only the recall copies follow
+        {1, 2, -100, -200, 0, -200, -200, 0}, // loading a setup: like behaviour 3
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "behave " << c.behave << " flags " << int(c.flags));
@@ -152,7 +152,7 @@ TEST_F(RelationTest, PostProcessClearsASpeakerSelectionWithoutChannels)
         int select;
         int format1;
         int expect;
-    } cases[] = { { 2, 0, 0 }, { 2, 4, 2 }, { 5, 4, 0 }, { 0, 0, 0 } };
+    } cases[] = {{2, 0, 0}, {2, 4, 2}, {5, 4, 0}, {0, 0, 0}};
     for (const Case& c : cases) {
         SetUp();
         Poke(119, c.select);
@@ -191,11 +191,11 @@ protected:
         }
     }
     int Write(unsigned uid, unsigned channel, unsigned index, unsigned value, unsigned char useDefault = 0,
-        unsigned exclude = 0)
+              unsigned exclude = 0)
     {
         return RelSetItemValue(sup_mixer_smdItemTbl[uid], static_cast<unsigned short>(channel),
-            static_cast<unsigned short>(index), value, exclude, m_dirty, m_groups, 3, &m_tasks, &m_blocks,
-            useDefault);
+                               static_cast<unsigned short>(index), value, exclude, m_dirty, m_groups, 3,
+                               &m_tasks, &m_blocks, useDefault);
     }
 
     T_SMD_STRARY m_groups[SMD_GROUP_NUM + 1];
@@ -258,12 +258,12 @@ TEST_F(RelAccessTest, DefaultsFollowThePerBandTables)
         unsigned uid;
         unsigned index;
         int expect;
-    } cases[] = { { 89, 0, 1 }, { 89, 4, 5 }, { 96, 2, 35500 }, { 101, 3, 1 }, { 101, 1, 0 },
-        { 140, 5, 100000 }, { 140, 0, 800 }, { 28, 0, -1351 }, { 43, 0, 1 } };
+    } cases[] = {{89, 0, 1},       {89, 4, 5},    {96, 2, 35500}, {101, 3, 1}, {101, 1, 0},
+                 {140, 5, 100000}, {140, 0, 800}, {28, 0, -1351}, {43, 0, 1}};
     for (const Case& c : cases) {
         int v = 0;
-        EXPECT_EQ(
-            RelGetDefaultValue(sup_mixer_smdItemTbl[c.uid], &v, static_cast<unsigned short>(c.index)), 0);
+        EXPECT_EQ(RelGetDefaultValue(sup_mixer_smdItemTbl[c.uid], &v, static_cast<unsigned short>(c.index)),
+                  0);
         EXPECT_EQ(v, c.expect) << "item " << c.uid << " index " << c.index;
     }
     EXPECT_EQ(RelGetDefaultValue(nullptr, nullptr, 0), SMD_E_PARAM);

@@ -13,8 +13,8 @@ using reltest::RelationTest;
 namespace {
 
 // Every patch item and its lock (0 when it has none).
-const unsigned kPatches[][2] = { { 148, 149 }, { 150, 151 }, { 152, 153 }, { 154, 0 }, { 155, 156 },
-    { 157, 158 }, { 162, 163 }, { 165, 166 }, { 168, 169 } };
+const unsigned kPatches[][2] = {{148, 149}, {150, 151}, {152, 153}, {154, 0},  {155, 156},
+                                {157, 158}, {162, 163}, {165, 166}, {168, 169}};
 
 class FsTest : public RelationTest
 {
@@ -74,8 +74,8 @@ TEST_F(FsTest, SourcesBeyondSixteenChannelsAreReset)
         std::vector<int> expect;
         unsigned firstReset; // first main source past the budget
     } cases[] = {
-        { { 8, 6, 2 }, { 8, 6, 2, 0, 0, 0, 0, 0 }, 8 },
-        { { 8, 6, 4, 0, 1 }, { 8, 6, 0, 0, 0, 0, 0, 0 }, 2 },
+        {{8, 6, 2}, {8, 6, 2, 0, 0, 0, 0, 0}, 8},
+        {{8, 6, 4, 0, 1}, {8, 6, 0, 0, 0, 0, 0, 0}, 2},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -111,7 +111,7 @@ TEST_F(FsTest, OutputsBeyondSixteenChannelsAndTheirTalkbackSendsAreReset)
     }
     ASSERT_GE(Set(177, 5), 0);
     EXPECT_EQ(Get(5), 12);
-    EXPECT_EQ(Column(10, 0, 3), (std::vector<int> { 2, 2, 0 }));
+    EXPECT_EQ(Column(10, 0, 3), (std::vector<int>{2, 2, 0}));
     EXPECT_EQ(Get(11, 0), 0);
     EXPECT_EQ(Column(72, 6, 7, 0)[0], 1);
     EXPECT_EQ(Get(72, 6, 1), 1);
@@ -128,7 +128,7 @@ TEST_F(FsTest, ProcessedSpeakerSetsBeyondSixteenChannelsAreReset)
     ASSERT_GE(Set(123, 6, 2), 0);
     ASSERT_GE(Set(123, 2, 3), 0);
     ASSERT_GE(Set(177, 4), 0);
-    EXPECT_EQ(Column(123, 0, 4), (std::vector<int> { 10, 6, 6, 0 }));
+    EXPECT_EQ(Column(123, 0, 4), (std::vector<int>{10, 6, 6, 0}));
     EXPECT_EQ(Get(146, 16), 0);
     EXPECT_EQ(Get(146, 15), 3);
 }
@@ -167,7 +167,7 @@ TEST_F(FsTest, QuadRateResetsStripsFiveToEightAndClearsVanishedIds)
     const struct
     {
         unsigned first, end;
-    } gone[] = { { 41, 89 }, { 93, 97 }, { 101, 105 }, { 124, 140 }, { 160, 176 }, { 197, 213 } };
+    } gone[] = {{41, 89}, {93, 97}, {101, 105}, {124, 140}, {160, 176}, {197, 213}};
     for (const auto& g : gone) {
         EXPECT_EQ(CountIds(g.first, g.end), 0u) << g.first;
     }
@@ -180,7 +180,7 @@ TEST_F(FsTest, QuadRateResetsStripsFiveToEightAndClearsVanishedIds)
             EXPECT_EQ(Get(89, c, e), c < 4 && e == 0 ? 0 : static_cast<int>(e) + 1) << c << "," << e;
         }
     }
-    const char* names[] = { "CH 5", "CH 6", "CH 7", "CH 8" };
+    const char* names[] = {"CH 5", "CH 6", "CH 7", "CH 8"};
     for (unsigned m = 0; m < 4; ++m) {
         for (unsigned e = 0; e < 17; ++e) {
             EXPECT_EQ(Get(79, 4 + m, e), e < 4 ? names[m][e] : 0);
@@ -206,17 +206,18 @@ TEST_F(FsTest, LoweringTheRateOrWritingTheSameRateChangesNothingElse)
 
 TEST_F(FsTest, ForcedWriteOfTheSameQuadRateFitsTheFormatsAsWellAsResetting)
 {
-    for (unsigned fs : { 4u, 5u }) {
+    for (unsigned fs : {4u, 5u}) {
         Poke(177, 0);
         ASSERT_GE(Set(5, 20), 0);
         ASSERT_GE(Set(3, 10, 0), 0);
         ASSERT_GE(Set(3, 10, 1), 0);
         Poke(177, static_cast<int>(fs));
         unsigned value = fs;
-        ASSERT_GE(m_api->SetItemData(SMD_CHECK_CLIP | SMD_CHECK_FORCE, SMD_MODE_SELF, 0, &value, &itemDevFsInfo, 0),
+        ASSERT_GE(
+            m_api->SetItemData(SMD_CHECK_CLIP | SMD_CHECK_FORCE, SMD_MODE_SELF, 0, &value, &itemDevFsInfo, 0),
             0);
         EXPECT_EQ(Get(5), 2) << fs;
-        EXPECT_EQ(Column(3, 0, 2), (std::vector<int> { 10, 0 })) << fs;
+        EXPECT_EQ(Column(3, 0, 2), (std::vector<int>{10, 0})) << fs;
         // The same state reached by a real rate change.
         const auto forced = Image();
         Poke(177, 0);

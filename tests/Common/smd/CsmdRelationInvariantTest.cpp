@@ -33,14 +33,14 @@ struct Space
     int tagCount;
 };
 const Space kSpaces[] = {
-    { "matrix inputs", 23, 32, 155, 1, 40 }, // patch IDs no rule clears or renumbers
-    { "matrix outputs", 25, 32, 12, 1, 200 },
-    { "speaker matrix outputs", 146, 32, 137, 1, 200 },
-    { "direct outputs", 147, 6, 125, 1, 100 },
+    {"matrix inputs", 23, 32, 155, 1, 40}, // patch IDs no rule clears or renumbers
+    {"matrix outputs", 25, 32, 12, 1, 200},
+    {"speaker matrix outputs", 146, 32, 137, 1, 200},
+    {"direct outputs", 147, 6, 125, 1, 100},
 };
 
-const unsigned kMirrors[][2] = { { 36, 35 }, { 44, 43 }, { 62, 61 }, { 65, 64 }, { 69, 68 }, { 82, 81 },
-    { 84, 83 }, { 86, 85 }, { 191, 190 }, { 198, 197 } };
+const unsigned kMirrors[][2] = {{36, 35}, {44, 43}, {62, 61}, {65, 64},   {69, 68},
+                                {82, 81}, {84, 83}, {86, 85}, {191, 190}, {198, 197}};
 
 class InvariantTest : public RelationTest
 {
@@ -52,7 +52,7 @@ protected:
     std::vector<std::map<unsigned, std::vector<int>>> Owners();
     void TagNewPositions();
     void CheckAfter(const Write& w, int status, unsigned fsBefore,
-        const std::vector<std::map<unsigned, std::vector<int>>>& ownersBefore);
+                    const std::vector<std::map<unsigned, std::vector<int>>>& ownersBefore);
     void RunSequence(unsigned seed, unsigned steps);
 
     int Pick(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
@@ -60,79 +60,79 @@ protected:
 
 Write InvariantTest::RandomWrite(std::mt19937& rng)
 {
-    const int small[] = { 0, 0, 1, 2, 2, 2, 4, 6, 8 };
+    const int small[] = {0, 0, 1, 2, 2, 2, 4, 6, 8};
     auto format = [&]() { return Pick(rng, 0, 5) == 0 ? Pick(rng, 0, 32) : small[Pick(rng, 0, 8)]; };
     switch (Pick(rng, 0, 19)) {
     case 0:
-        return { 3, unsigned(Pick(rng, 0, 7)), 0, format() };
+        return {3, unsigned(Pick(rng, 0, 7)), 0, format()};
     case 1:
-        return { 8, unsigned(Pick(rng, 0, 7)), 0, Pick(rng, 0, 2) };
+        return {8, unsigned(Pick(rng, 0, 7)), 0, Pick(rng, 0, 2)};
     case 2:
-        return { 5, 0, 0, std::max(2, format()) };
+        return {5, 0, 0, std::max(2, format())};
     case 3:
-        return { unsigned(Pick(rng, 0, 1) ? 10 : 11), unsigned(Pick(rng, 0, 7)), 0, Pick(rng, 0, 2) };
+        return {unsigned(Pick(rng, 0, 1) ? 10 : 11), unsigned(Pick(rng, 0, 7)), 0, Pick(rng, 0, 2)};
     case 4: {
-        const unsigned sel[] = { 0, 6, 13, 15 };
-        return { sel[Pick(rng, 0, 3)], unsigned(Pick(rng, 0, 7)), 0, Pick(rng, 0, 1) };
+        const unsigned sel[] = {0, 6, 13, 15};
+        return {sel[Pick(rng, 0, 3)], unsigned(Pick(rng, 0, 7)), 0, Pick(rng, 0, 1)};
     }
     case 5:
-        return { unsigned(Pick(rng, 0, 1) ? 198 : 14), 0, 0, Pick(rng, 0, 1) };
+        return {unsigned(Pick(rng, 0, 1) ? 198 : 14), 0, 0, Pick(rng, 0, 1)};
     case 6:
-        return { 123, unsigned(Pick(rng, 0, 3)), 0, format() };
+        return {123, unsigned(Pick(rng, 0, 3)), 0, format()};
     case 7: {
         if (Pick(rng, 0, 2)) {
-            return { 124, unsigned(Pick(rng, 0, 3)), 0, Pick(rng, 0, 1) };
+            return {124, unsigned(Pick(rng, 0, 3)), 0, Pick(rng, 0, 1)};
         }
         // The editor offers only sets that have channels.
         const int set = Pick(rng, 0, 4);
-        return { 119, 0, 0, set != 0 && Get(123, unsigned(set - 1)) != 0 ? set : 0 };
+        return {119, 0, 0, set != 0 && Get(123, unsigned(set - 1)) != 0 ? set : 0};
     }
     case 8: {
-        const unsigned tb[] = { 69, 70, 71, 58 };
+        const unsigned tb[] = {69, 70, 71, 58};
         const unsigned uid = tb[Pick(rng, 0, 3)];
-        return { uid, uid == 58 ? 0u : unsigned(Pick(rng, 0, 7)), 0, Pick(rng, 0, uid == 71 ? 3 : 1) };
+        return {uid, uid == 58 ? 0u : unsigned(Pick(rng, 0, 7)), 0, Pick(rng, 0, uid == 71 ? 3 : 1)};
     }
     case 9:
-        return { 72, unsigned(Pick(rng, 0, 7)), unsigned(Pick(rng, 0, 47)), Pick(rng, 0, 1) };
+        return {72, unsigned(Pick(rng, 0, 7)), unsigned(Pick(rng, 0, 47)), Pick(rng, 0, 1)};
     case 10: {
-        const unsigned gui[] = { 36, 44, 62, 65, 82, 84, 86, 191, 35, 61, 81 };
+        const unsigned gui[] = {36, 44, 62, 65, 82, 84, 86, 191, 35, 61, 81};
         const unsigned uid = gui[Pick(rng, 0, 10)];
-        return { uid, unsigned(Pick(rng, 0, int(reltest::Channels(uid)) - 1)), 0, Pick(rng, 0, 1) };
+        return {uid, unsigned(Pick(rng, 0, int(reltest::Channels(uid)) - 1)), 0, Pick(rng, 0, 1)};
     }
     case 11:
-        return { 177, 0, 0, Pick(rng, 0, 5) };
+        return {177, 0, 0, Pick(rng, 0, 5)};
     case 12: {
-        const unsigned trim[] = { 4, 9, 16 };
+        const unsigned trim[] = {4, 9, 16};
         const unsigned uid = trim[Pick(rng, 0, 2)];
-        return { uid, unsigned(Pick(rng, 0, int(reltest::Channels(uid)) - 1)), 0, Pick(rng, -240, 240) };
+        return {uid, unsigned(Pick(rng, 0, int(reltest::Channels(uid)) - 1)), 0, Pick(rng, -240, 240)};
     }
     case 13: {
-        const unsigned att[] = { 40, 60, 63 };
+        const unsigned att[] = {40, 60, 63};
         const unsigned uid = att[Pick(rng, 0, 2)];
-        return { uid, unsigned(Pick(rng, 0, int(reltest::Channels(uid)) - 1)), 0, Pick(rng, -240, 240) };
+        return {uid, unsigned(Pick(rng, 0, int(reltest::Channels(uid)) - 1)), 0, Pick(rng, -240, 240)};
     }
     case 14:
     case 15: {
-        const unsigned patch[] = { 148, 150, 152, 154, 157, 162, 165, 168, 149, 153, 169 };
+        const unsigned patch[] = {148, 150, 152, 154, 157, 162, 165, 168, 149, 153, 169};
         const unsigned uid = patch[Pick(rng, 0, 10)];
         const int value = uid == 149 || uid == 153 || uid == 169 ? 1 : Pick(rng, 0, 218);
-        return { uid, unsigned(Pick(rng, 0, int(reltest::Channels(uid)) - 1)),
-            unsigned(Pick(rng, 0, int(reltest::Elements(uid)) - 1)), value };
+        return {uid, unsigned(Pick(rng, 0, int(reltest::Channels(uid)) - 1)),
+                unsigned(Pick(rng, 0, int(reltest::Elements(uid)) - 1)), value};
     }
     case 16:
-        return { 67, unsigned(Pick(rng, 0, 7)), unsigned(Pick(rng, 0, 7)), Pick(rng, 0, 1) };
+        return {67, unsigned(Pick(rng, 0, 7)), unsigned(Pick(rng, 0, 7)), Pick(rng, 0, 1)};
     case 17:
-        return { 126, unsigned(Pick(rng, 0, 31)), 0, Pick(rng, 0, 2) };
+        return {126, unsigned(Pick(rng, 0, 31)), 0, Pick(rng, 0, 2)};
     case 18: {
         // GPI inputs holding one of the mirrored switches.
-        const int types[] = { 1, 2, 3, 6, 7, 8, 9, 10, 11, 14 };
+        const int types[] = {1, 2, 3, 6, 7, 8, 9, 10, 11, 14};
         if (Pick(rng, 0, 1)) {
-            return { 77, unsigned(Pick(rng, 0, 15)), 0, Pick(rng, 0, 3) };
+            return {77, unsigned(Pick(rng, 0, 15)), 0, Pick(rng, 0, 3)};
         }
-        return { 78, unsigned(Pick(rng, 0, 15)), 0, (types[Pick(rng, 0, 9)] << 16) | Pick(rng, 0, 7) };
+        return {78, unsigned(Pick(rng, 0, 15)), 0, (types[Pick(rng, 0, 9)] << 16) | Pick(rng, 0, 7)};
     }
     default:
-        return { 129, unsigned(Pick(rng, 0, 31)), 0, Pick(rng, 0, 1) };
+        return {129, unsigned(Pick(rng, 0, 31)), 0, Pick(rng, 0, 1)};
     }
 }
 
@@ -156,7 +156,7 @@ std::vector<std::vector<unsigned>> InvariantTest::Plan()
         in.push_back(f);
     }
     held[0] = stopPlan(in);
-    std::vector<int> out { Get(5) };
+    std::vector<int> out{Get(5)};
     for (int f : Column(10, 0, 8)) {
         out.push_back(f);
     }
@@ -218,7 +218,7 @@ void InvariantTest::TagNewPositions()
 }
 
 void InvariantTest::CheckAfter(const Write& w, int status, unsigned fsBefore,
-    const std::vector<std::map<unsigned, std::vector<int>>>& ownersBefore)
+                               const std::vector<std::map<unsigned, std::vector<int>>>& ownersBefore)
 {
     EXPECT_GE(status, 0) << "a rule failed";
 
@@ -253,15 +253,15 @@ void InvariantTest::CheckAfter(const Write& w, int status, unsigned fsBefore,
     // No patch keeps a routing ID that the rate change removed.
     if (w.uid == 177 && fs != fsBefore && fs >= 2) {
         const bool quad = fs >= 4;
-        const unsigned patches[] = { 148, 150, 152, 154, 155, 157, 162, 165, 168 };
+        const unsigned patches[] = {148, 150, 152, 154, 155, 157, 162, 165, 168};
         for (unsigned uid : patches) {
             for (unsigned c = 0; c < reltest::Channels(uid); ++c) {
                 for (unsigned e = 0; e < reltest::Elements(uid); ++e) {
                     const int id = Get(uid, c, e);
-                    const bool gone = quad
-                        ? (id >= 41 && id < 89) || (id >= 93 && id < 97) || (id >= 101 && id < 105)
-                            || (id >= 124 && id < 140) || (id >= 160 && id < 176) || (id >= 197 && id < 213)
-                        : id >= 57 && id < 89;
+                    const bool gone = quad ? (id >= 41 && id < 89) || (id >= 93 && id < 97) ||
+                                                 (id >= 101 && id < 105) || (id >= 124 && id < 140) ||
+                                                 (id >= 160 && id < 176) || (id >= 197 && id < 213)
+                                           : id >= 57 && id < 89;
                     EXPECT_FALSE(gone) << "patch " << uid << " channel " << c << " holds " << id;
                 }
             }
@@ -294,7 +294,7 @@ void InvariantTest::CheckAfter(const Write& w, int status, unsigned fsBefore,
                 }
                 const size_t kept = std::min(owner.second.size(), it->second.size());
                 EXPECT_EQ(std::vector<int>(owner.second.begin(), owner.second.begin() + long(kept)),
-                    std::vector<int>(it->second.begin(), it->second.begin() + long(kept)))
+                          std::vector<int>(it->second.begin(), it->second.begin() + long(kept)))
                     << kSpaces[s].name << " of owner " << owner.first;
             }
         }
@@ -308,8 +308,8 @@ void InvariantTest::RunSequence(unsigned seed, unsigned steps)
     for (unsigned step = 0; step < steps; ++step) {
         const Write w = RandomWrite(rng);
         SCOPED_TRACE(testing::Message()
-            << "seed " << seed << " step " << step << ": item " << w.uid << " channel " << w.channel
-            << " index " << w.index << " := " << w.value);
+                     << "seed " << seed << " step " << step << ": item " << w.uid << " channel " << w.channel
+                     << " index " << w.index << " := " << w.value);
         TagNewPositions();
         const unsigned fsBefore = unsigned(Get(177));
         const auto owners = Owners();
@@ -355,7 +355,7 @@ TEST_F(InvariantTest, DefaultRecordIntoTheDefaultImageNotifiesNothing)
     std::vector<unsigned char> record(size);
     const auto name = reinterpret_cast<const signed char*>("default");
     ASSERT_GE(m_api->GetCnvFileData(record.data(), name, 0, CsmdApi::VERSION, smd_FileItemAll, 0xFFFF), 0);
-    for (unsigned char flags : { 0, 1, 2 }) {
+    for (unsigned char flags : {0, 1, 2}) {
         SetUp();
         EXPECT_EQ(m_api->RecallFileData(record.data(), size, name, 6, 0xFFFF, 0, flags), 0);
         EXPECT_TRUE(TakeChanges().empty()) << "post flags " << int(flags);

@@ -50,14 +50,14 @@ TEST_F(MatrixTest, GrowingASourceMovesTheInputsBehindIt)
     ASSERT_GE(Set(8, 2, 0), 0);
     TagAll();
     ASSERT_GE(Set(3, 6, 0), 0);
-    EXPECT_EQ(Codes(),
-        Cat(Cat(std::vector<int> { 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 9, 9 }, {}), std::vector<int>(18, 0)));
+    EXPECT_EQ(Codes(), Cat(Cat(std::vector<int>{1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 9, 9}, {}),
+                           std::vector<int>(18, 0)));
     // Inputs 2..9 moved to 6..13, inputs 2..5 are new (patch 0), the last four were pushed out.
-    EXPECT_EQ(InputTags(), Cat(Cat(Cat({ 1, 2 }, { 0, 0, 0, 0 }), Seq(3, 26)), {}));
+    EXPECT_EQ(InputTags(), Cat(Cat(Cat({1, 2}, {0, 0, 0, 0}), Seq(3, 26)), {}));
     // Six-channel downmix on the two further pairs.
     const int off = -1351;
-    const int left[] = { 0, off, -30, off, -60, off };
-    const int right[] = { off, 0, -30, off, off, -60 };
+    const int left[] = {0, off, -30, off, -60, off};
+    const int right[] = {off, 0, -30, off, off, -60};
     for (unsigned m = 0; m < 6; ++m) {
         EXPECT_EQ(Get(17, m, 32), left[m]) << m;
         EXPECT_EQ(Get(17, m, 33), right[m]) << m;
@@ -73,7 +73,7 @@ TEST_F(MatrixTest, ShrinkingASourceRemovesItsLastInputs)
     ASSERT_GE(Set(8, 2, 0), 0);
     TagAll();
     ASSERT_GE(Set(3, 2, 1), 0);
-    EXPECT_EQ(InputTags(), Cat(Cat({ 1, 2, 3, 4 }, Seq(9, 24)), { 0, 0, 0, 0 }));
+    EXPECT_EQ(InputTags(), Cat(Cat({1, 2, 3, 4}, Seq(9, 24)), {0, 0, 0, 0}));
     EXPECT_EQ(Get(23, 4), 9);
 }
 
@@ -92,7 +92,7 @@ TEST_F(MatrixTest, ShrinkingASourceWithoutInputsLeavesTheOthersAlone)
     EXPECT_EQ(InputTags(), tags);
     ASSERT_GE(Set(3, 2, 1), 0); // fits now at inputs 30, 31
     EXPECT_EQ(Column(155, 0, 30), Seq(1, 30)) << "source 0 keeps its inputs";
-    EXPECT_EQ(Column(23, 28, 32), (std::vector<int> { 1, 1, 2, 2 }));
+    EXPECT_EQ(Column(23, 28, 32), (std::vector<int>{1, 1, 2, 2}));
 }
 
 TEST_F(MatrixTest, SourceThatDoesNotFitStopsTheAllocation)
@@ -112,7 +112,7 @@ TEST_F(MatrixTest, AtTheHighestRatesAGrownSourceShiftsOnlyWithinSixteenInputs)
     Poke(177, 4);
     TagAll();
     ASSERT_GE(Set(3, 4, 0), 0);
-    EXPECT_EQ(InputTags(), Cat(Cat(Cat({ 1, 2, 0, 0 }, Seq(3, 12)), Seq(17, 16)), {}));
+    EXPECT_EQ(InputTags(), Cat(Cat(Cat({1, 2, 0, 0}, Seq(3, 12)), Seq(17, 16)), {}));
 }
 
 TEST_F(MatrixTest, OutputFormatsMoveOutputSettingsAndRenumberPatches)
@@ -124,8 +124,8 @@ TEST_F(MatrixTest, OutputFormatsMoveOutputSettingsAndRenumberPatches)
     Poke(162, 108 + 5, 1); // Analog out 2 carries meter output 5
     Poke(168, 144 + 3, 11);
     ASSERT_GE(Set(5, 4), 0); // main output grows by two
-    EXPECT_EQ(Column(25, 0, 9), (std::vector<int> { 1, 1, 1, 1, 2, 2, 10, 10, 0 }));
-    EXPECT_EQ(Column(12, 0, 8, 0), (std::vector<int> { 'A', 'B', 0, 0, 'C', 'D', 'E', 'F' }));
+    EXPECT_EQ(Column(25, 0, 9), (std::vector<int>{1, 1, 1, 1, 2, 2, 10, 10, 0}));
+    EXPECT_EQ(Column(12, 0, 8, 0), (std::vector<int>{'A', 'B', 0, 0, 'C', 'D', 'E', 'F'}));
     EXPECT_EQ(Get(168, 10), 144 + 6);
     EXPECT_EQ(Get(162, 1), 108 + 7);
     EXPECT_EQ(Get(168, 11), 144 + 5);
@@ -178,7 +178,7 @@ TEST_F(MatrixTest, SourceSetToNothingLosesTrimAndLabelAndOthersGetTheirTrims)
     EXPECT_EQ(Get(4, 0), 0);
     EXPECT_EQ(Get(2, 0, 0), 0);
     EXPECT_EQ(Get(0, 0), 0) << "every format change deselects the sources";
-    EXPECT_EQ(Column(16, 0, 3), (std::vector<int> { 40, 40, 0 }));
+    EXPECT_EQ(Column(16, 0, 3), (std::vector<int>{40, 40, 0}));
 }
 
 TEST_F(MatrixTest, WritingTheSameFormatRunsNothing)

@@ -37,10 +37,10 @@ TEST_F(MonitorTest, GpiHeldSwitchKeepsItsCopyAtTheSwitchValue)
         int expectSwitch, expectCopy;
         bool note;
     } cases[] = {
-        { 1, 35, 1, 1, 1, true }, // switch written while held: copy follows, with the note
-        { 1, 36, 1, 0, 0, true }, // copy written while held: set back to the switch
-        { 2, 35, 1, 1, 1, false }, // trigger type 2 does not hold: plain mirror
-        { 2, 36, 1, 1, 1, false },
+        {1, 35, 1, 1, 1, true}, // switch written while held: copy follows, with the note
+        {1, 36, 1, 0, 0, true}, // copy written while held: set back to the switch
+        {2, 35, 1, 1, 1, false}, // trigger type 2 does not hold: plain mirror
+        {2, 36, 1, 1, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "trig " << c.trig << " item " << c.written);
@@ -57,8 +57,8 @@ TEST_F(MonitorTest, GpiHeldSwitchKeepsItsCopyAtTheSwitchValue)
 
 TEST_F(MonitorTest, EveryMirrorPairFollowsEitherSide)
 {
-    const unsigned pairs[][2] = { { 36, 35 }, { 44, 43 }, { 62, 61 }, { 65, 64 }, { 69, 68 }, { 82, 81 },
-        { 84, 83 }, { 86, 85 }, { 191, 190 }, { 198, 197 } };
+    const unsigned pairs[][2] = {{36, 35}, {44, 43}, {62, 61}, {65, 64},   {69, 68},
+                                 {82, 81}, {84, 83}, {86, 85}, {191, 190}, {198, 197}};
     for (const auto& p : pairs) {
         const unsigned ch = reltest::Channels(p[0]) > 1 ? 3 : 0;
         const int flipped = 1 - Get(p[0], ch);
@@ -71,8 +71,8 @@ TEST_F(MonitorTest, EveryMirrorPairFollowsEitherSide)
 
 TEST_F(MonitorTest, SelectingAMainSourceDeselectsTheOthersUnlessSummed)
 {
-    Sources({ 2, 2, 2, 2 });
-    for (int sum : { 0, 1 }) {
+    Sources({2, 2, 2, 2});
+    for (int sum : {0, 1}) {
         SCOPED_TRACE(sum);
         ASSERT_GE(Set(197, sum), 0);
         ASSERT_GE(Set(0, 1, 0), 0);
@@ -99,14 +99,14 @@ TEST_F(MonitorTest, SelectingAMainSourceDeselectsTheOthersUnlessSummed)
 
 TEST_F(MonitorTest, MonoSourceFeedsBothMainChannelsAndIsClearedOnDeselect)
 {
-    Sources({ 2, 2, 0, 1 }); // source 3 is mono on input 4
+    Sources({2, 2, 0, 1}); // source 3 is mono on input 4
     ASSERT_EQ(Get(23, 4), 4);
     ASSERT_GE(Set(0, 1, 3), 0);
-    for (unsigned e : { 0u, 1u, 32u, 33u }) {
+    for (unsigned e : {0u, 1u, 32u, 33u}) {
         EXPECT_EQ(Get(18, 4, e), 1) << e;
     }
     ASSERT_GE(Set(0, 0, 3), 0);
-    for (unsigned e : { 0u, 1u, 32u, 33u }) {
+    for (unsigned e : {0u, 1u, 32u, 33u}) {
         EXPECT_EQ(Get(18, 4, e), 0) << e;
     }
     // A source without inputs writes no crosspoint.
@@ -115,12 +115,12 @@ TEST_F(MonitorTest, MonoSourceFeedsBothMainChannelsAndIsClearedOnDeselect)
     ASSERT_GE(Set(0, 0, 6), 0);
     auto after = Image();
     EXPECT_EQ(std::vector<unsigned char>(before.begin(), before.begin() + 376),
-        std::vector<unsigned char>(after.begin(), after.begin() + 376));
+              std::vector<unsigned char>(after.begin(), after.begin() + 376));
 }
 
 TEST_F(MonitorTest, HeadphoneSelectionUsesThePairOfItsOwn)
 {
-    Sources({ 2, 2 });
+    Sources({2, 2});
     ASSERT_GE(Set(15, 1, 2), 0);
     ASSERT_GE(Set(13, 1, 1), 0);
     EXPECT_EQ(Get(15, 2), 0);
@@ -137,7 +137,7 @@ TEST_F(MonitorTest, HeadphoneSelectionUsesThePairOfItsOwn)
 
 TEST_F(MonitorTest, TrimsSpreadOverTheInputsOfASource)
 {
-    Sources({ 2 }, { 0, 0, 2 }); // cue source 2 on inputs 2, 3
+    Sources({2}, {0, 0, 2}); // cue source 2 on inputs 2, 3
     ASSERT_EQ(Get(23, 2), 11);
     ASSERT_GE(Set(16, -50, 3), 0);
     EXPECT_EQ(Get(16, 2), -50);

@@ -36,12 +36,12 @@ TEST_F(SpeakerTest, GrowingASetMovesTheOutputsOfTheSetsBehindIt)
     Poke(168, 181 + 6, 3); // Dante out 4 carries speaker matrix output 6
     Poke(138, -50, 6);
     ASSERT_GE(Set(123, 8, 0), 0);
-    EXPECT_EQ(MatrixTags(10), (std::vector<int> { 'a', 'b', 'c', 'd', 'e', 'f', 0, 0, 'g', 'h' }));
+    EXPECT_EQ(MatrixTags(10), (std::vector<int>{'a', 'b', 'c', 'd', 'e', 'f', 0, 0, 'g', 'h'}));
     EXPECT_EQ(Get(138, 8), -50);
     EXPECT_EQ(Get(138, 6), 0);
     EXPECT_EQ(Get(140, 6, 0), 800) << "new outputs take the per-band defaults";
     EXPECT_EQ(Get(168, 3), 181 + 8);
-    EXPECT_EQ(Column(146, 0, 11), (std::vector<int> { 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 0 }));
+    EXPECT_EQ(Column(146, 0, 11), (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 0}));
 }
 
 TEST_F(SpeakerTest, SwitchingASetToProcessedMovesItFromTheDirectOutputs)
@@ -52,12 +52,12 @@ TEST_F(SpeakerTest, SwitchingASetToProcessedMovesItFromTheDirectOutputs)
     ASSERT_GE(Set(123, 2, 1), 0);
     ASSERT_GE(Set(123, 4, 2), 0); // processed: matrix outputs 0..3
     TagAll();
-    ASSERT_EQ(Column(147, 0, 6), (std::vector<int> { 1, 1, 2, 2, 0, 0 }));
+    ASSERT_EQ(Column(147, 0, 6), (std::vector<int>{1, 1, 2, 2, 0, 0}));
     ASSERT_GE(Set(124, 1, 0), 0);
-    EXPECT_EQ(Column(147, 0, 6), (std::vector<int> { 2, 2, 0, 0, 0, 0 }));
-    EXPECT_EQ(Column(125, 0, 6), (std::vector<int> { 12, 13, 14, 15, 0, 0 }));
-    EXPECT_EQ(Column(146, 0, 7), (std::vector<int> { 1, 1, 3, 3, 3, 3, 0 }));
-    EXPECT_EQ(MatrixTags(6), (std::vector<int> { 0, 0, 'a', 'b', 'c', 'd' }));
+    EXPECT_EQ(Column(147, 0, 6), (std::vector<int>{2, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(Column(125, 0, 6), (std::vector<int>{12, 13, 14, 15, 0, 0}));
+    EXPECT_EQ(Column(146, 0, 7), (std::vector<int>{1, 1, 3, 3, 3, 3, 0}));
+    EXPECT_EQ(MatrixTags(6), (std::vector<int>{0, 0, 'a', 'b', 'c', 'd'}));
 }
 
 TEST_F(SpeakerTest, SetThatDoesNotFitOwnsNothingWhileLaterSetsStayAllocated)
@@ -114,17 +114,17 @@ TEST_F(SpeakerTest, SetsTheWriteDidNotTouchKeepTheirOutputSettings)
     EXPECT_EQ(MatrixTags(24)[23], 'x');
     ASSERT_GE(Set(123, 10, 0), 0); // set 1 fits now at 10..23, set 2 moves to 24..27
     EXPECT_EQ(Column(146, 0, 29), ([] {
-        std::vector<int> v(29, 0);
-        for (unsigned j = 0; j < 10; ++j)
-            v[j] = 1;
-        for (unsigned j = 10; j < 24; ++j)
-            v[j] = 2;
-        for (unsigned j = 24; j < 28; ++j)
-            v[j] = 3;
-        return v;
-    })());
-    EXPECT_EQ(MatrixTags(10), (std::vector<int> { 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j' }));
-    EXPECT_EQ(Column(137, 24, 28, 0), (std::vector<int> { 'u', 'v', 'w', 'x' }));
+                  std::vector<int> v(29, 0);
+                  for (unsigned j = 0; j < 10; ++j)
+                      v[j] = 1;
+                  for (unsigned j = 10; j < 24; ++j)
+                      v[j] = 2;
+                  for (unsigned j = 24; j < 28; ++j)
+                      v[j] = 3;
+                  return v;
+              })());
+    EXPECT_EQ(MatrixTags(10), (std::vector<int>{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'}));
+    EXPECT_EQ(Column(137, 24, 28, 0), (std::vector<int>{'u', 'v', 'w', 'x'}));
     EXPECT_EQ(Column(137, 10, 24, 0), std::vector<int>(14, 0)) << "set 1's new outputs start from defaults";
 }
 
@@ -143,7 +143,7 @@ TEST_F(SpeakerTest, FormatWritesClearTheSelectionOnlyWhenChanged)
 
 TEST_F(SpeakerTest, MatrixInputFiltersResetWithTypeAndMethod)
 {
-    const unsigned filters[] = { 128, 129, 130, 131, 133, 134, 135 };
+    const unsigned filters[] = {128, 129, 130, 131, 133, 134, 135};
     ASSERT_GE(Set(126, 1, 3), 0);
     for (unsigned uid : filters) {
         Poke(uid, 1, 3);

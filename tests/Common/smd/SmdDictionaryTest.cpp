@@ -21,9 +21,9 @@ struct BlockRange
     unsigned bytes;
 };
 
-const BlockRange kBlocks[]
-    = { { 0x1, 0, 6920 }, { 0x2, 6920, 236 }, { 0x4, 7156, 796 }, { 0x8, 7952, 1188 }, { 0x10, 9140, 5172 },
-          { 0x20, 14312, 1496 }, { 0x40, 15808, 1672 }, { 0x80, 17480, 840 }, { 0x100, 18320, 164 } };
+const BlockRange kBlocks[] = {{0x1, 0, 6920},      {0x2, 6920, 236},   {0x4, 7156, 796},
+                              {0x8, 7952, 1188},   {0x10, 9140, 5172}, {0x20, 14312, 1496},
+                              {0x40, 15808, 1672}, {0x80, 17480, 840}, {0x100, 18320, 164}};
 
 const BlockRange* blockOf(unsigned bit)
 {
@@ -37,10 +37,11 @@ const BlockRange* blockOf(unsigned bit)
 
 TEST(SmdDictionary, DescriptorsAreWellFormed)
 {
-    const std::set<unsigned> relWrite
-        = { 0, 1, 3, 4, 5, 6, 8, 9, 10, 11, 13, 15, 16, 28, 35, 36, 40, 43, 44, 58, 60, 61, 62, 63, 64, 65,
-              67, 68, 69, 70, 71, 72, 81, 82, 83, 84, 85, 86, 123, 124, 126, 129, 177, 190, 191, 197, 198 };
-    const std::set<unsigned> relFile = { 36, 44, 62, 65, 69, 82, 84, 86, 191, 198 };
+    const std::set<unsigned> relWrite = {0,  1,  3,   4,   5,   6,   8,   9,   10,  11,  13, 15,
+                                         16, 28, 35,  36,  40,  43,  44,  58,  60,  61,  62, 63,
+                                         64, 65, 67,  68,  69,  70,  71,  72,  81,  82,  83, 84,
+                                         85, 86, 123, 124, 126, 129, 177, 190, 191, 197, 198};
+    const std::set<unsigned> relFile = {36, 44, 62, 65, 69, 82, 84, 86, 191, 198};
     for (unsigned uid = 0; uid < SMD_ITEM_NUM; ++uid) {
         SCOPED_TRACE(uid);
         const T_SMD_ITEM* it = item(uid);
@@ -177,14 +178,16 @@ TEST_P(SmdItemList, RowsMatchTheirGroups)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, SmdItemList,
-    ::testing::Values(ListCase { "all", smd_FileItemAll, 197, 33 },
-        ListCase { "currentScene", smd_FileItemCurrentScene, 197, 33 },
-        ListCase { "scene", smd_FileItemScene, 54, 20 },
-        ListCase { "sceneDefault", smd_FileItemSceneDefault, 9, 4 },
-        ListCase { "snapshot", smd_FileItemSnapshot, 88, 15 },
-        ListCase { "snapshotForSync", smd_FileItemSnapshotForSync, 103, 19 },
-        ListCase { "setup", smd_FileItemSetup, 18, 10 }),
-    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+                         ::testing::Values(ListCase{"all", smd_FileItemAll, 197, 33},
+                                           ListCase{"currentScene", smd_FileItemCurrentScene, 197, 33},
+                                           ListCase{"scene", smd_FileItemScene, 54, 20},
+                                           ListCase{"sceneDefault", smd_FileItemSceneDefault, 9, 4},
+                                           ListCase{"snapshot", smd_FileItemSnapshot, 88, 15},
+                                           ListCase{"snapshotForSync", smd_FileItemSnapshotForSync, 103, 19},
+                                           ListCase{"setup", smd_FileItemSetup, 18, 10}),
+                         [](const ::testing::TestParamInfo<ListCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(SmdDictionary, AllListHoldsEveryItemButOneAnd189)
 {
@@ -205,7 +208,7 @@ TEST(SmdDictionary, AllListHoldsEveryItemButOneAnd189)
 
 TEST(SmdDictionary, TextAndWideItems)
 {
-    const std::set<unsigned> labels = { 2, 7, 12, 79, 137, 159, 160, 161, 164, 167, 170, 172 };
+    const std::set<unsigned> labels = {2, 7, 12, 79, 137, 159, 160, 161, 164, 167, 170, 172};
     for (unsigned uid = 0; uid < SMD_ITEM_NUM; ++uid) {
         if (labels.count(uid)) {
             EXPECT_EQ(elements(uid), 17u) << uid;
@@ -213,8 +216,8 @@ TEST(SmdDictionary, TextAndWideItems)
             EXPECT_EQ(item(uid)->minimum, 0);
             EXPECT_EQ(item(uid)->maximum, 255);
         }
-        if (item(uid)->size == 4 && item(uid)->kind == SMD_KIND_UNSIGNED
-            && item(uid)->maximum == 2147483647) {
+        if (item(uid)->size == 4 && item(uid)->kind == SMD_KIND_UNSIGNED &&
+            item(uid)->maximum == 2147483647) {
             EXPECT_TRUE(uid == 75 || uid == 78 || uid == 171 || uid == 189) << uid;
         }
     }
@@ -228,13 +231,14 @@ TEST(SmdDictionary, GeneratedTableMatchesDataFile)
 {
     std::ifstream in(VESK_TEST_DATA_DIR "/../../Common/smd/gen/smd_dictionary.txt");
     ASSERT_TRUE(in.good());
-    const std::map<std::string, std::pair<unsigned, unsigned>> types
-        = { { "int8", { 1, 0 } }, { "uint8", { 1, 1 } }, { "int16", { 2, 0 } }, { "uint16", { 2, 1 } },
-              { "int32", { 4, 0 } }, { "uint32", { 4, 1 } } };
-    std::map<std::string, const T_FILE_ITEM*> lists = { { "all", smd_FileItemAll },
-        { "currentScene", smd_FileItemCurrentScene }, { "scene", smd_FileItemScene },
-        { "sceneDefault", smd_FileItemSceneDefault }, { "snapshot", smd_FileItemSnapshot },
-        { "snapshotForSync", smd_FileItemSnapshotForSync }, { "setup", smd_FileItemSetup } };
+    const std::map<std::string, std::pair<unsigned, unsigned>> types = {
+        {"int8", {1, 0}},   {"uint8", {1, 1}}, {"int16", {2, 0}},
+        {"uint16", {2, 1}}, {"int32", {4, 0}}, {"uint32", {4, 1}}};
+    std::map<std::string, const T_FILE_ITEM*> lists = {
+        {"all", smd_FileItemAll},           {"currentScene", smd_FileItemCurrentScene},
+        {"scene", smd_FileItemScene},       {"sceneDefault", smd_FileItemSceneDefault},
+        {"snapshot", smd_FileItemSnapshot}, {"snapshotForSync", smd_FileItemSnapshotForSync},
+        {"setup", smd_FileItemSetup}};
     std::string line;
     unsigned rows = 0;
     unsigned groups = 0;

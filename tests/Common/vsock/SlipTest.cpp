@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "vsock_types.h"
 #include "vsock_slip.h"
+#include "vsock_types.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ Bytes encodeWhole(const Bytes& in)
     return out;
 }
 
-struct GoldenCase {
+struct GoldenCase
+{
     Bytes plain;
     Bytes frame;
 };
@@ -41,8 +42,8 @@ TEST(SlipTest, GoldenVectorsEncodeDecodeAndSize)
         EXPECT_EQ(encodeWhole(g.plain), g.frame);
         Bytes body(g.frame.begin() + 1, g.frame.end() - 1);
         Bytes out(body.size() + 1);
-        const int32_t n = vsock_slip_decode(out.data(), static_cast<uint32_t>(out.size()),
-                                            body.data(), static_cast<uint32_t>(body.size()));
+        const int32_t n = vsock_slip_decode(out.data(), static_cast<uint32_t>(out.size()), body.data(),
+                                            static_cast<uint32_t>(body.size()));
         ASSERT_EQ(n, static_cast<int32_t>(g.plain.size()));
         out.resize(n);
         EXPECT_EQ(out, g.plain);
@@ -51,8 +52,9 @@ TEST(SlipTest, GoldenVectorsEncodeDecodeAndSize)
             EXPECT_EQ(vsock_slipGetEncodedSize(g.plain.data(), 0, 1, 1, &size), VSOCK_ERR_PARAM);
             EXPECT_EQ(size, 0u);
         } else {
-            EXPECT_EQ(vsock_slipGetEncodedSize(g.plain.data(), static_cast<uint32_t>(g.plain.size()),
-                                               1, 1, &size), 0);
+            EXPECT_EQ(
+                vsock_slipGetEncodedSize(g.plain.data(), static_cast<uint32_t>(g.plain.size()), 1, 1, &size),
+                0);
             EXPECT_EQ(size, g.frame.size());
         }
     }
@@ -233,9 +235,9 @@ TEST(SlipTest, StreamingEqualsWholeFrameForRandomChunkings)
             const bool last = give == remaining;
             uint8_t out[8];
             uint32_t consumed = 0;
-            const int32_t w = vsock_slip_encoder_input(out, room, &consumed, plain.data() + pos,
-                                                       static_cast<uint32_t>(give),
-                                                       first ? 1u : 0u, last ? 1u : 0u);
+            const int32_t w =
+                vsock_slip_encoder_input(out, room, &consumed, plain.data() + pos,
+                                         static_cast<uint32_t>(give), first ? 1u : 0u, last ? 1u : 0u);
             ASSERT_GE(w, 0);
             ASSERT_LE(static_cast<uint32_t>(w), room);
             streamed.insert(streamed.end(), out, out + w);
@@ -261,8 +263,8 @@ TEST(SlipTest, StreamingEqualsWholeFrameForRandomChunkings)
             const uint32_t n = static_cast<uint32_t>(std::min<size_t>(piece, whole.size() - at));
             uint8_t out[8];
             uint32_t consumed = 0;
-            const int32_t w = vsock_slip_decoder_input(out, 1 + rng() % 8, &consumed,
-                                                       whole.data() + at, n, &state);
+            const int32_t w =
+                vsock_slip_decoder_input(out, 1 + rng() % 8, &consumed, whole.data() + at, n, &state);
             ASSERT_GE(w, 0);
             decoded.insert(decoded.end(), out, out + w);
             at += consumed;
@@ -279,8 +281,7 @@ TEST(SlipTest, StreamingEqualsWholeFrameForRandomChunkings)
         uint32_t len = 0;
         int32_t st = 0;
         while (fed < whole.size() && st != 2) {
-            const uint32_t n = static_cast<uint32_t>(
-                std::min<size_t>(1 + rng() % 7, whole.size() - fed));
+            const uint32_t n = static_cast<uint32_t>(std::min<size_t>(1 + rng() % 7, whole.size() - fed));
             uint32_t consumed = 0;
             st = vsock_slip_rx_addData(&rx, whole.data() + fed, n, &consumed, &len);
             fed += consumed;

@@ -31,7 +31,8 @@ std::string ntop(const netc_addr& a)
 
 TEST(VsockHostAddrText, Ipv6TextCompressesLongestFirstZeroRun)
 {
-    struct Case {
+    struct Case
+    {
         netc_addr addr;
         const char* text;
     } cases[] = {
@@ -79,7 +80,8 @@ TEST(VsockHostAddrText, NtopNeedsRoomForTextAndNulAndLeavesBufferOnFailure)
 
 TEST(VsockHostAddrText, PtonIpv4)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int32_t result;
         uint8_t bytes[4];
@@ -112,7 +114,8 @@ TEST(VsockHostAddrText, PtonIpv4)
 
 TEST(VsockHostAddrText, PtonIpv6)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         int32_t result;
         netc_addr expected;
@@ -155,7 +158,8 @@ TEST(VsockHostAddrText, PtonRejectsBadArguments)
 
 TEST(VsockHostAddrText, TextRoundTripsThroughBothDirections)
 {
-    const char* texts[] = {"2001:DB8::1:0:0:1", "::FFFF:10.20.30.40", "FE80::1", "::", "1::", "A:B:C:D:E:F:1:2"};
+    const char* texts[] = {
+        "2001:DB8::1:0:0:1", "::FFFF:10.20.30.40", "FE80::1", "::", "1::", "A:B:C:D:E:F:1:2"};
     for (const char* t : texts) {
         netc_addr a;
         ASSERT_EQ(vsock_pton(NETC_FAMILY_IPV6, t, &a), VSOCK_OK) << t;

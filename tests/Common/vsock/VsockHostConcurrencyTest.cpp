@@ -218,9 +218,10 @@ TEST_F(VsockHostConcurrency, TcpTrafficBothWaysFromTwoThreads)
                 in.insert(in.end(), buf.begin(), buf.begin() + n);
             }
         });
-        bool sent = vsock_wrappedSocketSendTcp(from, out.data(), kBytes, -1) == VSOCK_PENDING &&
-                    VsockHostRecorder::waitFor(from, NETC_EVENT_TCP_SENT, 1, std::chrono::milliseconds(20000)) &&
-                    VsockHostRecorder::events(from, NETC_EVENT_TCP_SENT)[0].status == kBytes;
+        bool sent =
+            vsock_wrappedSocketSendTcp(from, out.data(), kBytes, -1) == VSOCK_PENDING &&
+            VsockHostRecorder::waitFor(from, NETC_EVENT_TCP_SENT, 1, std::chrono::milliseconds(20000)) &&
+            VsockHostRecorder::events(from, NETC_EVENT_TCP_SENT)[0].status == kBytes;
         receiver.join();
         *ok = sent && in == out;
     };

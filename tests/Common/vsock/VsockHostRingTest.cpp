@@ -15,12 +15,16 @@
 
 namespace {
 
-struct Datagram {
+struct Datagram
+{
     netc_endpoint source;
     std::vector<uint8_t> data;
 };
 
-int32_t wordsFor(size_t length) { return 8 + static_cast<int32_t>((length + 3) / 4); }
+int32_t wordsFor(size_t length)
+{
+    return 8 + static_cast<int32_t>((length + 3) / 4);
+}
 
 } // namespace
 
@@ -41,8 +45,8 @@ TEST(VsockHostRing, RandomTrafficMatchesAQueueModel)
             d.data.resize(rng() % 700);
             for (uint8_t& b : d.data)
                 b = static_cast<uint8_t>(rng());
-            const int32_t rc = vsock_ring_put(element.get(), &d.source, d.data.data(),
-                                              static_cast<int32_t>(d.data.size()));
+            const int32_t rc =
+                vsock_ring_put(element.get(), &d.source, d.data.data(), static_cast<int32_t>(d.data.size()));
             if (wordsFor(d.data.size()) <= modelFree) {
                 ASSERT_EQ(rc, VSOCK_OK) << step;
                 modelFree -= wordsFor(d.data.size());
@@ -59,11 +63,14 @@ TEST(VsockHostRing, RandomTrafficMatchesAQueueModel)
             }
             const Datagram& d = model.front();
             if (!d.data.empty()) {
-                ASSERT_EQ(vsock_ring_get(element.get(), buf.data(), static_cast<int32_t>(d.data.size()) - 1, &src),
-                          VSOCK_ERR_BUFFER);
+                ASSERT_EQ(
+                    vsock_ring_get(element.get(), buf.data(), static_cast<int32_t>(d.data.size()) - 1, &src),
+                    VSOCK_ERR_BUFFER);
             }
-            ASSERT_EQ(vsock_ring_get(element.get(), buf.data(), 800, &src), static_cast<int32_t>(d.data.size()));
-            ASSERT_EQ(std::vector<uint8_t>(buf.begin(), buf.begin() + static_cast<long>(d.data.size())), d.data);
+            ASSERT_EQ(vsock_ring_get(element.get(), buf.data(), 800, &src),
+                      static_cast<int32_t>(d.data.size()));
+            ASSERT_EQ(std::vector<uint8_t>(buf.begin(), buf.begin() + static_cast<long>(d.data.size())),
+                      d.data);
             ASSERT_EQ(0, std::memcmp(&src, &d.source, sizeof(src)));
             modelFree += wordsFor(d.data.size());
             model.pop_front();
@@ -107,7 +114,8 @@ TEST(VsockHostRing, FullRingAndTooLargeDatagramAreToldApart)
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(vsock_ring_put(full.get(), &src, data.data(), 2048), VSOCK_OK);
     const int32_t largest = (VSOCK_RING_WORDS - 1 - 8) * 4; // header of 8 words
-    const struct {
+    const struct
+    {
         vsock_sock_elem* ring;
         int32_t length;
         vsock_ring_refusal expected;
@@ -130,4 +138,3 @@ TEST(VsockHostRing, FullRingAndTooLargeDatagramAreToldApart)
         }
     }
 }
-

@@ -3,13 +3,13 @@
 #include "vsock_sockInternal.h"
 #include "vsock_wrap.h"
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
-#include <fcntl.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -21,7 +21,10 @@ namespace {
 
 const netc_addr kLoop = vsockHostIpv4(127, 0, 0, 1);
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 int plainConnect(uint16_t port)
 {
@@ -44,7 +47,8 @@ int acceptWithTimeout(int listener)
     return accept(listener, nullptr, nullptr);
 }
 
-class VsockHostTcp : public VsockHostFixture {
+class VsockHostTcp : public VsockHostFixture
+{
 protected:
     void TearDown() override
     {
@@ -187,7 +191,8 @@ TEST_F(VsockHostTcp, LargeSendThroughSlowReaderArrivesWholeWithOneCompletion)
         data[i] = static_cast<uint8_t>(i * 31 + (i >> 8));
     ASSERT_EQ(vsock_wrappedSocketSendTcp(id, data.data(), 100000, -1), VSOCK_PENDING);
     sleepMs(50);
-    EXPECT_TRUE(VsockHostRecorder::events(id, NETC_EVENT_TCP_SENT).empty()) << "completed before the reader read";
+    EXPECT_TRUE(VsockHostRecorder::events(id, NETC_EVENT_TCP_SENT).empty())
+        << "completed before the reader read";
 
     std::vector<uint8_t> got;
     std::thread reader([&] {
@@ -342,8 +347,7 @@ TEST_F(VsockHostTcp, AcceptWithoutAFreeSocketReportsNoResourceAndClosesTheConnec
     ASSERT_GE(server, 0);
     netc_sock_create req = vsockHostRequest(NETC_PROTO_UDP, kLoop);
     netc_sock_opt opt = vsockHostOption();
-    while (vsock_wrappedSocketCreateSock(&req, &opt) >= 0) {
-    }
+    while (vsock_wrappedSocketCreateSock(&req, &opt) >= 0) { }
     netc_endpoint peer{};
     ASSERT_EQ(vsock_wrappedSocketAccept(server, &peer, -1), VSOCK_PENDING);
     int plain = keep(plainConnect(port));

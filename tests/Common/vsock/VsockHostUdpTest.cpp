@@ -32,7 +32,8 @@ std::vector<uint8_t> pattern(size_t size, uint8_t seed)
 }
 
 // A UDP socket of the layer bound to a fixed port, and a plain peer socket.
-class VsockHostUdp : public VsockHostFixture {
+class VsockHostUdp : public VsockHostFixture
+{
 protected:
     void SetUp() override
     {
@@ -153,7 +154,8 @@ TEST_F(VsockHostUdp, FullRingDropsNewDatagramsAndRecoversWhenDrained)
     for (uint8_t round = 0; round < 3; ++round) {
         for (uint8_t i = 0; i < 3; ++i) {
             ASSERT_EQ(vsock_wrappedSocketRecvUdp(id, buf, sizeof(buf), &src), 2048);
-            EXPECT_EQ(std::vector<uint8_t>(buf, buf + 2048), pattern(2048, static_cast<uint8_t>(round * 10 + i)));
+            EXPECT_EQ(std::vector<uint8_t>(buf, buf + 2048),
+                      pattern(2048, static_cast<uint8_t>(round * 10 + i)));
         }
         EXPECT_EQ(vsock_wrappedSocketRecvUdp(id, buf, sizeof(buf), &src), VSOCK_NO_DATA);
         VsockHostRecorder::clear();

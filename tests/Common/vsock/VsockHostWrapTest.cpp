@@ -26,7 +26,8 @@ netc_sock_create udpRequest(int32_t family = NETC_FAMILY_IPV4, uint16_t port = 0
     return req;
 }
 
-class VsockHostWrap : public ::testing::Test {
+class VsockHostWrap : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -66,10 +67,13 @@ TEST_F(VsockHostWrap, ThirtyThirdSocketFindsNoSlotAndFreedSlotIsReusedLowestFirs
 
 TEST_F(VsockHostWrap, RefusedCreationsTakeNoSlot)
 {
-    struct Case {
+    struct Case
+    {
         int32_t protocol;
         int32_t family;
-    } cases[] = {{NETC_PROTO_UDP, NETC_FAMILY_IPV6}, {NETC_PROTO_UDP, 5}, {NETC_PROTO_TCP_SERVER, NETC_FAMILY_IPV6},
+    } cases[] = {{NETC_PROTO_UDP, NETC_FAMILY_IPV6},
+                 {NETC_PROTO_UDP, 5},
+                 {NETC_PROTO_TCP_SERVER, NETC_FAMILY_IPV6},
                  {3, NETC_FAMILY_IPV4}};
     for (const Case& c : cases) {
         netc_sock_create req = udpRequest(c.family);
@@ -221,7 +225,8 @@ TEST_F(VsockHostWrap, InterfaceInOwnNamespaceListsScopesAndPrefixes)
     int32_t n = 0;
     for (int32_t i = 1; i <= 2 && index == 0; ++i) {
         n = vsock_wrapGetLocalAddr(i, 0, records, 8);
-        if (n > 0 && records[0].addr.family == NETC_FAMILY_IPV4 && std::memcmp(records[0].addr.addr, v4, 4) == 0)
+        if (n > 0 && records[0].addr.family == NETC_FAMILY_IPV4 &&
+            std::memcmp(records[0].addr.addr, v4, 4) == 0)
             index = i;
     }
     ASSERT_NE(index, 0);
@@ -286,18 +291,26 @@ TEST(VsockHostWrapConversion, EndpointsConvertBothWaysWithScopeSwapped)
 
 TEST(VsockHostWrapConversion, ErrnoMapsPerHostCall)
 {
-    struct Case {
+    struct Case
+    {
         vsock_host_call call;
         int error;
         int32_t code;
     } cases[] = {
-        {VSOCK_HOST_CONNECT, EINPROGRESS, VSOCK_PENDING},   {VSOCK_HOST_CONNECT, ECONNREFUSED, VSOCK_ERR_STATE},
-        {VSOCK_HOST_CONNECT, ETIMEDOUT, VSOCK_ERR_TIMEOUT}, {VSOCK_HOST_CONNECT, EAGAIN, VSOCK_ERR_RESOURCE},
-        {VSOCK_HOST_SEND, EPIPE, VSOCK_ERR_STATE},           {VSOCK_HOST_SEND, EAGAIN, VSOCK_PENDING},
-        {VSOCK_HOST_RECV, ENOMEM, VSOCK_ERR_RESOURCE},      {VSOCK_HOST_BIND, EADDRINUSE, VSOCK_ERR_STATE},
-        {VSOCK_HOST_BIND, EADDRNOTAVAIL, VSOCK_ERR_PARAM},  {VSOCK_HOST_FCNTL, EAGAIN, VSOCK_ERR_STATE},
-        {VSOCK_HOST_ACCEPT, EAGAIN, VSOCK_PENDING},          {VSOCK_HOST_CLOSE, EIO, VSOCK_ERR_STATE},
-        {VSOCK_HOST_SOCKET, EMFILE, VSOCK_ERR_RESOURCE},    {VSOCK_HOST_SEND, ENOENT, VSOCK_ERR_HOST},
+        {VSOCK_HOST_CONNECT, EINPROGRESS, VSOCK_PENDING},
+        {VSOCK_HOST_CONNECT, ECONNREFUSED, VSOCK_ERR_STATE},
+        {VSOCK_HOST_CONNECT, ETIMEDOUT, VSOCK_ERR_TIMEOUT},
+        {VSOCK_HOST_CONNECT, EAGAIN, VSOCK_ERR_RESOURCE},
+        {VSOCK_HOST_SEND, EPIPE, VSOCK_ERR_STATE},
+        {VSOCK_HOST_SEND, EAGAIN, VSOCK_PENDING},
+        {VSOCK_HOST_RECV, ENOMEM, VSOCK_ERR_RESOURCE},
+        {VSOCK_HOST_BIND, EADDRINUSE, VSOCK_ERR_STATE},
+        {VSOCK_HOST_BIND, EADDRNOTAVAIL, VSOCK_ERR_PARAM},
+        {VSOCK_HOST_FCNTL, EAGAIN, VSOCK_ERR_STATE},
+        {VSOCK_HOST_ACCEPT, EAGAIN, VSOCK_PENDING},
+        {VSOCK_HOST_CLOSE, EIO, VSOCK_ERR_STATE},
+        {VSOCK_HOST_SOCKET, EMFILE, VSOCK_ERR_RESOURCE},
+        {VSOCK_HOST_SEND, ENOENT, VSOCK_ERR_HOST},
     };
     for (const Case& c : cases)
         EXPECT_EQ(vsock_wrapMapErrno(c.call, c.error), c.code) << c.call << " " << c.error;

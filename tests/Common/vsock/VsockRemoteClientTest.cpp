@@ -16,7 +16,8 @@ using namespace remote_test;
 
 namespace {
 
-class VsockRemoteClientTest : public RemoteHarness {
+class VsockRemoteClientTest : public RemoteHarness
+{
 protected:
     int32_t createUdp()
     {
@@ -132,24 +133,28 @@ TEST_F(VsockRemoteClientTest, CreateAndDeleteTalkToTheServer)
 
     EXPECT_EQ(vsock_remoteClientDeleteSock(0), 0);
     EXPECT_EQ(vsock_sockManageSocketIsActive(rec, 0), VSOCK_ERR_NOT_OPEN);
-    ASSERT_TRUE(m_server->waitFor([](const std::vector<Packet>& v) {
-        for (const Packet& p : v)
-            if (p.kind == 1 && p.command == 4)
-                return readBe32(p.params.at(0)) == 100;
-        return false;
-    }, 1000));
+    ASSERT_TRUE(m_server->waitFor(
+        [](const std::vector<Packet>& v) {
+            for (const Packet& p : v)
+                if (p.kind == 1 && p.command == 4)
+                    return readBe32(p.params.at(0)) == 100;
+            return false;
+        },
+        1000));
     EXPECT_EQ(createUdp(), 0); // the element is reused
 }
 
 TEST_F(VsockRemoteClientTest, CreateChecksArgumentsBeforeReservingAnything)
 {
     ASSERT_EQ(startClient(), 0);
-    struct Case {
+    struct Case
+    {
         int32_t protocol;
         int32_t family;
         uint64_t flags;
         bool callback;
-    } cases[] = {{3, 4, 0x40, true}, {-1, 4, 0x40, true}, {0, 5, 0x40, true}, {0, 4, 0, true}, {0, 4, 0x40, false}};
+    } cases[] = {
+        {3, 4, 0x40, true}, {-1, 4, 0x40, true}, {0, 5, 0x40, true}, {0, 4, 0, true}, {0, 4, 0x40, false}};
     for (const Case& c : cases) {
         netc_sock_create req = udpRequest();
         req.protocol = c.protocol;
@@ -280,12 +285,14 @@ TEST_F(VsockRemoteClientTest, DeletingASocketKeepsLateReceiveAnswersOutOfItsBuff
     auto* buf = new uint8_t[4];
     std::memset(buf, 0xEE, 4);
     EXPECT_EQ(vsock_remoteClientRecvTcp(0, buf, 4, 100), VSOCK_PENDING);
-    ASSERT_TRUE(m_server->waitFor([](const std::vector<Packet>& v) {
-        for (const Packet& p : v)
-            if (p.kind == 2 && p.command == 11)
-                return true;
-        return false;
-    }, 1000));
+    ASSERT_TRUE(m_server->waitFor(
+        [](const std::vector<Packet>& v) {
+            for (const Packet& p : v)
+                if (p.kind == 2 && p.command == 11)
+                    return true;
+            return false;
+        },
+        1000));
     EXPECT_EQ(vsock_remoteClientDeleteSock(0), 0);
     delete[] buf; // the caller gives its buffer back at once; ASan catches a late write
     deliverLateAnswers();
@@ -298,7 +305,8 @@ TEST_F(VsockRemoteClientTest, AnswersForADeletedSocketNeverReachItsSuccessor)
     ASSERT_EQ(startClient(), 0);
     // Connect, TCP send and UDP send answers that arrive after the socket was
     // deleted and its id was taken by a new socket.
-    struct Case {
+    struct Case
+    {
         uint8_t command;
         int32_t event;
         int32_t protocol;
@@ -322,12 +330,14 @@ TEST_F(VsockRemoteClientTest, AnswersForADeletedSocketNeverReachItsSuccessor)
             EXPECT_EQ(vsock_remoteClientSendTcp(0, data, 4, 1000), VSOCK_PENDING);
         else
             EXPECT_EQ(vsock_remoteClientSendUdp(0, data, 4, &peer, 1000), VSOCK_PENDING);
-        ASSERT_TRUE(m_server->waitFor([&](const std::vector<Packet>& v) {
-            int n = 0;
-            for (const Packet& p : v)
-                n += p.kind == 1 && p.command == c.command;
-            return n > before;
-        }, 1000));
+        ASSERT_TRUE(m_server->waitFor(
+            [&](const std::vector<Packet>& v) {
+                int n = 0;
+                for (const Packet& p : v)
+                    n += p.kind == 1 && p.command == c.command;
+                return n > before;
+            },
+            1000));
         EXPECT_EQ(vsock_remoteClientDeleteSock(0), 0);
         ASSERT_EQ(createTcp(c.protocol), 0); // the successor takes id 0
         deliverLateAnswers();
@@ -349,12 +359,14 @@ TEST_F(VsockRemoteClientTest, LateFailedOptionAnswerLeavesTheSuccessorOpen)
     const netc_sock_opt opt = callbackOption();
     int32_t optionResult = 0;
     std::thread setter([&] { optionResult = vsock_remoteClientSetSockOption(0, &opt); });
-    const bool sent = m_server->waitFor([](const std::vector<Packet>& v) {
-        for (const Packet& p : v)
-            if (p.kind == 1 && p.command == 5)
-                return true;
-        return false;
-    }, 1000);
+    const bool sent = m_server->waitFor(
+        [](const std::vector<Packet>& v) {
+            for (const Packet& p : v)
+                if (p.kind == 1 && p.command == 5)
+                    return true;
+            return false;
+        },
+        1000);
     EXPECT_TRUE(sent);
     EXPECT_EQ(vsock_remoteClientDeleteSock(0), 0);
     EXPECT_EQ(createTcp(NETC_PROTO_TCP_CLIENT), 0);
@@ -370,7 +382,8 @@ TEST_F(VsockRemoteClientTest, ArrivedDatagramsAreAcknowledgedAnsweredAndQueued)
     ASSERT_EQ(startClient(), 0);
     ASSERT_EQ(createUdp(), 0);
     const Bytes from = endpointWire(4242, 9);
-    struct Case {
+    struct Case
+    {
         std::vector<Bytes> params;
         int32_t result;
         int32_t serverId;
@@ -389,12 +402,14 @@ TEST_F(VsockRemoteClientTest, ArrivedDatagramsAreAcknowledgedAnsweredAndQueued)
         req.command = 12;
         req.params = c.params;
         m_server->send(req);
-        ASSERT_TRUE(m_server->waitFor([seq](const std::vector<Packet>& v) {
-            for (const Packet& p : v)
-                if (p.kind == 0x84 && p.seq == seq)
-                    return true;
-            return false;
-        }, 2000));
+        ASSERT_TRUE(m_server->waitFor(
+            [seq](const std::vector<Packet>& v) {
+                for (const Packet& p : v)
+                    if (p.kind == 0x84 && p.seq == seq)
+                        return true;
+                return false;
+            },
+            2000));
         bool acked = false;
         for (const Packet& p : m_server->received()) {
             acked |= p.kind == 0x44 && p.seq == seq && p.params.empty();
@@ -527,7 +542,8 @@ TEST(VsockRemoteAnswerChecks, EveryHandlerRefusesAnAnswerOneByteShort)
         b.pop_back();
         return b;
     };
-    struct Case {
+    struct Case
+    {
         uint8_t command;
         uint8_t kind;
         std::vector<Bytes> full; // what the handler reads on success
@@ -537,18 +553,18 @@ TEST(VsockRemoteAnswerChecks, EveryHandlerRefusesAnAnswerOneByteShort)
         {0, 1, {ok}, {cut(ok)}},
         {1, 1, {ok}, {cut(ok)}},
         {2, 1, {ok}, {cut(ok)}},
-        {3, 1, {ok, id}, {ok, cut(id)}},                                 // create
-        {4, 1, {ok}, {cut(ok)}},                                         // delete
-        {5, 1, {ok}, {cut(ok)}},                                         // set option
-        {5, 2, {ok}, {cut(ok)}},                                         // get option
-        {6, 2, {ok}, {cut(ok)}},                                         // status
-        {7, 1, {ok, id, endpoint}, {ok, id, cut(endpoint)}},             // accept
-        {8, 1, {ok, id}, {ok, cut(id)}},                                 // connect
-        {9, 1, {ok}, {cut(ok)}},                                         // shutdown
-        {11, 1, {ok, id}, {ok, cut(id)}},                                // send TCP
-        {11, 2, {ok, id, data}, {ok, cut(id), data}},                    // receive TCP
-        {12, 1, {ok, id}, {ok, cut(id)}},                                // send UDP
-        {12, 2, {ok}, {cut(ok)}},                                        // UDP get
+        {3, 1, {ok, id}, {ok, cut(id)}}, // create
+        {4, 1, {ok}, {cut(ok)}}, // delete
+        {5, 1, {ok}, {cut(ok)}}, // set option
+        {5, 2, {ok}, {cut(ok)}}, // get option
+        {6, 2, {ok}, {cut(ok)}}, // status
+        {7, 1, {ok, id, endpoint}, {ok, id, cut(endpoint)}}, // accept
+        {8, 1, {ok, id}, {ok, cut(id)}}, // connect
+        {9, 1, {ok}, {cut(ok)}}, // shutdown
+        {11, 1, {ok, id}, {ok, cut(id)}}, // send TCP
+        {11, 2, {ok, id, data}, {ok, cut(id), data}}, // receive TCP
+        {12, 1, {ok, id}, {ok, cut(id)}}, // send UDP
+        {12, 2, {ok}, {cut(ok)}}, // UDP get
     };
     const std::set<std::pair<int, int>> readNothing = {{10, 1}, {14, 1}, {14, 2}, {15, 1}, {15, 2},
                                                        {16, 1}, {16, 2}, {17, 1}, {18, 1}, {19, 1}};
@@ -571,8 +587,9 @@ TEST(VsockRemoteAnswerChecks, EveryHandlerRefusesAnAnswerOneByteShort)
                 EXPECT_EQ(h->check, nullptr);
                 continue;
             }
-            const auto it = std::find_if(cases.begin(), cases.end(),
-                                         [&](const Case& c) { return c.command == command && c.kind == kind; });
+            const auto it = std::find_if(cases.begin(), cases.end(), [&](const Case& c) {
+                return c.command == command && c.kind == kind;
+            });
             ASSERT_NE(it, cases.end()) << "no case for this handler";
             ASSERT_NE(h->check, nullptr);
             const auto full = views(it->full);

@@ -12,7 +12,9 @@ using namespace remote_test;
 
 namespace {
 
-class VsockRemoteConcurrencyTest : public RemoteHarness {};
+class VsockRemoteConcurrencyTest : public RemoteHarness
+{
+};
 
 // Three client threads share the manager, the queues and the socket record
 // with the client task while the server also pushes datagrams.
@@ -23,9 +25,12 @@ TEST_F(VsockRemoteConcurrencyTest, ThreeClientThreadsAgainstTheFakeServer)
     late.reply = Reply::Late;
     late.delayMs = 5;
     m_server->setBehaviour(1, 9, late);
-    m_server->setBehaviour(2, 11, Behaviour{Reply::Normal, 0, [](const Packet& p) {
-        return std::vector<Bytes>{be32(3), p.params.at(0), Bytes{7, 8, 9}};
-    }, nullptr});
+    m_server->setBehaviour(2, 11,
+                           Behaviour{Reply::Normal, 0,
+                                     [](const Packet& p) {
+                                         return std::vector<Bytes>{be32(3), p.params.at(0), Bytes{7, 8, 9}};
+                                     },
+                                     nullptr});
 
     std::atomic<int> failures{0};
     std::atomic<bool> stopPush{false};
@@ -47,8 +52,7 @@ TEST_F(VsockRemoteConcurrencyTest, ThreeClientThreadsAgainstTheFakeServer)
                 ++failures;
             uint8_t buf[64];
             netc_endpoint src{};
-            while (vsock_remoteClientRecvUdp(id, buf, sizeof buf, &src) > 0) {
-            }
+            while (vsock_remoteClientRecvUdp(id, buf, sizeof buf, &src) > 0) { }
             if (vsock_remoteClientDeleteSock(id) != 0)
                 ++failures;
 

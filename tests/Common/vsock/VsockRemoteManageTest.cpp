@@ -18,14 +18,13 @@ using namespace remote_test;
 namespace {
 
 std::atomic<uint32_t> g_now{100000};
-Bytes g_written;         // what the manager wrote to the link
+Bytes g_written; // what the manager wrote to the link
 std::deque<uint8_t> g_incoming; // what the link will deliver
 uint32_t g_writeLimit = UINT32_MAX;
 int g_answers = 0;
 int g_timeouts = 0;
 int g_requests = 0;
 int32_t g_lastResult = 0;
-
 
 uint32_t testClock()
 {
@@ -86,23 +85,25 @@ int32_t reqAnswer(uint8_t* packet, const VSOCK_PARAM_VIEW*, VSOCK_CMD_DATA* answ
 const VSOCK_CMD_HANDLER hAnswer = {nullptr, ansCount, tmoCount, needInt};
 const VSOCK_CMD_HANDLER hRequest = {reqAnswer, nullptr, nullptr, nullptr};
 const VSOCK_CMD_ENTRY kEntries[13] = {
-    {0, nullptr, nullptr, nullptr}, {1, nullptr, nullptr, nullptr},  {2, nullptr, nullptr, nullptr},
-    {3, nullptr, nullptr, nullptr}, {4, nullptr, nullptr, nullptr},  {5, nullptr, nullptr, nullptr},
-    {6, nullptr, nullptr, nullptr}, {7, nullptr, nullptr, nullptr},  {8, nullptr, nullptr, nullptr},
-    {9, &hAnswer, nullptr, nullptr}, {10, nullptr, nullptr, nullptr}, {11, nullptr, &hAnswer, nullptr},
+    {0, nullptr, nullptr, nullptr},    {1, nullptr, nullptr, nullptr},  {2, nullptr, nullptr, nullptr},
+    {3, nullptr, nullptr, nullptr},    {4, nullptr, nullptr, nullptr},  {5, nullptr, nullptr, nullptr},
+    {6, nullptr, nullptr, nullptr},    {7, nullptr, nullptr, nullptr},  {8, nullptr, nullptr, nullptr},
+    {9, &hAnswer, nullptr, nullptr},   {10, nullptr, nullptr, nullptr}, {11, nullptr, &hAnswer, nullptr},
     {12, nullptr, nullptr, &hRequest},
 };
 const VSOCK_CATEGORY kCategory = {kEntries, 13};
 
 VSOCK_REMOTE_MANAGE g_m;
 
-struct Requester {
+struct Requester
+{
     std::atomic<uint8_t> done{0};
     int32_t result = 12345;
     VSOCK_CMD_DATA* buffer = nullptr;
 };
 
-class VsockRemoteManageTest : public ::testing::Test {
+class VsockRemoteManageTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -210,7 +211,7 @@ TEST_F(VsockRemoteManageTest, BrokenFramesAreDroppedAndTheNextOneIsReceived)
     junk.insert(junk.end(), 8300, 0x55); // longer than a frame may be
     junk.push_back(0xC1);
     feed(junk);
-    feed({0xC0, 0xC1});             // empty frame
+    feed({0xC0, 0xC1}); // empty frame
     feed({0xC0, 0xDB, 0x00, 0xC1}); // malformed escape
     feed(frame(Bytes{'V', 'S', 'O', 'X', 0, 0, 0, 0}));
     feed(answerFrame(r, {be32(7)}));

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -18,11 +18,10 @@ using namespace remote_test;
 
 namespace {
 
-
-
 VSOCK_REMOTE_MANAGE g_manager;
 
-class VsockRemotePacketTest : public ::testing::Test {
+class VsockRemotePacketTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -49,8 +48,7 @@ protected:
         return frame;
     }
 
-    template <typename T, typename Fn>
-    static void addRecord(VSOCK_CMD_DATA* b, T record, Fn hton)
+    template <typename T, typename Fn> static void addRecord(VSOCK_CMD_DATA* b, T record, Fn hton)
     {
         hton(&record);
         ASSERT_EQ(vsock_cmd_addParam(b, &record, sizeof record, 0), 0);
@@ -229,7 +227,8 @@ TEST_F(VsockRemotePacketTest, CommandIndicesAndSequenceNumbers)
 
 TEST_F(VsockRemotePacketTest, RecordConversionsRoundTrip)
 {
-    struct Case {
+    struct Case
+    {
         netc_addr addr;
         Bytes familyWire;
         Bytes scopeWire;
@@ -297,7 +296,8 @@ TEST_F(VsockRemotePacketTest, ReceivedPacketValidity)
     zeroLast.params = {be32(0), Bytes{}};
     Packet zeroFirst = base;
     zeroFirst.params = {Bytes{}, be32(0)};
-    struct Case {
+    struct Case
+    {
         const char* name;
         Bytes packet;
         bool valid;
@@ -317,7 +317,8 @@ TEST_F(VsockRemotePacketTest, ReceivedPacketValidity)
     for (const Case& c : cases) {
         VSOCK_PARAM_VIEW views[VSOCK_PKT_MAX_PARAMS];
         uint32_t count = 99;
-        const int32_t rc = vsock_cmd_parsePacket(c.packet.data(), static_cast<uint32_t>(c.packet.size()), views, &count);
+        const int32_t rc =
+            vsock_cmd_parsePacket(c.packet.data(), static_cast<uint32_t>(c.packet.size()), views, &count);
         EXPECT_EQ(rc == 0, c.valid) << c.name;
         if (!c.valid) {
             EXPECT_EQ(count, 0u) << c.name;

@@ -11,7 +11,8 @@ using namespace remote_test;
 
 namespace {
 
-class VsockUnifyConcurrencyTest : public RemoteHarness {
+class VsockUnifyConcurrencyTest : public RemoteHarness
+{
 protected:
     void TearDown() override
     {
@@ -56,8 +57,7 @@ TEST_F(VsockUnifyConcurrencyTest, ThreeThreadsShareTheSocketMapWithTheTrampoline
             }
             uint8_t buf[8];
             netc_endpoint src{};
-            while (vsock_unifyRecvUdp(r, buf, sizeof buf, &src) > 0) {
-            }
+            while (vsock_unifyRecvUdp(r, buf, sizeof buf, &src) > 0) { }
             if (vsock_unifyDeleteSock(r) != 0 || vsock_unifyDeleteSock(h) != 0)
                 ++failures;
         }

@@ -2,11 +2,11 @@
 
 #include <arpa/inet.h>
 #include <cstring>
-#include <thread>
-#include <vector>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "RemoteHarness.h"
 #include "vsock_remote_client.h"
@@ -17,7 +17,8 @@ using namespace remote_test;
 
 namespace {
 
-class VsockUnifyTest : public RemoteHarness {
+class VsockUnifyTest : public RemoteHarness
+{
 protected:
     void TearDown() override
     {
@@ -148,7 +149,8 @@ TEST_F(VsockUnifyTest, RemoteSocketGetsEventsThatArriveWhileItIsCreated)
     startAll();
     Behaviour early;
     early.follow = [](const Packet& create) {
-        return std::vector<Packet>{datagramFor(100 + readBe32(create.params.at(0)), Bytes{'e', 'a', 'r', 'l', 'y'}, 500)};
+        return std::vector<Packet>{
+            datagramFor(100 + readBe32(create.params.at(0)), Bytes{'e', 'a', 'r', 'l', 'y'}, 500)};
     };
     m_server->setBehaviour(1, 3, early);
     netc_sock_create req = udpRequest();
@@ -161,12 +163,14 @@ TEST_F(VsockUnifyTest, RemoteSocketGetsEventsThatArriveWhileItIsCreated)
     ASSERT_TRUE(EventLog::instance().waitFor(0, NETC_EVENT_UDP_RECV, 3000, &e));
     EXPECT_EQ(e.status, 5);
     m_server->send(datagramFor(100, Bytes{'l', 'a', 't', 'e', 'r', '!'}, 501));
-    ASSERT_TRUE(m_server->waitFor([](const std::vector<Packet>& v) {
-        for (const Packet& p : v)
-            if (p.kind == 0x84 && p.seq == 501)
-                return true;
-        return false;
-    }, 3000));
+    ASSERT_TRUE(m_server->waitFor(
+        [](const std::vector<Packet>& v) {
+            for (const Packet& p : v)
+                if (p.kind == 0x84 && p.seq == 501)
+                    return true;
+            return false;
+        },
+        3000));
     EXPECT_EQ(EventLog::instance().count(0, NETC_EVENT_UDP_RECV), 2);
     char buf[16] = {};
     netc_endpoint src{};
@@ -190,7 +194,8 @@ TEST_F(VsockUnifyTest, EventsHeldForOneCreationDoNotCrowdOutAnothers)
     burst.follow = [](const Packet& create) {
         std::vector<Packet> v;
         for (int i = 0; i < kEach; ++i)
-            v.push_back(datagramFor(100 + readBe32(create.params.at(0)), Bytes{'x'}, 1000 + static_cast<uint32_t>(i)));
+            v.push_back(datagramFor(100 + readBe32(create.params.at(0)), Bytes{'x'},
+                                    1000 + static_cast<uint32_t>(i)));
         return v;
     };
     m_server->setBehaviour(1, 3, burst);
@@ -210,7 +215,8 @@ TEST_F(VsockUnifyTest, EventsHeldForOneCreationDoNotCrowdOutAnothers)
     ASSERT_GE(ids[0], 0);
     ASSERT_GE(ids[1], 0);
     for (int32_t id : ids) {
-        for (int waited = 0; waited < 5000 && EventLog::instance().count(id, NETC_EVENT_UDP_RECV) < kEach; waited += 10)
+        for (int waited = 0; waited < 5000 && EventLog::instance().count(id, NETC_EVENT_UDP_RECV) < kEach;
+             waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(EventLog::instance().count(id, NETC_EVENT_UDP_RECV), kEach) << id;
     }

@@ -14,11 +14,11 @@ class EditorImagesTest : public GuiTest
 TEST_F(EditorImagesTest, NamedImagesLoadWithWholeFrames)
 {
     EditorImages::initialize();
-    EditorImages::initialize();  // harmless twice
+    EditorImages::initialize(); // harmless twice
     struct Case
     {
         const char* name;
-        int frames;  // 3 for a button or arrow strip, 6 for a checkable button, 1 for a plain picture
+        int frames; // 3 for a button or arrow strip, 6 for a checkable button, 1 for a plain picture
         int frameWidth, frameHeight;
     } cases[] = {
         {"scroll_horizontal_L.png", 3, 16, 14}, {"scroll_horizontal_R.png", 3, 16, 14},
@@ -48,4 +48,4 @@ TEST_F(EditorImagesTest, NamedImagesLoadWithWholeFrames)
     }
 }
 
-}  // namespace
+} // namespace

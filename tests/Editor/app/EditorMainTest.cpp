@@ -19,8 +19,11 @@
 #include "EditorApplication.h"
 #include "EditorMain.h"
 #include "EditorWindow.h"
+#include "ISceneManager.h"
 #include "PasscodeStore.h"
 #include "SelectUserTypeDialog.h"
+#include "SetupFileService.h"
+#include "VeskMemAPI.h"
 
 namespace {
 
@@ -36,8 +39,8 @@ protected:
         qputenv("HOME", m_home.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (m_home.path() + "/.config").toLocal8Bit());
         QDir().mkpath(m_home.path() + "/runtime");
-        QFile::setPermissions(
-            m_home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_home.path() + "/runtime",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", (m_home.path() + "/runtime").toLocal8Bit());
         PasscodeStore::setSessionOnly(true);
     }
@@ -76,10 +79,11 @@ TEST_F(EditorMainTest, ObjectsAreTakenDownInReverseOrderWithTheTaskLayerBeforeTh
         QCoreApplication::exit(0);
     });
     EXPECT_EQ(code, 0);
-    const std::vector<std::string> expected = { "PreventAppNap", "EditorApplication", "oswrap_init",
-        "EditorStyle", "VeskMemAPI", "SCPDeviceManager", "EditorWindow", "SelectUserTypeDialog", "exec",
-        "~SelectUserTypeDialog", "~EditorWindow", "~SCPDeviceManager", "~VeskMemAPI", "oswrap_exit",
-        "~EditorApplication", "~PreventAppNap" };
+    const std::vector<std::string> expected = {
+        "PreventAppNap", "EditorApplication",     "oswrap_init",        "EditorStyle",
+        "VeskMemAPI",    "SCPDeviceManager",      "EditorWindow",       "SelectUserTypeDialog",
+        "exec",          "~SelectUserTypeDialog", "~EditorWindow",      "~SCPDeviceManager",
+        "~VeskMemAPI",   "oswrap_exit",           "~EditorApplication", "~PreventAppNap"};
     EXPECT_EQ(m_steps, expected);
     EXPECT_EQ(EditorApplication::g_pEditorWindow, nullptr);
     // The window stored its position on the way down.
@@ -101,8 +105,8 @@ TEST_F(EditorMainTest, ConfirmingTheUserTypeShowsTheWindow)
         auto* dialog = EditorApplication::g_pSelectUserTypeDialog;
         auto* offline = dialog->findChild<QPushButton*>("m_pOfflineButton");
         offline->click();
-        shown = window->isVisible() && !window->isSelectingUserType()
-            && window->userType() == EditorWindow::Administrator;
+        shown = window->isVisible() && !window->isSelectingUserType() &&
+                window->userType() == EditorWindow::Administrator;
         QCoreApplication::exit(0);
     });
     EXPECT_TRUE(shown);
@@ -123,8 +127,8 @@ TEST_F(EditorMainTest, FileOpenEventWhileChoosingForcesAdministrator)
         });
         QFileOpenEvent event(QStringLiteral("/nonexistent/setup.Vesk"));
         QCoreApplication::sendEvent(qApp, &event);
-        auto* combo
-            = EditorApplication::g_pSelectUserTypeDialog->findChild<QComboBox*>("m_pUserTypeComboBox");
+        auto* combo =
+            EditorApplication::g_pSelectUserTypeDialog->findChild<QComboBox*>("m_pUserTypeComboBox");
         chosen = combo->currentIndex();
         locked = !combo->isEnabled();
         EXPECT_EQ(window->userType(), EditorWindow::Administrator);
@@ -132,6 +136,35 @@ TEST_F(EditorMainTest, FileOpenEventWhileChoosingForcesAdministrator)
     });
     EXPECT_EQ(chosen, int(EditorWindow::Administrator));
     EXPECT_TRUE(locked);
+}
+
+// A desktop file-open event while the start-up dialog is up: the setup is loaded, the recent scene and the
+// file name follow it, and no box appears.
+TEST_F(EditorMainTest, FileOpenEventLoadsTheSetup)
+{
+    const QString file = m_home.filePath(QStringLiteral("event.Vesk"));
+    {
+        VeskMemAPI memAPI;
+        ASSERT_TRUE(memAPI.getSceneIF()->store(4));
+        ASSERT_TRUE(memAPI.getSceneIF()->rename(4, "Event"));
+        ASSERT_EQ(SetupFileService(&memAPI).save(file), SetupFileService::Ok);
+    }
+    QString opened;
+    int recent = -2;
+    bool boxShown = true;
+    run({}, [&] {
+        EditorWindow* window = EditorApplication::g_pEditorWindow;
+        QFileOpenEvent event(file);
+        QCoreApplication::sendEvent(qApp, &event);
+        boxShown = QApplication::activeModalWidget() != nullptr &&
+                   QApplication::activeModalWidget() != EditorApplication::g_pSelectUserTypeDialog;
+        opened = window->filePath();
+        recent = window->recentSceneNumber();
+        QCoreApplication::exit(0);
+    });
+    EXPECT_EQ(opened, file);
+    EXPECT_EQ(recent, 4);
+    EXPECT_FALSE(boxShown);
 }
 
 TEST_F(EditorMainTest, FileThatCannotBeOpenedEndsWithExitCodeZeroAndNoEventLoop)
@@ -150,7 +183,7 @@ TEST_F(EditorMainTest, FileThatCannotBeOpenedEndsWithExitCodeZeroAndNoEventLoop)
         }
     };
     std::string name = "VeskEditor", file = "/nonexistent/setup.Vesk";
-    char* argv[] = { name.data(), file.data(), nullptr };
+    char* argv[] = {name.data(), file.data(), nullptr};
     int argc = 2;
     EXPECT_EQ(editorMain(argc, argv, &hooks), 0);
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "exec"), 0);

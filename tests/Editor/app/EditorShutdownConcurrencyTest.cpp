@@ -32,8 +32,8 @@ TEST_F(EditorShutdownConcurrencyTest, WindowGoesWhileTheProcessorNotifies)
     memAPI->connectDeviceModel(model.get());
     ASSERT_EQ(model->runStatusObserver(), window.get());
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> reports { 0 };
+    std::atomic<bool> stop{false};
+    std::atomic<int> reports{0};
     // Stands for "SCPDeviceIdle": recent-scene notifications, which reach the window's value observer.
     std::thread idle([&] {
         for (int i = 0; !stop.load(); ++i) {

@@ -149,14 +149,15 @@ TEST_F(EditorStyleTest, ShadowIsASoftenedOffsetSilhouette)
     EXPECT_EQ(shadow.pixelColor(9, 9).red(), 0);
     EXPECT_LE(shadow.pixelColor(9, 9).alpha(), 103);
     EXPECT_GT(shadow.pixelColor(9, 9).alpha(), shadow.pixelColor(3, 12).alpha());
-    EXPECT_GT(shadow.pixelColor(8, 0).alpha(), 0);  // the rim along the top edge
+    EXPECT_GT(shadow.pixelColor(8, 0).alpha(), 0); // the rim along the top edge
 }
 
 TEST_F(EditorStyleTest, FontWalkersUseTheApplicationFacesAndPixelSizes)
 {
 #ifdef VESK_TEST_FONT_DIR
     for (const char* face : {"/m1c-Regular.otf", "/m1c-Medium.otf", "/m1c-Bold.otf"}) {
-        ASSERT_GE(QFontDatabase::addApplicationFont(QStringLiteral(VESK_TEST_FONT_DIR) + QLatin1String(face)), 0);
+        ASSERT_GE(QFontDatabase::addApplicationFont(QStringLiteral(VESK_TEST_FONT_DIR) + QLatin1String(face)),
+                  0);
     }
 #else
     GTEST_SKIP() << "no M+ faces to register";
@@ -184,13 +185,13 @@ TEST_F(EditorStyleTest, FontWalkersUseTheApplicationFacesAndPixelSizes)
     EXPECT_EQ(medium->font().family(), "M+ 1c");
     EXPECT_EQ(medium->font().styleName(), expected.styleName());
     EXPECT_EQ(medium->font().weight(), 75);
-    EXPECT_EQ(medium->font().pixelSize(), 13);  // 10 x 1.34 + 0.5 = 13.9
+    EXPECT_EQ(medium->font().pixelSize(), 13); // 10 x 1.34 + 0.5 = 13.9
     EXPECT_EQ(plain->font().weight(), 50);
-    EXPECT_EQ(large->font().pixelSize(), 29);   // 22 x 1.34 + 0.5 = 29.98
+    EXPECT_EQ(large->font().pixelSize(), 29); // 22 x 1.34 + 0.5 = 29.98
     EXPECT_EQ(large->font().weight(), 50);
     EXPECT_EQ(inheritor->font().pixelSize(), 29);
     EXPECT_EQ(other->font().family(), "Courier");
-    EXPECT_EQ(other->font().pixelSize(), 12);   // 9 x 1.34 + 0.5 = 12.56
+    EXPECT_EQ(other->font().pixelSize(), 12); // 9 x 1.34 + 0.5 = 12.56
     // Top-level windows are left alone.
     window.setFont(QFont(QStringLiteral("M+ 1c regular"), 10));
     initializeFontSize(&window);
@@ -239,13 +240,13 @@ TEST_F(EditorStyleTest, CancelPushButtonReleasesEnabledVisibleButtonsOnly)
     window.show();
     hiddenPanel->hide();
     ReleaseCounter counter;
-    for (QWidget* w : {static_cast<QWidget*>(enabled), static_cast<QWidget*>(disabled),
-                       static_cast<QWidget*>(inHidden)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(enabled), static_cast<QWidget*>(disabled), static_cast<QWidget*>(inHidden)}) {
         w->installEventFilter(&counter);
     }
     enabled->setDown(true);
     cancelPushButton(&window);
-    EXPECT_TRUE(counter.released.isEmpty());  // posted, not sent
+    EXPECT_TRUE(counter.released.isEmpty()); // posted, not sent
     processEvents();
     EXPECT_EQ(counter.released, QList<QObject*>({enabled}));
     EXPECT_FALSE(enabled->isDown());
@@ -271,8 +272,8 @@ QString md5sumOf(const QByteArray& bytes)
 TEST_F(EditorStyleTest, PasswordHashIsTheSpacedMd5OfTheLocalBytes)
 {
     EXPECT_EQ(createPasswordHash(QString()), QString());
-    for (const QString& password : {QStringLiteral("admin"), QStringLiteral("a"), QStringLiteral("P4ss w0rd!"),
-                                    QStringLiteral("pa\u00dfwort")}) {
+    for (const QString& password : {QStringLiteral("admin"), QStringLiteral("a"),
+                                    QStringLiteral("P4ss w0rd!"), QStringLiteral("pa\u00dfwort")}) {
         const QString hash = createPasswordHash(password);
         EXPECT_EQ(hash.size(), 47);
         EXPECT_EQ(hash, md5sumOf(password.toLocal8Bit())) << password.toStdString();
@@ -280,6 +281,6 @@ TEST_F(EditorStyleTest, PasswordHashIsTheSpacedMd5OfTheLocalBytes)
     }
 }
 
-}  // namespace
+} // namespace
 
 #include "EditorStyleTest.moc"

@@ -77,7 +77,7 @@ TEST_F(EditorWindowSceneMenuTest, MenuListsStoredScenesWithTheRememberedOneCheck
     responder.chooseMenuAction(-1);
     m_window->selectSceneMenu();
     ASSERT_EQ(responder.seen().size(), 1);
-    EXPECT_EQ(responder.seen()[0].actions, QStringList({ "Scene 1", "Mix A" }));
+    EXPECT_EQ(responder.seen()[0].actions, QStringList({"Scene 1", "Mix A"}));
     EXPECT_EQ(responder.seen()[0].checkedAction, -1);
 
     m_window->updateSelectedSceneMenu(3);
@@ -153,7 +153,7 @@ TEST_F(EditorWindowSceneMenuTest, SynchronisationRefusesTheRecallWithAMessageBut
     m_window->selectSceneMenu();
     ASSERT_EQ(responder.seen().size(), 2);
     EXPECT_EQ(responder.seen()[1].text,
-        QStringLiteral("This process could not be executed because the devices are in sync."));
+              QStringLiteral("This process could not be executed because the devices are in sync."));
     EXPECT_EQ(m_window->recentSceneNumber(), -1);
     EXPECT_EQ(m_pullDown->text(), QStringLiteral("---"));
     m_window->synchronizeComplete();

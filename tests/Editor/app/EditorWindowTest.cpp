@@ -10,20 +10,20 @@
 #include <memory>
 #include <thread>
 
-#include "EditorStyle.h"
-#include "EditorWindow.h"
-#include "GuiTest.h"
-#include "KnobController.h"
 #include "CenterSection.h"
 #include "ChannelSection.h"
 #include "ChannelStrip.h"
 #include "CustomSection.h"
+#include "EditorStyle.h"
+#include "EditorWindow.h"
+#include "GuiTest.h"
+#include "KnobController.h"
 #include "MainView.h"
-#include "SelectedChannelTab.h"
 #include "MeterSection.h"
 #include "ModalResponder.h"
 #include "PasscodeStore.h"
 #include "SelectDeviceDialog.h"
+#include "SelectedChannelTab.h"
 #include "SettingsView.h"
 #include "SubView.h"
 #include "TabButtonController.h"
@@ -31,9 +31,14 @@
 
 namespace {
 
-const char* const kViewButtons[EditorWindow::kViewCount]
-    = { "m_pMainButton", "m_pSubButton", "m_pMonitorMatrixButton", "m_pSpeakerMatrixButton",
-          "m_pSpeakerManagementButton", "m_pPatchButton", "m_pSettingsButton", "m_pInformationButton" };
+const char* const kViewButtons[EditorWindow::kViewCount] = {"m_pMainButton",
+                                                            "m_pSubButton",
+                                                            "m_pMonitorMatrixButton",
+                                                            "m_pSpeakerMatrixButton",
+                                                            "m_pSpeakerManagementButton",
+                                                            "m_pPatchButton",
+                                                            "m_pSettingsButton",
+                                                            "m_pInformationButton"};
 
 class EditorWindowTest : public GuiTest
 {
@@ -66,7 +71,8 @@ protected:
     static bool showsVoiceOver(EditorWindow& w, int channel)
     {
         const bool strip = w.mainView()->channelSection()->strip(channel)->showVoiceOverFlag();
-        EXPECT_EQ(w.mainView()->centerSection()->selectedChannelTab()->voiceOverFlag(channel), strip) << channel;
+        EXPECT_EQ(w.mainView()->centerSection()->selectedChannelTab()->voiceOverFlag(channel), strip)
+            << channel;
         return strip;
     }
     static bool splLocked(EditorWindow& w)
@@ -109,7 +115,7 @@ TEST_F(EditorWindowTest, ConstructsWithMainViewAndMeterSectionAndHiddenMasks)
 {
     EditorWindow& w = makeWindow();
     EXPECT_EQ(w.currentView(), 0);
-    EXPECT_EQ(visibleViews(), std::vector<int> { 0 });
+    EXPECT_EQ(visibleViews(), std::vector<int>{0});
     EXPECT_FALSE(w.meterSection()->isHidden());
     EXPECT_EQ(w.meterSection()->pos(), QPoint(0, 34));
     EXPECT_EQ(w.size(), QSize(1360, 760));
@@ -216,9 +222,9 @@ TEST_F(EditorWindowTest, RightsByUserTypeOverEveryButtonAndShortcut)
         bool fileShortcuts;
     };
     const Rights table[] = {
-        { EditorWindow::Administrator, { true, true, true, true, true, true, true, true }, true },
-        { EditorWindow::AdvancedUser, { true, true, true, true, true, true, false, true }, false },
-        { EditorWindow::BasicUser, { true, false, false, false, false, false, false, true }, false },
+        {EditorWindow::Administrator, {true, true, true, true, true, true, true, true}, true},
+        {EditorWindow::AdvancedUser, {true, true, true, true, true, true, false, true}, false},
+        {EditorWindow::BasicUser, {true, false, false, false, false, false, false, true}, false},
     };
     QSignalSpy changed(&w, &EditorWindow::userTypeChanged);
     for (const Rights& r : table) {
@@ -226,12 +232,12 @@ TEST_F(EditorWindowTest, RightsByUserTypeOverEveryButtonAndShortcut)
         w.setUserType(r.type);
         EXPECT_EQ(w.userType(), r.type);
         EXPECT_EQ(settings().value("UserType").toInt(), int(r.type));
-        for (const int key : { Qt::Key_N, Qt::Key_O, Qt::Key_S }) {
+        for (const int key : {Qt::Key_N, Qt::Key_O, Qt::Key_S}) {
             EXPECT_EQ(actionFor(QKeySequence(Qt::CTRL | key)) != nullptr, r.fileShortcuts) << key;
         }
         for (const QKeySequence& keys :
-            { QKeySequence(Qt::CTRL | Qt::Key_M), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M),
-                QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_V) }) {
+             {QKeySequence(Qt::CTRL | Qt::Key_M), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M),
+              QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_V)}) {
             EXPECT_NE(actionFor(keys), nullptr) << keys.toString().toStdString();
         }
         for (int view = 0; view < EditorWindow::kViewCount; ++view) {
@@ -287,11 +293,11 @@ TEST_F(EditorWindowTest, ViewSwitchingShowsOneViewAndTheMeterSectionWithMainAndS
     QSignalSpy interrupted(&w, &EditorWindow::interrupted);
     w.selectSubView();
     processEvents();
-    EXPECT_EQ(visibleViews(), std::vector<int> { 1 });
+    EXPECT_EQ(visibleViews(), std::vector<int>{1});
     EXPECT_FALSE(w.meterSection()->isHidden());
     w.selectPatchView();
     processEvents();
-    EXPECT_EQ(visibleViews(), std::vector<int> { 5 });
+    EXPECT_EQ(visibleViews(), std::vector<int>{5});
     EXPECT_TRUE(w.meterSection()->isHidden());
     EXPECT_EQ(interrupted.count(), 2);
     // The view already shown: nothing happens.
@@ -300,7 +306,7 @@ TEST_F(EditorWindowTest, ViewSwitchingShowsOneViewAndTheMeterSectionWithMainAndS
     EXPECT_EQ(interrupted.count(), 2);
     w.selectMainView();
     processEvents();
-    EXPECT_EQ(visibleViews(), std::vector<int> { 0 });
+    EXPECT_EQ(visibleViews(), std::vector<int>{0});
     EXPECT_FALSE(w.meterSection()->isHidden());
 }
 
@@ -344,7 +350,7 @@ TEST_F(EditorWindowTest, ChannelCopyAndPasteActOnlyInTheMainView)
     EditorWindow& w = makeWindow();
     const int eqOn = m_memAPI->getAddress("SMD_ITEM_UID_ChProcInEqOn");
     const int initial = m_memAPI->getValue(eqOn, 0, 0, nullptr);
-    EXPECT_TRUE(w.channelCopy());  // strip 1 is selected
+    EXPECT_TRUE(w.channelCopy()); // strip 1 is selected
     m_memAPI->setValue(eqOn, 0, 0, 1 - initial);
     w.selectSubView();
     processEvents();
@@ -436,15 +442,15 @@ TEST_F(EditorWindowTest, TitleBarDragMovesTheWindowWithTheLeftButtonOnly)
         QMouseEvent event(type, QPointF(5, 5), QPointF(global), button, buttons, Qt::NoModifier);
         QCoreApplication::sendEvent(bar, &event);
     };
-    send(QEvent::MouseButtonPress, { 200, 200 }, Qt::RightButton, Qt::RightButton);
-    send(QEvent::MouseMove, { 260, 230 }, Qt::NoButton, Qt::RightButton);
+    send(QEvent::MouseButtonPress, {200, 200}, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, {260, 230}, Qt::NoButton, Qt::RightButton);
     EXPECT_EQ(w.pos(), QPoint(100, 100));
-    send(QEvent::MouseButtonRelease, { 260, 230 }, Qt::RightButton, Qt::NoButton);
-    send(QEvent::MouseButtonPress, { 200, 200 }, Qt::LeftButton, Qt::LeftButton);
-    send(QEvent::MouseMove, { 260, 230 }, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {260, 230}, Qt::RightButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {260, 230}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(w.pos(), QPoint(160, 130));
-    send(QEvent::MouseButtonRelease, { 260, 230 }, Qt::LeftButton, Qt::NoButton);
-    send(QEvent::MouseMove, { 300, 300 }, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {260, 230}, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(w.pos(), QPoint(160, 130));
 }
 

@@ -19,7 +19,8 @@ TEST_F(GuiHarnessTest, MessageBoxesAreAnsweredAndRecorded)
 {
     ModalResponder responder;
     responder.answerMessageBox(QMessageBox::No);
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Vesk Editor"), QStringLiteral("Do you want to save?"),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Vesk Editor"),
+                    QStringLiteral("Do you want to save?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Cancel);
     EXPECT_EQ(box.exec(), QMessageBox::No);
@@ -75,4 +76,4 @@ TEST_F(GuiHarnessTest, EachTestStartsWithEmptySettings)
     EXPECT_FALSE(settings.contains(QStringLiteral("General/probe")));
 }
 
-}  // namespace
+} // namespace

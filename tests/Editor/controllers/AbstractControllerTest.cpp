@@ -162,7 +162,7 @@ TEST_F(AbstractControllerTest, LocalRangeRules)
     s.setValue(100);
     s.refreshes = 0;
     EXPECT_TRUE(s.setValue(130));
-    EXPECT_EQ(s.refreshes, 0);  // clipped to the unchanged value: no refresh
+    EXPECT_EQ(s.refreshes, 0); // clipped to the unchanged value: no refresh
 }
 
 TEST_F(AbstractControllerTest, BoundWritesGoThroughTheMemory)
@@ -217,7 +217,7 @@ TEST_F(AbstractControllerTest, RefusedWriteIsKeptLocallyAndShown)
     // Bound reads still come from the memory.
     EXPECT_EQ(p.value(), 40);
     p.resetAddress();
-    EXPECT_EQ(p.value(), 100);  // clipped to the local range
+    EXPECT_EQ(p.value(), 100); // clipped to the local range
 }
 
 TEST_F(AbstractControllerTest, ReadsFallBackToLocalFieldsWhenTheMemoryHasNoValue)
@@ -226,7 +226,7 @@ TEST_F(AbstractControllerTest, ReadsFallBackToLocalFieldsWhenTheMemoryHasNoValue
     p.setValue(12);
     p.setMemAPI(&mem);
     p.setAddress(5);
-    p.setAddressX(4);  // no such cell
+    p.setAddressX(4); // no such cell
     bool ok = true;
     EXPECT_EQ(p.value(&ok), 12);
     EXPECT_FALSE(ok);
@@ -285,4 +285,4 @@ TEST_F(AbstractControllerTest, DestructionUnregisters)
     EXPECT_TRUE(mem.registrations().empty());
 }
 
-}  // namespace
+} // namespace

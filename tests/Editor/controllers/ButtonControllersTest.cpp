@@ -62,12 +62,12 @@ TEST_F(ButtonControllersTest, GroupRegistersChildrenOneTurnLaterAndFollowsTheChe
     processEvents();
     ASSERT_EQ(group.buttons().size(), 3);
     EXPECT_EQ(group.maximumValue(), 3);
-    EXPECT_EQ(updated.count(), 1);  // the last registration refreshes once
-    EXPECT_TRUE(a->isChecked());    // value 0 selects the first button
+    EXPECT_EQ(updated.count(), 1); // the last registration refreshes once
+    EXPECT_TRUE(a->isChecked()); // value 0 selects the first button
 
     b->click();
     EXPECT_EQ(group.value(), 1);
-    group.setValue(3);  // a value with no button leaves the current one checked
+    group.setValue(3); // a value with no button leaves the current one checked
     EXPECT_TRUE(b->isChecked());
     group.setValue(0);
     EXPECT_TRUE(a->isChecked());
@@ -161,7 +161,7 @@ TEST_F(ButtonControllersTest, CaptionColourFollowsTheHighlight)
     QFont font = button.font();
     font.setPixelSize(28);
     button.setFont(font);
-    button.setText(QStringLiteral("\u2588"));  // a full block fills the caption centre
+    button.setText(QStringLiteral("\u2588")); // a full block fills the caption centre
     auto centreHas = [&](const QColor& c) {
         const QImage image = button.grab().toImage();
         for (int x = 20; x < 40; ++x) {
@@ -190,7 +190,7 @@ TEST_F(ButtonControllersTest, CheckableButtonUsesTheOnHalfOfASixFrameStrip)
     EXPECT_EQ(pixel(&button, QPoint(20, 10)), kFrameColours[5]);
     button.setEnabled(true);
     button.setValue(0);
-    EXPECT_FALSE(button.isChecked());  // the value drives the checked state
+    EXPECT_FALSE(button.isChecked()); // the value drives the checked state
 }
 
 TEST_F(ButtonControllersTest, RightClickNeitherPressesNorWrites)
@@ -238,7 +238,7 @@ TEST_F(ButtonControllersTest, TooltipShowsACaptionThatDoesNotFit)
     button.updateToolTip();
     EXPECT_TRUE(button.toolTip().isEmpty());
     button.setText(QStringLiteral("A caption far too long for sixty pixels"));
-    button.grab();  // the painter notices the new caption
+    button.grab(); // the painter notices the new caption
     EXPECT_EQ(button.toolTip(), button.text());
     button.setAutoToolTip(false);
     EXPECT_TRUE(button.toolTip().isEmpty());
@@ -262,7 +262,7 @@ TEST_F(ButtonControllersTest, ColorButtonFillsWithHighlightAndShadesWhilePressed
     button.setValue(1);
     const QImage on = button.grab().toImage();
     EXPECT_EQ(on.pixelColor(30, 15), QColor(1, 152, 117));
-    EXPECT_EQ(on.pixelColor(0, 0), QColor(10, 10, 10));  // frame band
+    EXPECT_EQ(on.pixelColor(0, 0), QColor(10, 10, 10)); // frame band
     button.setDown(true);
     const QImage down = button.grab().toImage();
     // The shadow darkens the inner top-left edge and leaves the centre alone.
@@ -350,10 +350,10 @@ TEST_F(ButtonControllersTest, IncDecStepsByPressAndWheel)
     InputEvents::wheel(&down, -60);
     EXPECT_EQ(down.value(), 50);
     InputEvents::wheel(&down, -60);
-    EXPECT_EQ(down.value(), 49);  // -60 kept from before plus -60
+    EXPECT_EQ(down.value(), 49); // -60 kept from before plus -60
     down.setEnabled(false);
     InputEvents::wheel(&down, 240);
     EXPECT_EQ(down.value(), 49);
 }
 
-}  // namespace
+} // namespace

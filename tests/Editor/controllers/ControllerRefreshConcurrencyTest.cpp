@@ -31,8 +31,7 @@ protected:
         mem.defineAddress(10, "SMD_ITEM_UID_Level");
         mem.cell(10, 0, 0).maximum = 255;
     }
-    template <typename Control>
-    void expectOneRefreshOnTheGuiThread()
+    template <typename Control> void expectOneRefreshOnTheGuiThread()
     {
         Control control;
         control.setMemAPI(&mem);
@@ -40,10 +39,13 @@ protected:
         processEvents();
         QThread* refreshThread = nullptr;
         int refreshes = 0;
-        QObject::connect(&control, &Control::valueUpdated, &control, [&] {
-            refreshThread = QThread::currentThread();
-            ++refreshes;
-        }, Qt::DirectConnection);
+        QObject::connect(
+            &control, &Control::valueUpdated, &control,
+            [&] {
+                refreshThread = QThread::currentThread();
+                ++refreshes;
+            },
+            Qt::DirectConnection);
         std::thread task([this] { mem.changeValue(10, 0, 0, 77); });
         task.join();
         EXPECT_EQ(refreshes, 0) << "refreshed on the task thread";
@@ -101,4 +103,4 @@ TEST_F(ControllerRefreshConcurrencyTest, ControlsDestroyedWhileATaskReportsAreNo
     EXPECT_TRUE(mem.registrations().empty());
 }
 
-}  // namespace
+} // namespace

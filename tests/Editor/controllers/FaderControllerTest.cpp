@@ -17,7 +17,7 @@ protected:
         fader.resize(36, 215);
     }
     int line() const { return int(fader.valueLine()); }
-    FakeMemAPI mem;  // outlives the fader bound to it
+    FakeMemAPI mem; // outlives the fader bound to it
     FaderController fader;
 };
 
@@ -115,4 +115,4 @@ TEST_F(FaderControllerTest, EmptyRangeKeepsTheHandleAtTheBottom)
     EXPECT_EQ(fader.value(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -54,12 +54,11 @@ TEST_F(KnobControllerTest, LinearPixelsPerStepFollowTheRange)
     {
         int maximum, dx, dy, expected;
     } cases[] = {
-        {100, 10, 0, 2},    // 600/101 = 5 pixels per step
-        {100, 0, -14, 2},   // up counts as positive
-        {1, 19, 0, 0},      // 600/2 capped at 20 pixels per step
-        {1, 20, 0, 1},
-        {1000, 7, 0, 7},    // at least one pixel per step
-        {100, -10, 0, 0},   // clipped at the minimum
+        {100, 10, 0, 2}, // 600/101 = 5 pixels per step
+        {100, 0, -14, 2}, // up counts as positive
+        {1, 19, 0, 0}, // 600/2 capped at 20 pixels per step
+        {1, 20, 0, 1},    {1000, 7, 0, 7}, // at least one pixel per step
+        {100, -10, 0, 0}, // clipped at the minimum
     };
     for (const Case& c : cases) {
         knob->setMaximumValue(c.maximum);
@@ -98,7 +97,7 @@ TEST_F(KnobControllerTest, RotaryDragCoversTheRangeOverTheSpan)
     for (int a = 100; a <= 240; a += 10) {
         InputEvents::move(knob, at(a));
     }
-    EXPECT_EQ(knob->value(), 50);  // 150 of the 300 degrees
+    EXPECT_EQ(knob->value(), 50); // 150 of the 300 degrees
     // Turning back past the start clips at the minimum; the overshoot must be turned back first.
     for (int a = 230; a >= -30; a -= 10) {
         InputEvents::move(knob, at(a));
@@ -138,7 +137,7 @@ TEST_F(KnobControllerTest, WheelNotchesAddUpAndTurnsResetTheRemainder)
     InputEvents::wheel(knob, -60);
     EXPECT_EQ(knob->value(), 41);
     InputEvents::wheel(knob, 240);
-    EXPECT_EQ(knob->value(), 43);  // the -60 left over is dropped when the direction turns
+    EXPECT_EQ(knob->value(), 43); // the -60 left over is dropped when the direction turns
     knob->setEnabled(false);
     InputEvents::wheel(knob, 240);
     EXPECT_EQ(knob->value(), 43);
@@ -213,7 +212,9 @@ TEST_F(KnobControllerTest, ArcsShowTheValueShare)
         const QPoint p(30 + int(std::lround(19 * std::cos(r))), 30 - int(std::lround(19 * std::sin(r))));
         const QColor c = knob->grab().toImage().pixelColor(p);
         // Antialiased edges: the dominant channel tells the arc.
-        return c.red() > 200 && c.blue() < 60 ? QColor(Qt::red) : c.blue() > 200 && c.red() < 60 ? QColor(Qt::blue) : c;
+        return c.red() > 200 && c.blue() < 60   ? QColor(Qt::red)
+               : c.blue() > 200 && c.red() < 60 ? QColor(Qt::blue)
+                                                : c;
     };
     knob->setValue(0);
     EXPECT_EQ(colourAt(90), QColor(Qt::blue));
@@ -223,17 +224,17 @@ TEST_F(KnobControllerTest, ArcsShowTheValueShare)
 
     knob->setAppearanceType(KnobController::Pan);
     knob->setValue(50);
-    EXPECT_EQ(colourAt(90), QColor(Qt::red));   // the 6-degree centre mark
+    EXPECT_EQ(colourAt(90), QColor(Qt::red)); // the 6-degree centre mark
     EXPECT_EQ(colourAt(135), QColor(Qt::blue));
     EXPECT_EQ(colourAt(45), QColor(Qt::blue));
-    knob->setValue(51);                          // still within 3 degrees of the centre
+    knob->setValue(51); // still within 3 degrees of the centre
     EXPECT_EQ(colourAt(90), QColor(Qt::red));
     EXPECT_EQ(colourAt(45), QColor(Qt::blue));
     knob->setValue(100);
-    EXPECT_EQ(colourAt(45), QColor(Qt::red));   // from the centre toward the maximum end
+    EXPECT_EQ(colourAt(45), QColor(Qt::red)); // from the centre toward the maximum end
     EXPECT_EQ(colourAt(135), QColor(Qt::blue));
     knob->setValue(0);
-    EXPECT_EQ(colourAt(135), QColor(Qt::red));  // toward the minimum end
+    EXPECT_EQ(colourAt(135), QColor(Qt::red)); // toward the minimum end
     EXPECT_EQ(colourAt(45), QColor(Qt::blue));
 }
 
@@ -246,4 +247,4 @@ TEST_F(KnobControllerTest, EmptyRangeDrawsAndDragsWithoutFault)
     EXPECT_EQ(knob->value(), 5);
 }
 
-}  // namespace
+} // namespace

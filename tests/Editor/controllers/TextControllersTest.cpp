@@ -285,4 +285,4 @@ TEST_F(MultiLineTest, TooltipForTextThatDoesNotFit)
     EXPECT_EQ(control->toolTip(), "a single line much wider than the control");
 }
 
-}  // namespace
+} // namespace

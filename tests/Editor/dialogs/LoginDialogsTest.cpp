@@ -50,7 +50,7 @@ protected:
 
 TEST_F(LoginDialogs, UserTypeFirstStartAcceptsEmptyPasswords)
 {
-    for (bool viaOnline : { true, false }) {
+    for (bool viaOnline : {true, false}) {
         FakeEditorWindow window;
         SelectUserTypeDialog dialog(&window, false);
         EXPECT_TRUE(window.selecting());
@@ -81,13 +81,13 @@ TEST_F(LoginDialogs, UserTypePasswordTable)
     m_window.setAdministratorPassword(QStringLiteral("Admin1"));
     m_window.setAdvancedUserPassword(QStringLiteral("adv"));
     const PasswordCase cases[] = {
-        { IEditorWindow::Administrator, "Admin1", true },
-        { IEditorWindow::Administrator, "admin1", false }, // case sensitive
-        { IEditorWindow::Administrator, "", false }, // a set password is required
-        { IEditorWindow::Administrator, "adv", false }, // the other type's password
-        { IEditorWindow::AdvancedUser, "adv", true },
-        { IEditorWindow::AdvancedUser, "Admin1", false },
-        { IEditorWindow::BasicUser, "", true },
+        {IEditorWindow::Administrator, "Admin1", true},
+        {IEditorWindow::Administrator, "admin1", false}, // case sensitive
+        {IEditorWindow::Administrator, "", false}, // a set password is required
+        {IEditorWindow::Administrator, "adv", false}, // the other type's password
+        {IEditorWindow::AdvancedUser, "adv", true},
+        {IEditorWindow::AdvancedUser, "Admin1", false},
+        {IEditorWindow::BasicUser, "", true},
     };
     for (const PasswordCase& c : cases) {
         const QString what = QStringLiteral("type %1 '%2'").arg(c.type).arg(QLatin1String(c.typed));
@@ -254,15 +254,15 @@ TEST_F(LoginDialogs, UserTypeAcceptKeepsTheEventLoop)
 TEST_F(LoginDialogs, PasswordHashEqualsMd5sum)
 {
     for (const QString& password :
-        { QStringLiteral("a"), QStringLiteral("Admin1"), QStringLiteral("0123456789abcdef") }) {
+         {QStringLiteral("a"), QStringLiteral("Admin1"), QStringLiteral("0123456789abcdef")}) {
         QProcess md5sum;
         md5sum.start(QStringLiteral("md5sum"), QStringList());
         ASSERT_TRUE(md5sum.waitForStarted());
         md5sum.write(password.toLocal8Bit());
         md5sum.closeWriteChannel();
         ASSERT_TRUE(md5sum.waitForFinished());
-        const QString hex
-            = QString::fromLatin1(md5sum.readAllStandardOutput()).section(QLatin1Char(' '), 0, 0);
+        const QString hex =
+            QString::fromLatin1(md5sum.readAllStandardOutput()).section(QLatin1Char(' '), 0, 0);
         ASSERT_EQ(32, hex.size());
         QStringList pairs;
         for (int i = 0; i < 32; i += 2) {
@@ -286,11 +286,11 @@ struct ChangeCase
 TEST_F(LoginDialogs, ChangePasswordTable)
 {
     const ChangeCase cases[] = {
-        { "none set: empty current passes", IEditorWindow::Administrator, "", "new1", "new1", true },
-        { "none set: non-empty current refused", IEditorWindow::Administrator, "x", "new1", "new1", false },
-        { "mismatch", IEditorWindow::Administrator, "", "new1", "new2", false },
-        { "advanced user", IEditorWindow::AdvancedUser, "", "adv", "adv", true },
-        { "empty new password clears", IEditorWindow::AdvancedUser, "", "", "", true },
+        {"none set: empty current passes", IEditorWindow::Administrator, "", "new1", "new1", true},
+        {"none set: non-empty current refused", IEditorWindow::Administrator, "x", "new1", "new1", false},
+        {"mismatch", IEditorWindow::Administrator, "", "new1", "new2", false},
+        {"advanced user", IEditorWindow::AdvancedUser, "", "adv", "adv", true},
+        {"empty new password clears", IEditorWindow::AdvancedUser, "", "", "", true},
     };
     for (const ChangeCase& c : cases) {
         FakeEditorWindow window;
@@ -306,8 +306,8 @@ TEST_F(LoginDialogs, ChangePasswordTable)
         }
         child<QDialogButtonBox>(&dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         EXPECT_EQ(c.accepted, !dialog.isVisible()) << c.what;
-        const QString& stored
-            = c.type == IEditorWindow::Administrator ? window.administratorHash : window.advancedUserHash;
+        const QString& stored =
+            c.type == IEditorWindow::Administrator ? window.administratorHash : window.advancedUserHash;
         EXPECT_EQ(c.accepted ? createPasswordHash(QString::fromLatin1(c.fresh)) : QString(), stored)
             << c.what;
         if (!c.accepted) {
@@ -340,8 +340,8 @@ public:
     bool checkPasscode(std::string code) override { return code == reported; }
     bool setPasscode(std::string code) override
     {
-        if (!(code.empty()
-                || (code.size() == 4 && code.find_first_not_of("0123456789") == std::string::npos))) {
+        if (!(code.empty() ||
+              (code.size() == 4 && code.find_first_not_of("0123456789") == std::string::npos))) {
             return false;
         }
         sent.push_back(code);
@@ -363,12 +363,12 @@ TEST_F(LoginDialogs, ChangePasscodeTable)
         bool accepted;
     };
     const Case cases[] = {
-        { "offline", false, "1234", "5678", "5678", false },
-        { "new four digits", true, "1234", "5678", "5678", true },
-        { "wrong current", true, "1111", "5678", "5678", false },
-        { "mismatch", true, "1234", "5678", "5679", false },
-        { "two digits", true, "1234", "56", "56", false },
-        { "removed", true, "1234", "", "", true },
+        {"offline", false, "1234", "5678", "5678", false},
+        {"new four digits", true, "1234", "5678", "5678", true},
+        {"wrong current", true, "1111", "5678", "5678", false},
+        {"mismatch", true, "1234", "5678", "5679", false},
+        {"two digits", true, "1234", "56", "56", false},
+        {"removed", true, "1234", "", "", true},
     };
     for (const Case& c : cases) {
         VeskMemAPI memAPI;
@@ -387,7 +387,7 @@ TEST_F(LoginDialogs, ChangePasscodeTable)
         }
         dialog.accept();
         EXPECT_EQ(c.accepted, !dialog.isVisible()) << c.what;
-        EXPECT_EQ(c.accepted ? std::vector<std::string> { c.fresh } : std::vector<std::string> {}, model.sent)
+        EXPECT_EQ(c.accepted ? std::vector<std::string>{c.fresh} : std::vector<std::string>{}, model.sent)
             << c.what;
         if (!c.accepted) {
             EXPECT_EQ(QStringLiteral("Incorrect passcode"), m_responder.seen().last().text) << c.what;
@@ -403,10 +403,10 @@ TEST_F(LoginDialogs, PasscodeFieldsTakeFourDigitsOnly)
     VeskMemAPI memAPI;
     ChangePasscodeDialog change(nullptr, &memAPI);
     PasscodeDialog prompt(nullptr);
-    for (QLineEdit* edit : { child<QLineEdit>(&change, "m_pCurrentPasscodeEdit"),
-             child<QLineEdit>(&change, "m_pNewPasscodeEdit"),
-             child<QLineEdit>(&change, "m_pConfirmNewPasscodeEdit"),
-             child<QLineEdit>(&prompt, "m_pPasscodeEdit") }) {
+    for (QLineEdit* edit : {child<QLineEdit>(&change, "m_pCurrentPasscodeEdit"),
+                            child<QLineEdit>(&change, "m_pNewPasscodeEdit"),
+                            child<QLineEdit>(&change, "m_pConfirmNewPasscodeEdit"),
+                            child<QLineEdit>(&prompt, "m_pPasscodeEdit")}) {
         type(edit, QStringLiteral("1a2 3-45678"));
         EXPECT_EQ(QStringLiteral("1234"), edit->text());
         EXPECT_EQ(QLineEdit::Password, edit->echoMode());

@@ -19,7 +19,7 @@ protected:
     {
         GuiTest::SetUp();
         std::string reason;
-        if (!m_pair.start({ "--passcode", "1234" }, &reason)) {
+        if (!m_pair.start({"--passcode", "1234"}, &reason)) {
             GTEST_SKIP() << reason;
         }
         ASSERT_EQ(0, oswrap_init());

@@ -18,7 +18,7 @@ using SimulatorDialog = DialogSimulatorFixture;
 
 TEST_F(SimulatorDialog, ConnectBothDirectionsAndOffline)
 {
-    start({ "--device-name", "Control Room" });
+    start({"--device-name", "Control Room"});
     ASSERT_EQ(1, m_dialog->findChild<QListWidget*>(QStringLiteral("m_pInterfaceList"))->count());
     EXPECT_FALSE(m_dialog->interfaceAddress().isEmpty());
     ASSERT_TRUE(chooseDevice());
@@ -26,7 +26,7 @@ TEST_F(SimulatorDialog, ConnectBothDirectionsAndOffline)
     EXPECT_EQ(QStringLiteral("10.200.0.2"), table()->item(0, 1)->text());
     m_dialog->setPasscode(QStringLiteral("1234"));
 
-    for (const char* connectButton : { "m_pConnectDeviceToEditor", "m_pConnectEditorToDevice" }) {
+    for (const char* connectButton : {"m_pConnectDeviceToEditor", "m_pConnectEditorToDevice"}) {
         m_dialog->show();
         ASSERT_TRUE(button(connectButton)->isEnabled()) << connectButton;
         button(connectButton)->click();
@@ -63,10 +63,11 @@ TEST_F(SimulatorDialog, FirstSynchronisationByDirectionAndUserType)
         const char* transfer; // simulator event
     };
     const Case cases[] = {
-        { IEditorWindow::Administrator, "m_pConnectDeviceToEditor", "^sync transfer Vsk2Ed ALL begin" },
-        { IEditorWindow::AdvancedUser, "m_pConnectDeviceToEditor", "^sync transfer Vsk2Ed current_setup begin" },
-        { IEditorWindow::BasicUser, "m_pConnectDeviceToEditor", "^sync transfer Vsk2Ed current_setup begin" },
-        { IEditorWindow::Administrator, "m_pConnectEditorToDevice", "^sync transfer Ed2Vsk ALL begin" },
+        {IEditorWindow::Administrator, "m_pConnectDeviceToEditor", "^sync transfer Vsk2Ed ALL begin"},
+        {IEditorWindow::AdvancedUser, "m_pConnectDeviceToEditor",
+         "^sync transfer Vsk2Ed current_setup begin"},
+        {IEditorWindow::BasicUser, "m_pConnectDeviceToEditor", "^sync transfer Vsk2Ed current_setup begin"},
+        {IEditorWindow::Administrator, "m_pConnectEditorToDevice", "^sync transfer Ed2Vsk ALL begin"},
     };
     for (const Case& c : cases) {
         m_window.setUserType(c.type);
@@ -83,14 +84,14 @@ TEST_F(SimulatorDialog, FirstSynchronisationByDirectionAndUserType)
 TEST_F(SimulatorDialog, ConnectingStateRefusesCloseAndEscape)
 {
     // The simulator holds back its handshake answers, so the connection stays in progress.
-    start({ "--handshake-missing", "all" });
+    start({"--handshake-missing", "all"});
     ASSERT_TRUE(chooseDevice());
     m_dialog->show();
     button("m_pConnectDeviceToEditor")->click();
     EXPECT_EQ(Qt::WaitCursor, m_dialog->cursor().shape());
     EXPECT_FALSE(table()->isEnabled());
     EXPECT_FALSE(m_dialog->findChild<QListWidget*>(QStringLiteral("m_pInterfaceList"))->isEnabled());
-    for (const char* name : { "m_pOfflineButton", "m_pConnectEditorToDevice", "m_pConnectDeviceToEditor" }) {
+    for (const char* name : {"m_pOfflineButton", "m_pConnectEditorToDevice", "m_pConnectDeviceToEditor"}) {
         EXPECT_FALSE(button(name)->isEnabled()) << name;
     }
     m_dialog->close();
@@ -144,7 +145,7 @@ TEST_F(SimulatorDialog, IdentifyThenDisconnectAfterHalfASecond)
 
 TEST_F(SimulatorDialog, RefusedTcpShowsFailure)
 {
-    start({ "--scp-port", "-1" });
+    start({"--scp-port", "-1"});
     ASSERT_TRUE(chooseDevice());
     responder().answerMessageBox(QMessageBox::Ok);
     button("m_pConnectDeviceToEditor")->click();

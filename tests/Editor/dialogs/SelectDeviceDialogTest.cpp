@@ -19,7 +19,7 @@
 
 namespace {
 
-const unsigned char kLocalMac[6] = { 0x02, 0, 0, 0, 0, 1 };
+const unsigned char kLocalMac[6] = {0x02, 0, 0, 0, 0, 1};
 
 class SelectDeviceDialogTest : public GuiTest
 {
@@ -43,12 +43,13 @@ protected:
         GuiTest::TearDown();
     }
     // A unit at 10.9.9.<last>, which is unreachable here: a connection attempt never completes.
-    SCPDevice* device(
-        uint8_t last, const char* name, const char* maker = "Norval", const char* model = "Vesk")
+    SCPDevice* device(uint8_t last, const char* name, const char* maker = "Norval",
+                      const char* model = "Vesk")
     {
-        const unsigned char mac[6] = { 0x00, 0x1A, 0x2B, 0x3C, 0x4D, last };
+        const unsigned char mac[6] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, last};
         m_devices.push_back(std::make_unique<SCPDevice>(kLocalMac, mgrtest::ipv4(10, 9, 9, 1), mac,
-            mgrtest::ipv4(10, 9, 9, last), 0, maker, model, name, "x"));
+                                                        mgrtest::ipv4(10, 9, 9, last), 0, maker, model, name,
+                                                        "x"));
         return m_devices.back().get();
     }
     QTableWidget* table() { return m_dialog->findChild<QTableWidget*>(QStringLiteral("m_pDeviceTable")); }
@@ -80,7 +81,7 @@ TEST_F(SelectDeviceDialogTest, FormAndNoInterfaceWithoutANetwork)
     EXPECT_FALSE(m_dialog->setInterfaceAddress(QStringLiteral("00:00:00:00:00:00")));
     EXPECT_EQ(QStringLiteral("CONNECT\n(Editor \u2192 Vesk)"), button("m_pConnectEditorToDevice")->text());
     EXPECT_EQ(QStringLiteral("CONNECT\n(Vesk \u2192 Editor)"), button("m_pConnectDeviceToEditor")->text());
-    for (const char* name : { "m_pOfflineButton", "m_pConnectEditorToDevice", "m_pConnectDeviceToEditor" }) {
+    for (const char* name : {"m_pOfflineButton", "m_pConnectEditorToDevice", "m_pConnectDeviceToEditor"}) {
         EXPECT_FALSE(button(name)->isEnabled()) << name;
     }
     EXPECT_EQ(239, table()->columnWidth(0));
@@ -161,12 +162,10 @@ TEST_F(SelectDeviceDialogTest, EnablingTable)
         bool deviceToEditor;
     };
     const Case cases[] = {
-        { IEditorWindow::Administrator, -1, false, false },
-        { IEditorWindow::Administrator, 0, true, true },
-        { IEditorWindow::AdvancedUser, 0, false, true },
-        { IEditorWindow::BasicUser, 0, false, true },
-        { IEditorWindow::Administrator, 1, false, false }, // identifying
-        { IEditorWindow::BasicUser, 1, false, false },
+        {IEditorWindow::Administrator, -1, false, false}, {IEditorWindow::Administrator, 0, true, true},
+        {IEditorWindow::AdvancedUser, 0, false, true},    {IEditorWindow::BasicUser, 0, false, true},
+        {IEditorWindow::Administrator, 1, false, false}, // identifying
+        {IEditorWindow::BasicUser, 1, false, false},
     };
     for (const Case& c : cases) {
         table()->setCurrentCell(c.row, 0);

@@ -24,7 +24,7 @@ TEST_F(ControlsDemoFormTest, FormControlsBindByTheirAddressProperties)
     ui.setupUi(&page);
     EXPECT_EQ(ui.m_pGainKnob->property("addressName").toString(), "SMD_ITEM_UID_ChGain");
     EXPECT_EQ(ui.m_pGainKnob->property("addressX").toInt(), 2);
-    EXPECT_EQ(ui.m_pGainKnob->address(), -1);  // unresolved until the memory arrives
+    EXPECT_EQ(ui.m_pGainKnob->address(), -1); // unresolved until the memory arrives
     EXPECT_EQ(ui.m_pPanKnob->appearanceType(), KnobController::Pan);
     EXPECT_EQ(ui.m_pVerticalLabel->orientation(), Qt::Vertical);
     EXPECT_FALSE(ui.m_pFileButton->pixmaps().isNull());
@@ -32,7 +32,7 @@ TEST_F(ControlsDemoFormTest, FormControlsBindByTheirAddressProperties)
     EXPECT_EQ(ui.m_pSceneButton->textList(), QStringList({"Scene 1", "Scene 2"}));
     processEvents();
 
-    EXPECT_EQ(ControlsPageData::bindAll(&page, &mem), 9);  // the controls with an addressName
+    EXPECT_EQ(ControlsPageData::bindAll(&page, &mem), 9); // the controls with an addressName
     EXPECT_EQ(ui.m_pGainKnob->address(), 1);
     EXPECT_EQ(ui.m_pGainKnob->value(), -6);
     EXPECT_EQ(ui.m_pFader->value(), 180);
@@ -46,4 +46,4 @@ TEST_F(ControlsDemoFormTest, FormControlsBindByTheirAddressProperties)
     EXPECT_EQ(ui.m_pGainKnob->value(), 3);
 }
 
-}  // namespace
+} // namespace

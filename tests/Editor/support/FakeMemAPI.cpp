@@ -171,8 +171,7 @@ bool FakeMemAPI::setValue(int address, int x, int y, int value)
     return true;
 }
 
-template <typename F>
-int FakeMemAPI::readInt(int address, int x, int y, bool* ok, F field) const
+template <typename F> int FakeMemAPI::readInt(int address, int x, int y, bool* ok, F field) const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     const Cell* c = find(address, x, y);

@@ -24,9 +24,9 @@ public:
         int defaultValue = 0;
         bool isString = false;
         bool readOnly = false;
-        std::string text;         // text cells
-        std::string defaultText;  // getDefaultString of any cell
-        size_t maxLength = 16;    // text cells: longer writes are refused
+        std::string text; // text cells
+        std::string defaultText; // getDefaultString of any cell
+        size_t maxLength = 16; // text cells: longer writes are refused
     };
     struct Write
     {
@@ -87,8 +87,7 @@ private:
     using Key = std::tuple<int, int, int>;
     const Cell* find(int address, int x, int y) const;
     void tellLocked(int address, int x, int y);
-    template <typename F>
-    int readInt(int address, int x, int y, bool* ok, F field) const;
+    template <typename F> int readInt(int address, int x, int y, bool* ok, F field) const;
 
     mutable std::recursive_mutex m_lock;
     std::map<int, std::string> m_names;

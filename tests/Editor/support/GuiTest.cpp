@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
@@ -16,7 +16,8 @@ QApplication* GuiTest::application()
         }
         if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
             const QString runtime =
-                QDir::tempPath() + QStringLiteral("/editor-gui-test-%1").arg(QCoreApplication::applicationPid());
+                QDir::tempPath() +
+                QStringLiteral("/editor-gui-test-%1").arg(QCoreApplication::applicationPid());
             QDir().mkpath(runtime);
             QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
@@ -67,8 +68,10 @@ void GuiTest::SetUp()
     const QString settingsRoot = m_home->path() + QStringLiteral("/settings");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsRoot);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsRoot);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, settingsRoot + QStringLiteral("/system"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settingsRoot + QStringLiteral("/system"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                       settingsRoot + QStringLiteral("/system"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope,
+                       settingsRoot + QStringLiteral("/system"));
 }
 
 void GuiTest::TearDown()

@@ -22,8 +22,7 @@ public:
     // Runs posted and queued events until none are left (bounded).
     static void processEvents();
     // Processes events until cond holds or timeoutMs passes; true when it held.
-    template <typename Cond>
-    static bool waitFor(Cond cond, int timeoutMs = 2000);
+    template <typename Cond> static bool waitFor(Cond cond, int timeoutMs = 2000);
 
 protected:
     void SetUp() override;
@@ -38,8 +37,7 @@ private:
     QByteArray m_savedHome;
 };
 
-template <typename Cond>
-bool GuiTest::waitFor(Cond cond, int timeoutMs)
+template <typename Cond> bool GuiTest::waitFor(Cond cond, int timeoutMs)
 {
     for (int remaining = timeoutMs; !cond(); remaining -= 5) {
         if (!waitStep(remaining)) {

@@ -11,14 +11,14 @@ namespace InputEvents {
 
 namespace {
 
-void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers modifiers)
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
     QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, modifiers);
     QApplication::sendEvent(widget, &event);
 }
 
-}  // namespace
+} // namespace
 
 void press(QWidget* widget, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
 {
@@ -45,8 +45,8 @@ void wheel(QWidget* widget, int delta, Qt::KeyboardModifiers modifiers, QPoint p
     if (pos == QPoint(-1, -1)) {
         pos = widget->rect().center();
     }
-    QWheelEvent event(QPointF(pos), QPointF(widget->mapToGlobal(pos)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      modifiers, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(pos), QPointF(widget->mapToGlobal(pos)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -55,4 +55,4 @@ void key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(widget, Qt::Key(key), modifiers);
 }
 
-}  // namespace InputEvents
+} // namespace InputEvents

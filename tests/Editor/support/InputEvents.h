@@ -22,4 +22,4 @@ void wheel(QWidget* widget, int delta, Qt::KeyboardModifiers modifiers = Qt::NoM
            QPoint pos = QPoint(-1, -1));
 void key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-}  // namespace InputEvents
+} // namespace InputEvents

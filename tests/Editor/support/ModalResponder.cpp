@@ -29,7 +29,7 @@ void closeWidget(QWidget* widget)
     }
 }
 
-}  // namespace
+} // namespace
 
 ModalResponder::ModalResponder(QObject* parent)
     : QObject(parent)

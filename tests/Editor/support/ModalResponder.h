@@ -17,13 +17,13 @@ class ModalResponder : public QObject
 public:
     struct Seen
     {
-        QString className;        // "QMessageBox", "QMenu", ...
-        QString title;            // window title
-        QString text;             // message box text
-        QStringList buttons;      // message box button texts
-        QStringList actions;      // menu action texts, in order
-        int checkedAction = -1;   // index of the checked menu action, -1 for none
-        QString defaultButton;    // message box default button text
+        QString className; // "QMessageBox", "QMenu", ...
+        QString title; // window title
+        QString text; // message box text
+        QStringList buttons; // message box button texts
+        QStringList actions; // menu action texts, in order
+        int checkedAction = -1; // index of the checked menu action, -1 for none
+        QString defaultButton; // message box default button text
         bool expected = true;
     };
     using Answer = std::function<void(QWidget*)>;

@@ -12,7 +12,7 @@ using SetupWizardTest = GuiTest;
 
 TEST_F(SetupWizardTest, SourceFormatChannels)
 {
-    const int expected[] = { 0, 1, 2, 6, 8, 10, 12, 12, 0 }; // formats 0..8
+    const int expected[] = {0, 1, 2, 6, 8, 10, 12, 12, 0}; // formats 0..8
     for (int format = 0; format <= 8; ++format) {
         EXPECT_EQ(SetupWizard::getFormatChNum(format), expected[format]) << format;
     }
@@ -29,17 +29,8 @@ TEST_F(SetupWizardTest, OutputChannelsAndChannelOrderOfEverySpeakerFormat)
         int surroundOrder;
     };
     const Case cases[] = {
-        { 0, 0, 2, 1 },
-        { 0, 3, 2, 1 },
-        { 1, 0, 6, 2 },
-        { 1, 2, 6, 4 },
-        { 2, 1, 8, 6 },
-        { 3, 0, 10, 7 },
-        { 4, 1, 12, 10 },
-        { 5, 0, 12, 10 },
-        { 5, 2, 12, 12 },
-        { 6, 0, 0, 0 },
-        { -1, 0, 0, 0 },
+        {0, 0, 2, 1},   {0, 3, 2, 1},   {1, 0, 6, 2},   {1, 2, 6, 4}, {2, 1, 8, 6},  {3, 0, 10, 7},
+        {4, 1, 12, 10}, {5, 0, 12, 10}, {5, 2, 12, 12}, {6, 0, 0, 0}, {-1, 0, 0, 0},
     };
     SetupWizard wizard(nullptr, nullptr);
     for (const Case& c : cases) {

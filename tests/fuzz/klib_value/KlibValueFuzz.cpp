@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0 || size > 4096) {
         return 0;
     }
-    const int base = data[0] % 38 == 1 ? 0 : data[0] % 38;  // mostly valid, sometimes 1 or 37
+    const int base = data[0] % 38 == 1 ? 0 : data[0] % 38; // mostly valid, sometimes 1 or 37
     const std::vector<char> text(data + 1, data + size);
     const char* p = text.empty() ? nullptr : text.data();
     const auto limit = static_cast<uint32_t>(text.size());

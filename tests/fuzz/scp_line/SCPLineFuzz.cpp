@@ -81,6 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::string escaped = getSCPEscapeString(line);
     check(escaped.find_first_of("\r\n") == std::string::npos);
-    check(splitSCPLine(quoteSCPText(line)) == std::vector<std::string> { line });
+    check(splitSCPLine(quoteSCPText(line)) == std::vector<std::string>{line});
     return 0;
 }

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to a device model connected to the memory API, one line per line feed, with an idle
-// pass after each line, as the device's idle task would. Every line a processor could send must leave the model
-// and the memory consistent: meters never hold more values than a line had tokens, every value the model
-// reports for a cell reads back, and the memory keeps its size.
+// pass after each line, as the device's idle task would. Every line a processor could send must leave the
+// model and the memory consistent: meters never hold more values than a line had tokens, every value the
+// model reports for a cell reads back, and the memory keeps its size.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -25,7 +25,8 @@ void check(bool condition)
 }
 
 // Lines go nowhere; the synchronisation requests that notices make are only counted.
-class SilentModel : public VeskSCPDeviceModel {
+class SilentModel : public VeskSCPDeviceModel
+{
 public:
     std::size_t sent = 0;
     std::size_t requests = 0;
@@ -36,9 +37,13 @@ protected:
 };
 
 // Reads every reported cell back from the model, as the memory API does, and passes it on.
-class ReadBack : public ISCPDeviceModelObserver {
+class ReadBack : public ISCPDeviceModelObserver
+{
 public:
-    explicit ReadBack(VeskMemAPI& api) : m_api(api) {}
+    explicit ReadBack(VeskMemAPI& api)
+        : m_api(api)
+    {
+    }
     void updateValue(SCPDeviceModel* model, int address, int x, int y) override
     {
         bool okValue = false;
@@ -67,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     model.setSerialize(&serialize);
     const std::string input(reinterpret_cast<const char*>(data), size);
     std::size_t pos = 0;
-    std::size_t longest = 0;  // tokens of the longest line so far
+    std::size_t longest = 0; // tokens of the longest line so far
     while (pos <= input.size()) {
         std::size_t end = input.find('\n', pos);
         if (end == std::string::npos) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kNames[] = { "default", "scene", "snapshot", "setup" };
+const char* const kNames[] = {"default", "scene", "snapshot", "setup"};
 
 bool valueInRange(CsmdApi& api, const T_SMD_ITEM* item, unsigned short channel, unsigned short index)
 {

@@ -1,6 +1,7 @@
 // Setup files and synchronisation records from outside: the first byte chooses the reader, the rest is
 // the record. Whatever a reader accepts must save again, and a saved file must load and save to the same
-// bytes; a setup file that is refused must leave the memory image and the library as they were.
+// bytes; a setup file that is refused must leave the memory image and the library as they were, and one
+// that the check refuses must not load.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -47,7 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (selector == 0) {
         const std::vector<unsigned char> imageBefore = image();
         const std::vector<unsigned char> fileBefore = saved(serialize);
+        // check reads as load reads and changes nothing; what it refuses, load refuses too.
+        const bool checked = serialize.check(stream);
+        if (image() != imageBefore)
+            std::abort();
+        stream.setData(data + 1, static_cast<unsigned>(size - 1));
         accepted = serialize.load(stream);
+        if (accepted && !checked)
+            std::abort();
         if (!accepted && (image() != imageBefore || saved(serialize) != fileBefore))
             std::abort();
     } else if (selector <= 21) {

@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto* args = static_cast<VSOCK_REMOTE_REQ_ARGS*>(vsock_getParamUnion(b));
         args->socketId = 0;
         args->generation = vsock_remoteClientSocketGeneration(0);
-        args->u.call.out = sink;           // output and receive buffer
-        args->u.call.value = sizeof sink;  // requested size
+        args->u.call.out = sink; // output and receive buffer
+        args->u.call.value = sizeof sink; // requested size
         vsock_remoteManageSetTxCmdData(&g_manager, b);
     }
     uint32_t wait = 0, blocked = 0, more = 0;

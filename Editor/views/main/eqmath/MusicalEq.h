@@ -38,7 +38,7 @@ public:
         if (!coef) {
             return kError;
         }
-        *coef = FilterCoefT<T> { T(1), T(0), T(0), T(0), T(0) };
+        *coef = FilterCoefT<T>{T(1), T(0), T(0), T(0), T(0)};
         return kOk;
     }
 

@@ -7,9 +7,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 const double kBellParams[3][3] = {
-    { 0.0, 0.0, 8.0 },
-    { 0.7, 0.5, 18.0 },
-    { 0.8, 0.8, 9.0 },
+    {0.0, 0.0, 8.0},
+    {0.7, 0.5, 18.0},
+    {0.8, 0.8, 9.0},
 };
 
 bool failed(std::uint32_t status)
@@ -47,7 +47,7 @@ double bellGainAtNyquist(double f0, double gainDb, double q, double fs)
 }
 
 std::uint32_t PropQBell::setCoef(unsigned char curveType, double f0, double gainDb, double q, double fs,
-    MusicalEq::FilterCoefT<double>* coef)
+                                 MusicalEq::FilterCoefT<double>* coef)
 {
     if (MusicalEq::check0dB(gainDb)) {
         return MusicalEq::setCoefThru(coef);
@@ -59,12 +59,12 @@ std::uint32_t PropQBell::setCoef(unsigned char curveType, double f0, double gain
     const double absG = std::fabs(gainDb);
     const double pg = gainDb >= 0.0 ? p[0] : p[1];
     const double pr = p[2] >= 0.0 ? p[0] : p[1];
-    const double qp = q * std::pow(10.0, -(std::fabs(p[2]) - 18.0) * pr / 20.0)
-        * std::pow(std::pow(10.0, (absG - 18.0) / 20.0), pg);
+    const double qp = q * std::pow(10.0, -(std::fabs(p[2]) - 18.0) * pr / 20.0) *
+                      std::pow(std::pow(10.0, (absG - 18.0) / 20.0), pg);
 
     const double gnDb = bellGainAtNyquist(f0, gainDb, qp, fs);
-    if (failed(MusicalEq::checkCoefBuf(coef)) || failed(MusicalEq::checkFsOrfanidis(fs))
-        || failed(MusicalEq::checkQfOrfanidis(qp)) || failed(MusicalEq::checkF0(f0, fs))) {
+    if (failed(MusicalEq::checkCoefBuf(coef)) || failed(MusicalEq::checkFsOrfanidis(fs)) ||
+        failed(MusicalEq::checkQfOrfanidis(qp)) || failed(MusicalEq::checkF0(f0, fs))) {
         return MusicalEq::kError;
     }
 
@@ -94,10 +94,10 @@ std::uint32_t PropQBell::setCoef(unsigned char curveType, double f0, double gain
     }
     const double tanW0 = std::tan(kPi * f0 / fs);
     const double t = std::sqrt((g2 - gn2) / d) * tanW0 * tanW0;
-    const double dOmega
-        = (1.0 + std::sqrt((gb2 - 1.0) / w) * t) * (kPi * f0 / (qp * fs)) * (1.0 - std::tan(1.05 * f0 / fs));
-    const double cn = std::fabs(
-        dOmega * dOmega * std::fabs(w) - 2.0 * t * (std::fabs(gb2 - gn) - std::sqrt((gb2 - 1.0) * w)));
+    const double dOmega =
+        (1.0 + std::sqrt((gb2 - 1.0) / w) * t) * (kPi * f0 / (qp * fs)) * (1.0 - std::tan(1.05 * f0 / fs));
+    const double cn = std::fabs(dOmega * dOmega * std::fabs(w) -
+                                2.0 * t * (std::fabs(gb2 - gn) - std::sqrt((gb2 - 1.0) * w)));
     const double dn = 2.0 * t * (std::fabs(g2 - gn) - std::sqrt((g2 - gn2) * d));
     const double a = std::sqrt((cn + dn) / std::fabs(c));
     const double b = std::sqrt((g2 * cn + gb2 * dn) / std::fabs(c));
@@ -111,10 +111,10 @@ std::uint32_t PropQBell::setCoef(unsigned char curveType, double f0, double gain
     const double a1 = -2.0 * (1.0 - t) / den;
     const double a2 = (1.0 + t - a) / den;
     if (gainDb >= 0.0) {
-        *coef = { b0, b1, b2, -a1, -a2 };
+        *coef = {b0, b1, b2, -a1, -a2};
     } else {
         // A cut is the boost's inverse, normalised by b0.
-        *coef = { 1.0 / b0, a1 / b0, a2 / b0, -b1 / b0, -b2 / b0 };
+        *coef = {1.0 / b0, a1 / b0, a2 / b0, -b1 / b0, -b2 / b0};
     }
     return MusicalEq::kOk;
 }

@@ -14,7 +14,7 @@ public:
     static const double* getInternalParams(unsigned char curveType);
     // kOk with the section in coef, or kError with coef untouched.
     static std::uint32_t setCoef(unsigned char curveType, double f0, double gainDb, double q, double fs,
-        MusicalEq::FilterCoefT<double>* coef);
+                                 MusicalEq::FilterCoefT<double>* coef);
 };
 
 // Gain in dB of the analog bell prototype (centre f0, gain, Q) at fs/2; 0 for arguments that give none.

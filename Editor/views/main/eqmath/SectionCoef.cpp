@@ -17,7 +17,7 @@ constexpr double kMinQ = 0.1;
 
 void setFlat(SectionCoef* out)
 {
-    *out = SectionCoef { 0.0f, 0.0f, 0.0f, 0.0f, 1.0f };
+    *out = SectionCoef{0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
 }
 
 // Normalises by a0 in single precision, as the processor's classic path keeps its coefficients.
@@ -45,8 +45,8 @@ double shelfShape(double q)
 
 } // namespace
 
-int calcSectionCoef(
-    SectionCoef* out, int fs, int filterType, int curveType, float q, float gainDb, float freq)
+int calcSectionCoef(SectionCoef* out, int fs, int filterType, int curveType, float q, float gainDb,
+                    float freq)
 {
     if (!out) {
         return -1;
@@ -64,8 +64,8 @@ int calcSectionCoef(
     return -1;
 }
 
-int calcMusicalCoef(
-    SectionCoef* out, int fs, int filterType, int curveType, double q, double gainDb, double freq)
+int calcMusicalCoef(SectionCoef* out, int fs, int filterType, int curveType, double q, double gainDb,
+                    double freq)
 {
     if (!out) {
         return -1;
@@ -80,8 +80,8 @@ int calcMusicalCoef(
             setFlat(out);
             return 1;
         }
-        PropQBell::setCoef(
-            static_cast<unsigned char>(curveType), f, gainDb, std::max(q, kMinQ), fsUsed, &rec);
+        PropQBell::setCoef(static_cast<unsigned char>(curveType), f, gainDb, std::max(q, kMinQ), fsUsed,
+                           &rec);
         break;
     case EqLowShelf:
     case EqHighShelf:
@@ -90,8 +90,8 @@ int calcMusicalCoef(
             return 1;
         }
         VariQShelf::setCoef(static_cast<unsigned char>(curveType),
-            filterType == EqLowShelf ? VariQShelf::LowShelf : VariQShelf::HighShelf, f, gainDb, shelfShape(q),
-            fsUsed, &rec);
+                            filterType == EqLowShelf ? VariQShelf::LowShelf : VariQShelf::HighShelf, f,
+                            gainDb, shelfShape(q), fsUsed, &rec);
         break;
     default:
         setFlat(out);
@@ -129,10 +129,10 @@ int calcClassicCoef(SectionCoef* out, int fs, int filterType, double q, double g
     case EqBell:
         if (boost) {
             store(out, 1 + v * k / qf + kk, 2 * (kk - 1), 1 - v * k / qf + kk, 1 + k / qf + kk, 2 * (kk - 1),
-                1 - k / qf + kk);
+                  1 - k / qf + kk);
         } else if (cut) {
             store(out, 1 + k / qf + kk, 2 * (kk - 1), 1 - k / qf + kk, 1 + v * k / qf + kk, 2 * (kk - 1),
-                1 - v * k / qf + kk);
+                  1 - v * k / qf + kk);
         } else {
             break;
         }
@@ -147,10 +147,10 @@ int calcClassicCoef(SectionCoef* out, int fs, int filterType, double q, double g
     case EqLowShelf:
         if (boost) {
             store(out, (1 + sv * k) * (1 + sv * k), 2 * (v * kk - 1), (1 - sv * k) * (1 - sv * k),
-                (1 + k) * (1 + k), 2 * (kk - 1), (1 - k) * (1 - k));
+                  (1 + k) * (1 + k), 2 * (kk - 1), (1 - k) * (1 - k));
         } else if (cut) {
             store(out, (1 + k) * (1 + k), 2 * (kk - 1), (1 - k) * (1 - k), (1 + sv * k) * (1 + sv * k),
-                2 * (v * kk - 1), (1 - sv * k) * (1 - sv * k));
+                  2 * (v * kk - 1), (1 - sv * k) * (1 - sv * k));
         } else {
             break;
         }
@@ -158,10 +158,10 @@ int calcClassicCoef(SectionCoef* out, int fs, int filterType, double q, double g
     case EqHighShelf:
         if (boost) {
             store(out, (sv + k) * (sv + k), 2 * (kk - v), (sv - k) * (sv - k), (1 + k) * (1 + k),
-                2 * (kk - 1), (1 - k) * (1 - k));
+                  2 * (kk - 1), (1 - k) * (1 - k));
         } else if (cut) {
             store(out, (1 + k) * (1 + k), 2 * (kk - 1), (1 - k) * (1 - k), (sv + k) * (sv + k), 2 * (kk - v),
-                (sv - k) * (sv - k));
+                  (sv - k) * (sv - k));
         } else {
             break;
         }
@@ -246,8 +246,8 @@ double sectionMagnitudeDb(const SectionCoef& coef, double freq, int fs)
     // 2*pi as the processor rounds it to single precision.
     const double s = std::sin(freq * 6.2831854820251465 / fs * 0.5);
     const double phi = 4.0 * s * s;
-    const double num
-        = b0 * b2 * phi * phi - (b0 * b1 + 4.0 * b0 * b2 + b1 * b2) * phi + (b0 + b1 + b2) * (b0 + b1 + b2);
+    const double num =
+        b0 * b2 * phi * phi - (b0 * b1 + 4.0 * b0 * b2 + b1 * b2) * phi + (b0 + b1 + b2) * (b0 + b1 + b2);
     const double den = a2 * phi * phi - (a1 + 4.0 * a2 + a1 * a2) * phi + (1.0 + a1 + a2) * (1.0 + a1 + a2);
     const double ratio = num / den;
     // A numerator at or below zero is a notch at its centre, in rounding.

@@ -33,10 +33,10 @@ enum EqFilterType {
 enum EqCurveType { EqPrecise = 0, EqAggressive = 1, EqSmooth = 2, EqLegacy = 3, EqCurveTypeCount };
 
 // 0 when coefficients were computed, 1 when the flat section was written, -1 when nothing was written.
-int calcSectionCoef(
-    SectionCoef* out, int fs, int filterType, int curveType, float q, float gainDb, float freq);
-int calcMusicalCoef(
-    SectionCoef* out, int fs, int filterType, int curveType, double q, double gainDb, double freq);
+int calcSectionCoef(SectionCoef* out, int fs, int filterType, int curveType, float q, float gainDb,
+                    float freq);
+int calcMusicalCoef(SectionCoef* out, int fs, int filterType, int curveType, double q, double gainDb,
+                    double freq);
 int calcClassicCoef(SectionCoef* out, int fs, int filterType, double q, double gainDb, double freq);
 
 // Magnitude in dB of a section at freq for the sample rate fs. Never NaN or infinite: values are held

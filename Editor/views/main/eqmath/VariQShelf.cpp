@@ -8,19 +8,19 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 const VariQShelf::Rows kLoShelf[3] = {
-    { { 0.5, 1.71, 0.5, 1.63, 0.1, 0.37, 1, 1, 20, 20000, 1 },
-        { 0.5, 1.71, 0.5, 1.63, 0.16, 0.37, 1, 1, 20, 20000, 1 } },
-    { { 2.6, 2.6, 0.76, 0.76, 0, 1, 1.68, 1.36, 20, 20000, 1 },
-        { 2.78, 2.78, 0.73, 0.73, -0.39, 1, 1.14, 1.31, 20, 20000, 1.35 } },
-    { { 0.5, 0.5, 1, 1, 0.38, 0, 1, 1, 20, 20000, 1 }, { 0.5, 0.5, 1, 1, 0.38, 0, 1, 1, 20, 20000, 1 } },
+    {{0.5, 1.71, 0.5, 1.63, 0.1, 0.37, 1, 1, 20, 20000, 1},
+     {0.5, 1.71, 0.5, 1.63, 0.16, 0.37, 1, 1, 20, 20000, 1}},
+    {{2.6, 2.6, 0.76, 0.76, 0, 1, 1.68, 1.36, 20, 20000, 1},
+     {2.78, 2.78, 0.73, 0.73, -0.39, 1, 1.14, 1.31, 20, 20000, 1.35}},
+    {{0.5, 0.5, 1, 1, 0.38, 0, 1, 1, 20, 20000, 1}, {0.5, 0.5, 1, 1, 0.38, 0, 1, 1, 20, 20000, 1}},
 };
 
 const VariQShelf::Rows kHiShelf[3] = {
-    { { 0.5, 1.77, 0.5, 1.33, 0.1, 0.62, 1, 1, 20, 20000, 1 },
-        { 0.5, 1.77, 0.5, 1.33, 0.09, 0.62, 1, 1, 20, 20000, 1 } },
-    { { 1.26, 1.26, 0.99, 0.99, 0.5, 0.37, 1, 1, 20, 20000, 1.62 },
-        { 1.26, 1.26, 1.07, 1.07, 0.08, 0.25, 1, 1, 20, 20000, 1 } },
-    { { 0.5, 0.5, 1, 1, 0.38, 0, 1, 1, 20, 20000, 1 }, { 0.5, 0.5, 1, 1, 0.38, 0, 1, 1, 20, 20000, 1 } },
+    {{0.5, 1.77, 0.5, 1.33, 0.1, 0.62, 1, 1, 20, 20000, 1},
+     {0.5, 1.77, 0.5, 1.33, 0.09, 0.62, 1, 1, 20, 20000, 1}},
+    {{1.26, 1.26, 0.99, 0.99, 0.5, 0.37, 1, 1, 20, 20000, 1.62},
+     {1.26, 1.26, 1.07, 1.07, 0.08, 0.25, 1, 1, 20, 20000, 1}},
+    {{0.5, 0.5, 1, 1, 0.38, 0, 1, 1, 20, 20000, 1}, {0.5, 0.5, 1, 1, 0.38, 0, 1, 1, 20, 20000, 1}},
 };
 
 bool failed(std::uint32_t status)
@@ -88,16 +88,17 @@ double interpolateLogFreq(double x, double xl, double xh, double yl, double yh)
 }
 
 std::uint32_t VariQShelf::setCoef(unsigned char curveType, unsigned char shelfType, double freq,
-    double gainDb, double shape, double fs, MusicalEq::FilterCoefT<double>* coef)
+                                  double gainDb, double shape, double fs,
+                                  MusicalEq::FilterCoefT<double>* coef)
 {
     if (MusicalEq::check0dB(gainDb)) {
         return MusicalEq::setCoefThru(coef);
     }
-    const Rows* rows = shelfType == LowShelf ? getLoShelfInternalParams(curveType)
-        : shelfType == HighShelf             ? getHiShelfInternalParams(curveType)
-                                             : nullptr;
-    if (!rows || failed(MusicalEq::checkShelfShape(shelfType)) || failed(MusicalEq::checkFa(freq))
-        || failed(MusicalEq::checkQp(shape))) {
+    const Rows* rows = shelfType == LowShelf    ? getLoShelfInternalParams(curveType)
+                       : shelfType == HighShelf ? getHiShelfInternalParams(curveType)
+                                                : nullptr;
+    if (!rows || failed(MusicalEq::checkShelfShape(shelfType)) || failed(MusicalEq::checkFa(freq)) ||
+        failed(MusicalEq::checkQp(shape))) {
         return MusicalEq::kError;
     }
     const bool low = shelfType == LowShelf;
@@ -127,9 +128,8 @@ std::uint32_t VariQShelf::setCoef(unsigned char curveType, unsigned char shelfTy
     q2 = r + (q2 - r) * amount;
 
     const double fb = fw * shift;
-    if (failed(MusicalEq::checkCoefBuf(coef)) || failed(MusicalEq::checkFs(fs))
-        || failed(MusicalEq::checkFa(fb)) || failed(MusicalEq::checkQf(q1))
-        || failed(MusicalEq::checkQf(q2))) {
+    if (failed(MusicalEq::checkCoefBuf(coef)) || failed(MusicalEq::checkFs(fs)) ||
+        failed(MusicalEq::checkFa(fb)) || failed(MusicalEq::checkQf(q1)) || failed(MusicalEq::checkQf(q2))) {
         return MusicalEq::kError;
     }
     const double gl = std::pow(10.0, std::fabs(gainDb) / 20.0);
@@ -155,9 +155,9 @@ std::uint32_t VariQShelf::setCoef(unsigned char curveType, unsigned char shelfTy
         e[2] = 1.0 - sg * k / q1 + gl * k2;
     }
     if (gainDb >= 0.0) {
-        *coef = { n[0] / e[0], n[1] / e[0], n[2] / e[0], -e[1] / e[0], -e[2] / e[0] };
+        *coef = {n[0] / e[0], n[1] / e[0], n[2] / e[0], -e[1] / e[0], -e[2] / e[0]};
     } else {
-        *coef = { e[0] / n[0], e[1] / n[0], e[2] / n[0], -n[1] / n[0], -n[2] / n[0] };
+        *coef = {e[0] / n[0], e[1] / n[0], e[2] / n[0], -n[1] / n[0], -n[2] / n[0]};
     }
     return MusicalEq::kOk;
 }

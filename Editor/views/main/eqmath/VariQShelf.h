@@ -34,7 +34,7 @@ public:
     static const Rows* getHiShelfInternalParams(unsigned char curveType);
     // kOk with the section in coef, or kError with coef untouched. shape lies in -0.3..1.
     static std::uint32_t setCoef(unsigned char curveType, unsigned char shelfType, double freq, double gainDb,
-        double shape, double fs, MusicalEq::FilterCoefT<double>* coef);
+                                 double shape, double fs, MusicalEq::FilterCoefT<double>* coef);
 };
 
 // S-shaped interpolation from yl at xl to yh at xh over log frequency, flat at both ends.

@@ -22,14 +22,29 @@ namespace mgrtest {
 
 namespace {
 std::atomic<uint32_t> s_now{1000000};
-uint32_t frozen() { return s_now.load(); }
+uint32_t frozen()
+{
+    return s_now.load();
+}
 } // namespace
 
 namespace FrozenClock {
-void install() { oswrap_testSetMsClock(frozen); }
-void uninstall() { oswrap_testSetMsClock(nullptr); }
-void advance(uint32_t ms) { s_now.fetch_add(ms); }
-uint32_t now() { return s_now.load(); }
+void install()
+{
+    oswrap_testSetMsClock(frozen);
+}
+void uninstall()
+{
+    oswrap_testSetMsClock(nullptr);
+}
+void advance(uint32_t ms)
+{
+    s_now.fetch_add(ms);
+}
+uint32_t now()
+{
+    return s_now.load();
+}
 } // namespace FrozenClock
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
@@ -114,7 +129,10 @@ std::string sourceDir()
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
 }
 
-int run(const std::string& commandLine) { return std::system((commandLine + " >/dev/null 2>&1").c_str()); }
+int run(const std::string& commandLine)
+{
+    return std::system((commandLine + " >/dev/null 2>&1").c_str());
+}
 
 } // namespace
 
@@ -135,9 +153,12 @@ bool SimulatorPair::start(const std::vector<std::string>& simulatorOptions, std:
         *reason = "pipe failed";
         return false;
     }
-    std::vector<std::string> args = {"ip", "netns", "exec", m_nameB, "python3", sourceDir() + "/sim/vesk_sim.py",
-                                     "--bind", kProcessorAddress, "--ksdp-bind", "0.0.0.0", "--ksdp-port", "54330",
-                                     "--scp-port", "49280", "--control-port", "-1", "--stdin"};
+    std::vector<std::string> args = {"ip",         "netns",           "exec",
+                                     m_nameB,      "python3",         sourceDir() + "/sim/vesk_sim.py",
+                                     "--bind",     kProcessorAddress, "--ksdp-bind",
+                                     "0.0.0.0",    "--ksdp-port",     "54330",
+                                     "--scp-port", "49280",           "--control-port",
+                                     "-1",         "--stdin"};
     args.insert(args.end(), simulatorOptions.begin(), simulatorOptions.end());
     m_pid = fork();
     if (m_pid == 0) {
@@ -187,7 +208,8 @@ bool SimulatorPair::readLine(std::string* line, int timeoutMs)
             m_pending.erase(0, nl + 1);
             return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         pollfd p{m_fromSim, POLLIN, 0};

@@ -24,21 +24,24 @@ void advance(uint32_t ms);
 uint32_t now();
 } // namespace FrozenClock
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(5));
+bool waitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 // This process into a new network namespace with only loopback up. false when not permitted.
 bool enterPrivateNetwork();
 
 netc_addr ipv4(uint8_t a, uint8_t b, uint8_t c, uint8_t d);
 
-struct ManagerReport {
+struct ManagerReport
+{
     enum Kind { Detect, Lost, Update, Connect, Failed, Disconnect } kind;
     SCPDevice* device;
     SCPDevice::DiscoveryInfo info; // read during the call (not for Lost/Failed/Disconnect)
-    uint32_t clockMs;              // frozen clock at the call
+    uint32_t clockMs; // frozen clock at the call
 };
 
-class RecordingManagerObserver : public ISCPDeviceManagerObserver {
+class RecordingManagerObserver : public ISCPDeviceManagerObserver
+{
 public:
     void detectDevice(SCPDevice* device) override { record(ManagerReport::Detect, device, true); }
     void lostDevice(SCPDevice* device) override { record(ManagerReport::Lost, device, true); }
@@ -62,7 +65,8 @@ private:
 // Two fresh namespaces joined by a veth pair (tests/sim/netns_pair.sh), the
 // simulator answering discovery in the second, this process moved into the
 // first. Must be started before any thread of the process exists.
-class SimulatorPair {
+class SimulatorPair
+{
 public:
     static constexpr const char* kEditorAddress = "10.200.0.1";
     static constexpr const char* kProcessorAddress = "10.200.0.2";

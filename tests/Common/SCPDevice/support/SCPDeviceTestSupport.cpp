@@ -158,7 +158,8 @@ std::string RecordingObserver::describe() const
 }
 
 RecordingModel::RecordingModel(SCPDevice* device, std::atomic<int>* destroyed)
-    : SCPDeviceModel(device), m_destroyed(destroyed)
+    : SCPDeviceModel(device)
+    , m_destroyed(destroyed)
 {
 }
 
@@ -210,7 +211,8 @@ std::vector<std::string> RecordingModel::received() const
 void SCPDeviceTest::SetUp()
 {
     ASSERT_EQ(OSW_E_OK, oswrap_init());
-    // Each test process takes its own loopback address, so suites running side by side never share port 49280.
+    // Each test process takes its own loopback address, so suites running side by side never share port
+    // 49280.
     std::random_device seed;
     std::mt19937 random(seed() ^ static_cast<unsigned>(getpid()));
     m_address.family = 4;

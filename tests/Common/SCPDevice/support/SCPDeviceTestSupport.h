@@ -17,23 +17,25 @@
 #include "SCPDevice.h"
 #include "SCPDeviceModel.h"
 
-// The task layer's millisecond count runs `scale` times faster than real time, so that the 7 s and 15 s timers
-// of a device pass in a fraction of that.
+// The task layer's millisecond count runs `scale` times faster than real time, so that the 7 s and 15 s
+// timers of a device pass in a fraction of that.
 namespace ScaledClock {
 void install(uint32_t scale);
 void uninstall();
 uint32_t scale();
 // Real time converted to the device's milliseconds.
 double toDeviceMs(std::chrono::steady_clock::duration d);
-}
+} // namespace ScaledClock
 
-struct Report {
+struct Report
+{
     enum Kind { Connect, Failed, Disconnect } kind;
     SCPDevice* device;
     std::chrono::steady_clock::time_point at;
 };
 
-class RecordingObserver : public ISCPDeviceObserver {
+class RecordingObserver : public ISCPDeviceObserver
+{
 public:
     void connectDevice(SCPDevice* device) override;
     void failedDevice(SCPDevice* device) override;
@@ -42,7 +44,8 @@ public:
     std::vector<Report> reports() const;
     size_t count(Report::Kind kind) const;
     bool waitFor(Report::Kind kind, size_t count, std::chrono::milliseconds limit) const;
-    // The device list's connected list: connectDevice adds a device not in it, disconnectDevice removes one in it.
+    // The device list's connected list: connectDevice adds a device not in it, disconnectDevice removes one
+    // in it.
     bool inConnectedList() const;
     std::string describe() const;
     void reset();
@@ -59,7 +62,8 @@ private:
 };
 
 // Records what the device hands it; a test can hook its receive.
-class RecordingModel : public SCPDeviceModel {
+class RecordingModel : public SCPDeviceModel
+{
 public:
     explicit RecordingModel(SCPDevice* device, std::atomic<int>* destroyed = nullptr);
     ~RecordingModel() override;
@@ -82,14 +86,15 @@ private:
     std::atomic<int>* m_destroyed;
 };
 
-class SCPDeviceTest : public ::testing::Test {
+class SCPDeviceTest : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;
     // A device for the stand-in's address, reporting to m_observer.
     std::unique_ptr<SCPDevice> makeDevice();
 
-    netc_addr m_address = {};  // the stand-in's loopback address
+    netc_addr m_address = {}; // the stand-in's loopback address
     RecordingObserver m_observer;
 };
 

@@ -24,13 +24,15 @@ sockaddr_in endpoint(const netc_addr& address)
 
 } // namespace
 
-ScpTestPeer::ScpTestPeer(const netc_addr& address, Handler handler) : m_handler(std::move(handler))
+ScpTestPeer::ScpTestPeer(const netc_addr& address, Handler handler)
+    : m_handler(std::move(handler))
 {
     m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     int on = 1;
     ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     const sockaddr_in a = endpoint(address);
-    if (::bind(m_listen, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || ::listen(m_listen, 0) != 0) {
+    if (::bind(m_listen, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 ||
+        ::listen(m_listen, 0) != 0) {
         ADD_FAILURE() << "peer cannot listen: " << std::strerror(errno);
     }
     m_thread = std::thread([this] { run(); });
@@ -244,13 +246,14 @@ bool ScpTestPeer::waitFor(const std::function<bool()>& condition, std::chrono::m
 
 std::string ScpTestPeer::answerFor(const std::string& request)
 {
-    struct Answer {
+    struct Answer
+    {
         const char* request;
         const char* text;
     };
     static const Answer answers[] = {
-        {"devinfo protocolver", "1.0.0"},   {"devinfo paramsetver", "2.3"},  {"devinfo version", "1.4.2"},
-        {"devinfo productname", "Vesk"},    {"devinfo devicename", "Studio A"}, {"devstatus runmode", "normal"},
+        {"devinfo protocolver", "1.0.0"}, {"devinfo paramsetver", "2.3"},     {"devinfo version", "1.4.2"},
+        {"devinfo productname", "Vesk"},  {"devinfo devicename", "Studio A"}, {"devstatus runmode", "normal"},
         {"devstatus error", "none"},
     };
     for (const Answer& a : answers) {

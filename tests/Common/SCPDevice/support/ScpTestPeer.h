@@ -1,6 +1,6 @@
-// A processor stand-in for the SCPDevice tests: a TCP listener on port 49280 of one loopback address, holding one
-// connection at a time on its own thread. It records every line it receives with the time it arrived and runs a
-// handler for each line (on its thread), through which a test answers.
+// A processor stand-in for the SCPDevice tests: a TCP listener on port 49280 of one loopback address, holding
+// one connection at a time on its own thread. It records every line it receives with the time it arrived and
+// runs a handler for each line (on its thread), through which a test answers.
 #pragma once
 
 #include <chrono>
@@ -13,12 +13,14 @@
 
 #include "vsock_types.h"
 
-class ScpTestPeer {
+class ScpTestPeer
+{
 public:
-    struct Line {
+    struct Line
+    {
         std::string text;
         std::chrono::steady_clock::time_point at;
-        int connection;  // 1 for the first accepted connection
+        int connection; // 1 for the first accepted connection
     };
     using Handler = std::function<void(ScpTestPeer& peer, const std::string& line)>;
 
@@ -49,7 +51,8 @@ public:
     bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) const;
 
     // Handlers for the usual exchanges.
-    static std::string answerFor(const std::string& request);  // "OK <request> \"<text>\"" for devinfo/devstatus
+    static std::string
+    answerFor(const std::string& request); // "OK <request> \"<text>\"" for devinfo/devstatus
 
 private:
     void run();

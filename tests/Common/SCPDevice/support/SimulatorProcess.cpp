@@ -27,9 +27,8 @@ SimulatorProcess::SimulatorProcess(const std::string& address, const std::vector
         ADD_FAILURE() << "pipe";
         return;
     }
-    std::vector<std::string> args = {"python3",       kScript,   "--bind",          address,
-                                     "--scp-port",    "49280",   "--control-port", "-1",
-                                     "--ksdp-port",   "-1",      "--stdin"};
+    std::vector<std::string> args = {"python3",        kScript, "--bind",      address, "--scp-port", "49280",
+                                     "--control-port", "-1",    "--ksdp-port", "-1",    "--stdin"};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& a : args) {
@@ -59,7 +58,7 @@ SimulatorProcess::SimulatorProcess(const std::string& address, const std::vector
 SimulatorProcess::~SimulatorProcess()
 {
     if (m_toChild >= 0) {
-        ::close(m_toChild);  // the end of its standard input stops it
+        ::close(m_toChild); // the end of its standard input stops it
     }
     if (m_pid > 0) {
         int status = 0;
@@ -95,7 +94,8 @@ std::string SimulatorProcess::readLine(std::chrono::milliseconds limit)
             m_pending.erase(0, newline + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return {};
         }

@@ -1,5 +1,5 @@
-// The processor simulator (tests/sim/vesk_sim.py) as a child process of a test: started with --stdin so that it
-// ends with the test's pipe, controlled by its one-line commands on that pipe.
+// The processor simulator (tests/sim/vesk_sim.py) as a child process of a test: started with --stdin so that
+// it ends with the test's pipe, controlled by its one-line commands on that pipe.
 #pragma once
 
 #include <chrono>
@@ -7,9 +7,11 @@
 #include <sys/types.h>
 #include <vector>
 
-class SimulatorProcess {
+class SimulatorProcess
+{
 public:
-    // Starts the simulator with the SCP server on address:49280 and the given extra options ("--name", "value").
+    // Starts the simulator with the SCP server on address:49280 and the given extra options ("--name",
+    // "value").
     SimulatorProcess(const std::string& address, const std::vector<std::string>& options);
     ~SimulatorProcess();
     SimulatorProcess(const SimulatorProcess&) = delete;

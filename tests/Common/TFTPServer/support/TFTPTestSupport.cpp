@@ -183,13 +183,15 @@ std::string tftpData(uint16_t block, const std::string& bytes)
 uint16_t tftpOpcode(const std::string& packet)
 {
     return packet.size() < 2 ? 0xFFFF
-                             : static_cast<uint16_t>((static_cast<uint8_t>(packet[0]) << 8) | static_cast<uint8_t>(packet[1]));
+                             : static_cast<uint16_t>((static_cast<uint8_t>(packet[0]) << 8) |
+                                                     static_cast<uint8_t>(packet[1]));
 }
 
 uint16_t tftpBlock(const std::string& packet)
 {
     return packet.size() < 4 ? 0xFFFF
-                             : static_cast<uint16_t>((static_cast<uint8_t>(packet[2]) << 8) | static_cast<uint8_t>(packet[3]));
+                             : static_cast<uint16_t>((static_cast<uint8_t>(packet[2]) << 8) |
+                                                     static_cast<uint8_t>(packet[3]));
 }
 
 std::string tftpErrorText(const std::string& packet)
@@ -236,8 +238,8 @@ std::unique_ptr<TFTPServer> TFTPFixture::openServer(ITFTPServerObserver* observe
 {
     for (unsigned port = 50111; port <= 61000; ++port) {
         std::unique_ptr<TFTPServer> server(
-            new TFTPServer(observer, m_local, peer != nullptr ? *peer : m_local, static_cast<unsigned short>(port),
-                           sizeLimit, fileLimit));
+            new TFTPServer(observer, m_local, peer != nullptr ? *peer : m_local,
+                           static_cast<unsigned short>(port), sizeLimit, fileLimit));
         if (server->isEnable()) {
             m_port = static_cast<uint16_t>(port);
             return server;

@@ -25,7 +25,8 @@ netc_addr tftpIpv4(uint8_t a, uint8_t b, uint8_t c, uint8_t d);
 // the tests then run on the host's loopback.
 bool tftpEnterOwnNetwork();
 
-struct TFTPEvent {
+struct TFTPEvent
+{
     enum Kind { ReceiveFile, ReceiveTimeout, SendFile, SendTimeout, Error } kind;
     netc_addr peer;
     std::string name;
@@ -33,13 +34,15 @@ struct TFTPEvent {
     std::string text;
 };
 
-class RecordingObserver : public ITFTPServerObserver {
+class RecordingObserver : public ITFTPServerObserver
+{
 public:
     void receiveFile(TFTPServer*, const netc_addr& peer, const std::string& name) override;
     void receiveTimeout(TFTPServer*, const netc_addr& peer, const std::string& name) override;
     void sendFile(TFTPServer*, const netc_addr& peer, const std::string& name) override;
     void sendTimeout(TFTPServer*, const netc_addr& peer, const std::string& name) override;
-    void error(TFTPServer*, const netc_addr& peer, TFTPServer::ErrorCode code, const std::string& text) override;
+    void error(TFTPServer*, const netc_addr& peer, TFTPServer::ErrorCode code,
+               const std::string& text) override;
 
     // Waits (real time) until at least `count` events were recorded.
     bool waitForEvents(size_t count, int timeoutMs = 5000);
@@ -55,13 +58,15 @@ private:
     std::function<void(const TFTPEvent&)> m_onEvent;
 };
 
-struct Datagram {
+struct Datagram
+{
     std::string bytes;
     uint16_t fromPort = 0;
 };
 
 // A raw UDP peer bound to an address of the loopback network.
-class RawPeer {
+class RawPeer
+{
 public:
     explicit RawPeer(const netc_addr& local);
     ~RawPeer();
@@ -86,7 +91,8 @@ uint16_t tftpBlock(const std::string& packet);
 std::string tftpErrorText(const std::string& packet);
 
 // Replaces the task layer's millisecond count while installed.
-class ManualClock {
+class ManualClock
+{
 public:
     explicit ManualClock(uint32_t start = 100000);
     ~ManualClock();
@@ -96,7 +102,8 @@ public:
 
 // oswrap up, own network namespace, and a helper that opens a server on the
 // first free port from 50111.
-class TFTPFixture : public ::testing::Test {
+class TFTPFixture : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

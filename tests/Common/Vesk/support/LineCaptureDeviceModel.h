@@ -9,9 +9,11 @@
 
 #include "VeskSCPDeviceModel.h"
 
-class LineCaptureDeviceModel : public VeskSCPDeviceModel {
+class LineCaptureDeviceModel : public VeskSCPDeviceModel
+{
 public:
-    struct SyncRequest {
+    struct SyncRequest
+    {
         int direction;
         int type;
         int index;
@@ -21,7 +23,10 @@ public:
         }
     };
 
-    explicit LineCaptureDeviceModel(SCPDevice* device = nullptr) : VeskSCPDeviceModel(device) {}
+    explicit LineCaptureDeviceModel(SCPDevice* device = nullptr)
+        : VeskSCPDeviceModel(device)
+    {
+    }
 
     // Lines sent so far, oldest first; take also forgets them.
     std::vector<std::string> lines() const;

@@ -7,7 +7,7 @@ int flag(bool b)
 {
     return b ? 1 : 0;
 }
-}
+} // namespace
 
 void RecordingDeviceModel::record(std::string name, std::vector<int> ints, std::string text) const
 {
@@ -72,11 +72,11 @@ RecordingDeviceModel::Answers RecordingDeviceModel::answers() const
     return m_answers;
 }
 
-#define SLOT_GETTER(Type, name, member)             \
-    Type RecordingDeviceModel::name() const         \
-    {                                               \
-        std::lock_guard<std::mutex> lock(m_mutex); \
-        return member;                              \
+#define SLOT_GETTER(Type, name, member)                                                                      \
+    Type RecordingDeviceModel::name() const                                                                  \
+    {                                                                                                        \
+        std::lock_guard<std::mutex> lock(m_mutex);                                                           \
+        return member;                                                                                       \
     }
 SLOT_GETTER(SceneManager*, sceneManager, m_scenes)
 SLOT_GETTER(IVeskDeviceStatusObserver*, deviceStatusObserver, m_deviceStatus)
@@ -154,23 +154,23 @@ void RecordingDeviceModel::setMatrix(MatrixType type, MatrixSetType setType, int
 
 // ---- meters ----
 
-#define METER(startName, stopName, getName, field)                 \
-    void RecordingDeviceModel::startName(int n)                    \
-    {                                                              \
-        std::lock_guard<std::mutex> lock(m_mutex);                \
-        record(#startName, {n});                                   \
-    }                                                              \
-    void RecordingDeviceModel::stopName()                          \
-    {                                                              \
-        std::lock_guard<std::mutex> lock(m_mutex);                \
-        record(#stopName);                                         \
-        m_answers.field.clear();                                   \
-    }                                                              \
-    std::vector<int> RecordingDeviceModel::getName() const         \
-    {                                                              \
-        std::lock_guard<std::mutex> lock(m_mutex);                \
-        record(#getName);                                          \
-        return m_answers.field;                                    \
+#define METER(startName, stopName, getName, field)                                                           \
+    void RecordingDeviceModel::startName(int n)                                                              \
+    {                                                                                                        \
+        std::lock_guard<std::mutex> lock(m_mutex);                                                           \
+        record(#startName, {n});                                                                             \
+    }                                                                                                        \
+    void RecordingDeviceModel::stopName()                                                                    \
+    {                                                                                                        \
+        std::lock_guard<std::mutex> lock(m_mutex);                                                           \
+        record(#stopName);                                                                                   \
+        m_answers.field.clear();                                                                             \
+    }                                                                                                        \
+    std::vector<int> RecordingDeviceModel::getName() const                                                   \
+    {                                                                                                        \
+        std::lock_guard<std::mutex> lock(m_mutex);                                                           \
+        record(#getName);                                                                                    \
+        return m_answers.field;                                                                              \
     }
 METER(startMonitorMeter, stopMonitorMeter, getMonitorMeter, monitorMeter)
 METER(startChannelMeter, stopChannelMeter, getChannelMeter, channelMeter)
@@ -223,15 +223,16 @@ bool RecordingDeviceModel::setPasscode(std::string code)
 
 // ---- brackets ----
 
-#define BRACKET(name)                              \
-    void RecordingDeviceModel::name()              \
-    {                                              \
-        std::lock_guard<std::mutex> lock(m_mutex); \
-        record(#name);                             \
+#define BRACKET(name)                                                                                        \
+    void RecordingDeviceModel::name()                                                                        \
+    {                                                                                                        \
+        std::lock_guard<std::mutex> lock(m_mutex);                                                           \
+        record(#name);                                                                                       \
     }
 BRACKET(suspendSend)
 BRACKET(resumeSend)
 BRACKET(suspendReceive)
+BRACKET(resumeReceive)
 BRACKET(updateAll)
 BRACKET(startPaste)
 BRACKET(endPaste)
@@ -250,33 +251,33 @@ bool RecordingDeviceModel::firmwareUpdate(const FirmwareFiles& files)
 
 // ---- scenes and snapshots ----
 
-#define LIBRARY(kind)                                                         \
-    bool RecordingDeviceModel::store##kind(int n)                             \
-    {                                                                         \
-        std::lock_guard<std::mutex> lock(m_mutex);                           \
-        record("store" #kind, {n});                                           \
-        return m_answers.store##kind;                                         \
-    }                                                                         \
-    bool RecordingDeviceModel::recall##kind(int n)                            \
-    {                                                                         \
-        std::lock_guard<std::mutex> lock(m_mutex);                           \
-        record("recall" #kind, {n});                                          \
-        return m_answers.recall##kind;                                        \
-    }                                                                         \
-    void RecordingDeviceModel::update##kind(int n)                            \
-    {                                                                         \
-        std::lock_guard<std::mutex> lock(m_mutex);                           \
-        record("update" #kind, {n});                                          \
-    }                                                                         \
-    void RecordingDeviceModel::rename##kind(int n, std::string name)          \
-    {                                                                         \
-        std::lock_guard<std::mutex> lock(m_mutex);                           \
-        record("rename" #kind, {n}, name);                                    \
-    }                                                                         \
-    void RecordingDeviceModel::lock##kind(int n, bool lockFlag)               \
-    {                                                                         \
-        std::lock_guard<std::mutex> lock(m_mutex);                           \
-        record("lock" #kind, {n, flag(lockFlag)});                            \
+#define LIBRARY(kind)                                                                                        \
+    bool RecordingDeviceModel::store##kind(int n)                                                            \
+    {                                                                                                        \
+        std::lock_guard<std::mutex> lock(m_mutex);                                                           \
+        record("store" #kind, {n});                                                                          \
+        return m_answers.store##kind;                                                                        \
+    }                                                                                                        \
+    bool RecordingDeviceModel::recall##kind(int n)                                                           \
+    {                                                                                                        \
+        std::lock_guard<std::mutex> lock(m_mutex);                                                           \
+        record("recall" #kind, {n});                                                                         \
+        return m_answers.recall##kind;                                                                       \
+    }                                                                                                        \
+    void RecordingDeviceModel::update##kind(int n)                                                           \
+    {                                                                                                        \
+        std::lock_guard<std::mutex> lock(m_mutex);                                                           \
+        record("update" #kind, {n});                                                                         \
+    }                                                                                                        \
+    void RecordingDeviceModel::rename##kind(int n, std::string name)                                         \
+    {                                                                                                        \
+        std::lock_guard<std::mutex> lock(m_mutex);                                                           \
+        record("rename" #kind, {n}, name);                                                                   \
+    }                                                                                                        \
+    void RecordingDeviceModel::lock##kind(int n, bool lockFlag)                                              \
+    {                                                                                                        \
+        std::lock_guard<std::mutex> lock(m_mutex);                                                           \
+        record("lock" #kind, {n, flag(lockFlag)});                                                           \
     }
 LIBRARY(Scene)
 LIBRARY(Snapshot)
@@ -284,12 +285,12 @@ LIBRARY(Snapshot)
 
 // ---- status ----
 
-#define STATUS(Type, name, field)                  \
-    Type RecordingDeviceModel::name() const        \
-    {                                              \
-        std::lock_guard<std::mutex> lock(m_mutex); \
-        record(#name);                             \
-        return m_answers.field;                    \
+#define STATUS(Type, name, field)                                                                            \
+    Type RecordingDeviceModel::name() const                                                                  \
+    {                                                                                                        \
+        std::lock_guard<std::mutex> lock(m_mutex);                                                           \
+        record(#name);                                                                                       \
+        return m_answers.field;                                                                              \
     }
 STATUS(std::string, getRunMode, runMode)
 STATUS(int, getErrorCode, errorCode)
@@ -306,12 +307,12 @@ STATUS(int, getFirmwareUpdateError, firmwareUpdateError)
 
 // ---- slots ----
 
-#define SLOT(Type, name, member)                   \
-    void RecordingDeviceModel::name(Type value)    \
-    {                                              \
-        std::lock_guard<std::mutex> lock(m_mutex); \
-        record(#name, {value != nullptr ? 1 : 0}); \
-        member = value;                            \
+#define SLOT(Type, name, member)                                                                             \
+    void RecordingDeviceModel::name(Type value)                                                              \
+    {                                                                                                        \
+        std::lock_guard<std::mutex> lock(m_mutex);                                                           \
+        record(#name, {value != nullptr ? 1 : 0});                                                           \
+        member = value;                                                                                      \
     }
 SLOT(SceneManager*, setSceneManager, m_scenes)
 SLOT(IVeskDeviceStatusObserver*, setDeviceStatusObserver, m_deviceStatus)

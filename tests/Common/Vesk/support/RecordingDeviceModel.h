@@ -11,9 +11,11 @@
 
 #include "VeskSCPDeviceModel.h"
 
-class RecordingDeviceModel : public VeskSCPDeviceModel {
+class RecordingDeviceModel : public VeskSCPDeviceModel
+{
 public:
-    struct Call {
+    struct Call
+    {
         std::string name;
         std::vector<int> ints;
         std::string text;
@@ -21,7 +23,8 @@ public:
     };
 
     // Results the model answers; tests change them to play a refusing or busy processor.
-    struct Answers {
+    struct Answers
+    {
         bool setValue = true;
         bool setString = true;
         bool storeScene = true;
@@ -93,6 +96,7 @@ public:
     void suspendSend() override;
     void resumeSend() override;
     void suspendReceive() override;
+    void resumeReceive() override;
     void updateAll() override;
     void startPaste() override;
     void endPaste() override;

@@ -8,7 +8,8 @@
 
 #include "IMemAPIValueObserver.h"
 
-class RecordingValueObserver : public IMemAPIValueObserver {
+class RecordingValueObserver : public IMemAPIValueObserver
+{
 public:
     using Cell = std::tuple<int, int, int>;
 

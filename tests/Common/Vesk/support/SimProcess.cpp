@@ -7,7 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-bool SimProcess::start(const std::string& script, const std::string& address, const std::vector<std::string>& options)
+bool SimProcess::start(const std::string& script, const std::string& address,
+                       const std::vector<std::string>& options)
 {
     // A simulator that ended early must not take the test down with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
@@ -16,8 +17,8 @@ bool SimProcess::start(const std::string& script, const std::string& address, co
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
         return false;
     }
-    std::vector<std::string> args = {"python3",   script, "--bind", address, "--scp-port", "49280",
-                                     "--control-port", "-1", "--stdin"};
+    std::vector<std::string> args = {"python3", script,           "--bind", address,  "--scp-port",
+                                     "49280",   "--control-port", "-1",     "--stdin"};
     args.insert(args.end(), options.begin(), options.end());
     // Built before the fork: the child of a threaded process may only make async-signal-safe calls.
     std::vector<char*> argv;
@@ -75,7 +76,8 @@ std::string SimProcess::readLine(int timeoutMs)
             m_buffer.erase(0, end + 1);
             return line;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return std::string();
         }

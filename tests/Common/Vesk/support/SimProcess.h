@@ -7,11 +7,13 @@
 #include <sys/types.h>
 #include <vector>
 
-class SimProcess {
+class SimProcess
+{
 public:
-    // Starts the simulator script bound to address (dotted IPv4) with the extra options; false when it did not
-    // report its sockets within the time limit.
-    bool start(const std::string& script, const std::string& address, const std::vector<std::string>& options = {});
+    // Starts the simulator script bound to address (dotted IPv4) with the extra options; false when it did
+    // not report its sockets within the time limit.
+    bool start(const std::string& script, const std::string& address,
+               const std::vector<std::string>& options = {});
     ~SimProcess();
     // One control command and its answer line ("ok ..." or "error ..."); empty when the simulator is gone.
     std::string command(const std::string& line, int timeoutMs = 10000);

@@ -68,7 +68,8 @@ uint32_t offsetClock()
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    const uint64_t ms =
+        static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<uint32_t>(ms) + s_offset.load();
 }
 
@@ -80,8 +81,14 @@ void install()
     s_offset.store(0);
     oswrap_testSetMsClock(offsetClock);
 }
-void uninstall() { oswrap_testSetMsClock(nullptr); }
-void advance(uint32_t ms) { s_offset.fetch_add(ms); }
+void uninstall()
+{
+    oswrap_testSetMsClock(nullptr);
+}
+void advance(uint32_t ms)
+{
+    s_offset.fetch_add(ms);
+}
 } // namespace KsdpFakeClock
 
 bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit)

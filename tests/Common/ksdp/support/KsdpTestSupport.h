@@ -14,16 +14,17 @@
 using Bytes = std::vector<uint8_t>;
 
 // A datagram as the wire carries it; L and M follow the parts unless given.
-struct DatagramSpec {
+struct DatagramSpec
+{
     uint8_t flags = 0x80;
     uint8_t family = 4;
     uint8_t address[16] = {192, 168, 0, 10};
     uint8_t mac[6] = {0x00, 0xA0, 0xDE, 0x01, 0x02, 0x03};
     std::string name = "_kpa-scp";
     Bytes payload;
-    int lengthField = -1;  // L; -1: 27 + N + M
+    int lengthField = -1; // L; -1: 27 + N + M
     int payloadField = -1; // M; -1: payload size
-    Bytes trailer;         // bytes after the datagram
+    Bytes trailer; // bytes after the datagram
 };
 Bytes buildDatagram(const DatagramSpec& spec);
 // Payload of four length-prefixed texts.
@@ -38,14 +39,16 @@ void uninstall();
 void advance(uint32_t ms);
 } // namespace KsdpFakeClock
 
-bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+bool waitUntil(const std::function<bool()>& pred,
+               std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
 
 // Moves this process into a new network namespace with only loopback up, so
 // that no test traffic reaches a real interface. false when not permitted.
 bool enterPrivateNetwork();
 
 // A plain UDP socket bound to address:port (port 0: any); sends raw datagrams.
-class UdpPeer {
+class UdpPeer
+{
 public:
     UdpPeer(const char* address, uint16_t port);
     ~UdpPeer();

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-class OswrapTest : public ::testing::Test {
+class OswrapTest : public ::testing::Test
+{
 protected:
     void SetUp() override { ASSERT_EQ(OSW_E_OK, oswrap_init()); }
     void TearDown() override { EXPECT_EQ(OSW_E_OK, oswrap_exit()); }
@@ -24,7 +25,7 @@ namespace FakeMsClock {
 void install();
 void uninstall();
 void advance(uint32_t ms);
-}
+} // namespace FakeMsClock
 
 // Names of the threads of this process (/proc/self/task/*/comm).
 std::vector<std::string> threadNames();
@@ -40,7 +41,8 @@ bool waitUntil(const std::function<bool()>& pred,
 
 // Runs a piece of test code on a task: start a task with runJob and the
 // job's address as start code; the task runs fn, sets done and ends.
-struct TaskJob {
+struct TaskJob
+{
     std::function<void()> fn;
     std::atomic<bool> done{false};
 };

@@ -45,7 +45,7 @@ int RelationTest::Get(unsigned uid, unsigned channel, unsigned index)
 {
     unsigned v = 0;
     const int r = m_api->GetItemData(8, static_cast<unsigned short>(index), &v, sup_mixer_smdItemTbl[uid],
-        static_cast<unsigned short>(channel));
+                                     static_cast<unsigned short>(channel));
     EXPECT_GE(r, 0) << "read of item " << uid << " channel " << channel << " index " << index;
     return static_cast<int>(v);
 }
@@ -54,7 +54,7 @@ int RelationTest::Set(unsigned uid, int value, unsigned channel, unsigned index)
 {
     unsigned v = static_cast<unsigned>(value);
     return m_api->SetItemData(SMD_CHECK_CLIP, SMD_MODE_SELF, static_cast<unsigned short>(index), &v,
-        sup_mixer_smdItemTbl[uid], static_cast<unsigned short>(channel));
+                              sup_mixer_smdItemTbl[uid], static_cast<unsigned short>(channel));
 }
 
 void RelationTest::Poke(unsigned uid, int value, unsigned channel, unsigned index)
@@ -79,7 +79,7 @@ Changes RelationTest::TakeChanges()
         // Also items outside the raised blocks, so that a mark without a block bit is noticed.
         for (unsigned c = 0; c < Channels(uid); ++c) {
             if (m_api->GetDirtyFlg(1, static_cast<unsigned short>(c), item) == 1) {
-                out.insert({ uid, c });
+                out.insert({uid, c});
                 EXPECT_NE(blocks & item->block, 0u) << "item " << uid << " marked without its block bit";
             }
         }
@@ -93,8 +93,8 @@ std::vector<unsigned char> RelationTest::Image() const
     return std::vector<unsigned char>(p, p + smd_GetMixerSize());
 }
 
-std::vector<int> RelationTest::Column(
-    unsigned uid, unsigned firstChannel, unsigned endChannel, unsigned index)
+std::vector<int> RelationTest::Column(unsigned uid, unsigned firstChannel, unsigned endChannel,
+                                      unsigned index)
 {
     std::vector<int> out;
     for (unsigned c = firstChannel; c < endChannel; ++c) {

@@ -20,8 +20,8 @@ void put32(Bytes& out, unsigned v, bool bigEndian)
 
 std::unique_ptr<CsmdApi> makeEngine()
 {
-    return std::make_unique<CsmdApi>(
-        smd_GetMixerAdr(), smd_GetMixerAdr(), static_cast<unsigned>(smd_GetMixerSize()), 0);
+    return std::make_unique<CsmdApi>(smd_GetMixerAdr(), smd_GetMixerAdr(),
+                                     static_cast<unsigned>(smd_GetMixerSize()), 0);
 }
 
 const T_SMD_ITEM* item(unsigned uid)
@@ -33,7 +33,7 @@ int value(CsmdApi& api, unsigned uid, unsigned channel, unsigned index)
 {
     unsigned out = 0;
     api.GetItemData(CsmdCore::TYPE_VALUE, static_cast<unsigned short>(index), &out, item(uid),
-        static_cast<unsigned short>(channel));
+                    static_cast<unsigned short>(channel));
     return static_cast<int>(out);
 }
 
@@ -41,7 +41,8 @@ int write(CsmdApi& api, unsigned uid, int v, unsigned channel, unsigned index, u
 {
     unsigned word = static_cast<unsigned>(v);
     return api.SetItemData(SMD_CHECK_CLIP, static_cast<unsigned short>(mode),
-        static_cast<unsigned short>(index), &word, item(uid), static_cast<unsigned short>(channel));
+                           static_cast<unsigned short>(index), &word, item(uid),
+                           static_cast<unsigned short>(channel));
 }
 
 unsigned channels(unsigned uid)
@@ -64,8 +65,8 @@ unsigned offsetOf(unsigned uid, unsigned channel, unsigned index)
     return static_cast<unsigned>(it->place - smd_mixerImage) + channel * stride + index * it->size;
 }
 
-Bytes record(
-    CsmdApi& api, const T_FILE_ITEM* list, const char* name, unsigned short channel, unsigned version)
+Bytes record(CsmdApi& api, const T_FILE_ITEM* list, const char* name, unsigned short channel,
+             unsigned version)
 {
     unsigned size = 0;
     api.GetCnvFileDataSize(&size, version, list, channel);
@@ -77,7 +78,7 @@ Bytes record(
 int recall(CsmdApi& api, const Bytes& data, const char* name, unsigned short mode, unsigned short channel)
 {
     return api.RecallFileData(data.data(), static_cast<unsigned>(data.size()),
-        reinterpret_cast<const signed char*>(name), mode, channel, 0, 0);
+                              reinterpret_cast<const signed char*>(name), mode, channel, 0, 0);
 }
 
 Bytes chunk(const std::string& tag, const Bytes& payload, unsigned version, bool bigEndian)

@@ -27,13 +27,13 @@ unsigned offsetOf(unsigned uid, unsigned channel, unsigned index);
 
 // Record of the list made by the engine, sized by GetCnvFileDataSize.
 Bytes record(CsmdApi& api, const T_FILE_ITEM* list, const char* name, unsigned short channel = 0xFFFF,
-    unsigned version = CsmdFile::VERSION);
+             unsigned version = CsmdFile::VERSION);
 int recall(CsmdApi& api, const Bytes& data, const char* name, unsigned short mode = 6,
-    unsigned short channel = 0xFFFF);
+           unsigned short channel = 0xFFFF);
 
 // One chunk: 16-byte tag, endian flag, user value, version, payload size, payload.
 Bytes chunk(const std::string& tag, const Bytes& payload, unsigned version = CsmdFile::VERSION,
-    bool bigEndian = false);
+            bool bigEndian = false);
 
 // Item list and data payloads of a hand-made record.
 struct RecordBuilder

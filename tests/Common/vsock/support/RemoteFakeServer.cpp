@@ -9,7 +9,10 @@
 
 namespace remote_test {
 
-RemoteFakeServer::RemoteFakeServer(int fd) : m_fd(fd) {}
+RemoteFakeServer::RemoteFakeServer(int fd)
+    : m_fd(fd)
+{
+}
 
 RemoteFakeServer::~RemoteFakeServer()
 {
@@ -68,7 +71,8 @@ std::vector<Packet> RemoteFakeServer::received() const
     return m_received;
 }
 
-bool RemoteFakeServer::waitFor(const std::function<bool(const std::vector<Packet>&)>& pred, int timeoutMs) const
+bool RemoteFakeServer::waitFor(const std::function<bool(const std::vector<Packet>&)>& pred,
+                               int timeoutMs) const
 {
     std::unique_lock<std::mutex> g(m_lock);
     return m_changed.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return pred(m_received); });
@@ -199,7 +203,8 @@ void RemoteFakeServer::run()
         while (off < static_cast<uint32_t>(n)) {
             uint32_t consumed = 0;
             uint32_t len = 0;
-            const int32_t st = vsock_slip_rx_addData(&rx, buf + off, static_cast<uint32_t>(n) - off, &consumed, &len);
+            const int32_t st =
+                vsock_slip_rx_addData(&rx, buf + off, static_cast<uint32_t>(n) - off, &consumed, &len);
             off += consumed;
             if (st != VSOCK_SLIP_COMPLETE)
                 continue;

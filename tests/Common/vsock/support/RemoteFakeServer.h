@@ -19,7 +19,8 @@ namespace remote_test {
 
 enum class Reply { Normal, Late, Never, Short, Twice, AckOnly };
 
-struct Behaviour {
+struct Behaviour
+{
     Reply reply = Reply::Normal;
     int delayMs = 0; // Late: the answer follows the acknowledgement after this
     // Answer parameters; unset: result 0 and the request's first parameter
@@ -29,7 +30,8 @@ struct Behaviour {
     std::function<std::vector<Packet>(const Packet& request)> follow;
 };
 
-class RemoteFakeServer {
+class RemoteFakeServer
+{
 public:
     explicit RemoteFakeServer(int fd);
     ~RemoteFakeServer();
@@ -52,7 +54,8 @@ public:
     static std::vector<Bytes> defaultAnswer(const Packet& request);
 
 private:
-    struct Scheduled {
+    struct Scheduled
+    {
         std::chrono::steady_clock::time_point due;
         Bytes bytes;
     };

@@ -18,7 +18,8 @@
 namespace remote_test {
 
 // Aborts the process when a test runs longer than its limit.
-class Watchdog {
+class Watchdog
+{
 public:
     explicit Watchdog(int seconds);
     ~Watchdog();
@@ -30,14 +31,16 @@ private:
     std::thread m_thread;
 };
 
-struct Event {
+struct Event
+{
     int32_t id;
     int32_t event;
     int32_t status;
 };
 
 // Socket callbacks land here (any thread).
-class EventLog {
+class EventLog
+{
 public:
     static EventLog& instance();
     static int32_t callback(int32_t id, netc_sock_cb_prm* prm);
@@ -59,7 +62,8 @@ netc_sock_create udpRequest(uint16_t port = 0);
 // so that the 5 s expiry and 10 s wait pass quickly.
 void useFastClock(uint32_t factor);
 
-class RemoteHarness : public ::testing::Test {
+class RemoteHarness : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

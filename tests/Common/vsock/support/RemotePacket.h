@@ -10,7 +10,8 @@ namespace remote_test {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Packet {
+struct Packet
+{
     uint32_t seq = 0;
     uint8_t kind = 0;
     uint8_t category = 0;

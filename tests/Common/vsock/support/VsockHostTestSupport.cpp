@@ -5,9 +5,9 @@
 
 #include <arpa/inet.h>
 #include <atomic>
-#include <ctime>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -95,8 +95,8 @@ bool VsockHostRecorder::waitUntil(const std::function<bool()>& condition, std::c
         if (condition())
             return true;
         lock.lock();
-        if (g_changed.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() +
-                                                               std::chrono::milliseconds(20))) ==
+        if (g_changed.wait_until(
+                lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(20))) ==
                 std::cv_status::timeout &&
             std::chrono::steady_clock::now() >= deadline) {
             lock.unlock();
@@ -182,8 +182,9 @@ uint32_t aheadClock()
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u)
-           + g_clockAhead.load();
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000u) +
+           g_clockAhead.load();
 }
 } // namespace
 

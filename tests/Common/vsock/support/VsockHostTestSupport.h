@@ -12,14 +12,16 @@
 #include <functional>
 #include <vector>
 
-struct VsockHostEvent {
+struct VsockHostEvent
+{
     int32_t id;
     int32_t event;
     int32_t status;
 };
 
 // Records every callback (thread-safe); tests wait for the events they expect.
-class VsockHostRecorder {
+class VsockHostRecorder
+{
 public:
     static int32_t callback(int32_t id, netc_sock_cb_prm* prm);
     static void clear();
@@ -41,7 +43,7 @@ netc_sock_opt vsockHostOption();
 netc_sock_create vsockHostRequest(int32_t protocol, const netc_addr& local, uint16_t port = 0);
 
 // Plain host sockets for the far side of a test.
-int vsockHostUdpPeer(const char* address, uint16_t* port);        // bound, blocking, 2 s receive time-out
+int vsockHostUdpPeer(const char* address, uint16_t* port); // bound, blocking, 2 s receive time-out
 int vsockHostTcpListener(const char* address, uint16_t* port, int backlog = 1);
 uint16_t vsockHostFreePort(); // a TCP port on 127.0.0.1 with nothing listening
 // Moves the task layer's millisecond clock (which time-outs read) ahead; the fixture installs it.
@@ -49,7 +51,8 @@ void vsockHostAdvanceClock(uint32_t ms);
 
 // Starts the task layer and the socket layer; arms a watchdog so that no case
 // can hang; stops the layer afterwards.
-class VsockHostFixture : public ::testing::Test {
+class VsockHostFixture : public ::testing::Test
+{
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -67,8 +67,8 @@ int DialogSimulatorFixture::events(const std::string& regex)
 
 bool DialogSimulatorFixture::chooseDevice(int timeoutMs)
 {
-    if (!waitReal(
-            [this] { return m_dialog->setDeviceAddress(QString::fromLatin1(kSimulatorMac)); }, timeoutMs)) {
+    if (!waitReal([this] { return m_dialog->setDeviceAddress(QString::fromLatin1(kSimulatorMac)); },
+                  timeoutMs)) {
         return false;
     }
     return table()->currentRow() == 0;

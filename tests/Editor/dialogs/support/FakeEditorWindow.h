@@ -44,6 +44,6 @@ signals:
     void userTypeChanged();
 
 private:
-    std::atomic<int> m_userType { Administrator };
+    std::atomic<int> m_userType{Administrator};
     bool m_selecting = false;
 };

@@ -56,4 +56,4 @@ int bindAll(QWidget* root, FakeMemAPI* mem)
     return bound;
 }
 
-}  // namespace ControlsPageData
+} // namespace ControlsPageData

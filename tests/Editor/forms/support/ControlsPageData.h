@@ -10,4 +10,4 @@ void define(FakeMemAPI& mem);
 // Hands the memory to every control under root, as the main window does.
 int bindAll(QWidget* root, FakeMemAPI* mem);
 
-}  // namespace ControlsPageData
+} // namespace ControlsPageData

@@ -77,13 +77,13 @@ TEST_F(CompressorGraph, ColumnsFollowTheClosedForm)
         int outGain; // 0.1 dB
         double t, s, kw, out;
     } cases[] = {
-        { "diagonal", 0, 0, 0, 0, 0, 1, 0, 0 },
-        { "4:1 hard at -30", -300, 60, 0, 0, -30, 0.25, 0, 0 },
-        { "4:1 soft5 at -30", -300, 60, 5, 0, -30, 0.25, 10, 0 },
-        { "infinite hard", -200, maxRatio, 0, 0, -20, 1 / 655.35, 0, 0 },
-        { "infinite soft1", -200, maxRatio, 1, 0, -20, 0, 2, 0 },
-        { "output +24 cut at the top", -100, 20, 2, 240, -10, 0.5, 4, 24 },
-        { "output -24", 0, 0, 0, -240, 0, 1, 0, -24 },
+        {"diagonal", 0, 0, 0, 0, 0, 1, 0, 0},
+        {"4:1 hard at -30", -300, 60, 0, 0, -30, 0.25, 0, 0},
+        {"4:1 soft5 at -30", -300, 60, 5, 0, -30, 0.25, 10, 0},
+        {"infinite hard", -200, maxRatio, 0, 0, -20, 1 / 655.35, 0, 0},
+        {"infinite soft1", -200, maxRatio, 1, 0, -20, 0, 2, 0},
+        {"output +24 cut at the top", -100, 20, 2, 240, -10, 0.5, 4, 24},
+        {"output -24", 0, 0, 0, -240, 0, 1, 0, -24},
     };
     for (const auto& c : cases) {
         api.setValue(threshold, 0, 0, c.threshold);
@@ -128,7 +128,7 @@ TEST_F(CompressorGraph, ObservesFiveCellsOfItsChannel)
 {
     auto w = std::make_unique<ChannelCompressorGraphWidget>(nullptr, &api, 0);
     w->selectChannel(6);
-    for (int address : { on, threshold, ratio, knee, outGain }) {
+    for (int address : {on, threshold, ratio, knee, outGain}) {
         EXPECT_FALSE(api.unregisterValueObserver(w.get(), address, 0, 0)) << address;
         EXPECT_TRUE(api.unregisterValueObserver(w.get(), address, 6, 0)) << address;
         EXPECT_FALSE(api.unregisterValueObserver(w.get(), address, 6, 0)) << address;
@@ -147,7 +147,7 @@ TEST_F(CompressorGraph, SingleColumnShowsTheLeftEnd)
     api.setValue(outGain, 0, 0, 240);
     ChannelCompressorGraphWidget w(nullptr, &api, 0);
     w.resize(1, 10);
-    EXPECT_EQ(heights(renderWidget(&w), 0, 1), std::vector<int> { 2 });
+    EXPECT_EQ(heights(renderWidget(&w), 0, 1), std::vector<int>{2});
 }
 
 } // namespace

@@ -71,7 +71,7 @@ protected:
     bool wheel(Graph& w, const QPoint& p, int delta)
     {
         QWheelEvent e(p, w.mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-            Qt::NoScrollPhase, false);
+                      Qt::NoScrollPhase, false);
         e.ignore();
         QApplication::sendEvent(&w, &e);
         return e.isAccepted();
@@ -99,8 +99,8 @@ TEST_F(ChannelEqGraph, ObservesExactlyItsChannelsTwentyFiveCells)
     {
         int address;
         int count;
-    } expected[] = { { hpfOn, 1 }, { hpfFreq, 1 }, { lpfOn, 1 }, { lpfFreq, 1 }, { eqOn, 1 },
-        { curveType, 1 }, { freq, 4 }, { gain, 4 }, { qPeak, 4 }, { qShelv, 2 }, { qNotch, 2 }, { type, 4 } };
+    } expected[] = {{hpfOn, 1}, {hpfFreq, 1}, {lpfOn, 1}, {lpfFreq, 1}, {eqOn, 1},   {curveType, 1},
+                    {freq, 4},  {gain, 4},    {qPeak, 4}, {qShelv, 2},  {qNotch, 2}, {type, 4}};
     for (const auto& e : expected) {
         EXPECT_FALSE(api.unregisterValueObserver(w.get(), e.address, 0, 0)) << e.address;
         for (int i = 0; i < e.count; ++i) {
@@ -119,14 +119,14 @@ struct Colour
 {
     int r, g, b;
 };
-const Colour kFilter { 1, 152, 117 };
-const Colour kEq { 0, 158, 230 };
-const Colour kGrey { 80, 80, 80 };
+const Colour kFilter{1, 152, 117};
+const Colour kEq{0, 158, 230};
+const Colour kGrey{80, 80, 80};
 
 bool is(QRgb px, Colour c)
 {
-    return qAlpha(px) > 100 && std::abs(qRed(px) - c.r) <= 2 && std::abs(qGreen(px) - c.g) <= 2
-        && std::abs(qBlue(px) - c.b) <= 2;
+    return qAlpha(px) > 100 && std::abs(qRed(px) - c.r) <= 2 && std::abs(qGreen(px) - c.g) <= 2 &&
+           std::abs(qBlue(px) - c.b) <= 2;
 }
 
 TEST_F(ChannelEqGraph, FilterFieldColourFollowsEitherSwitch)
@@ -290,7 +290,7 @@ TEST_F(ChannelEqGraph, WheelStepsTheBandQ)
     // Shelf band: only with curve type 0.
     ASSERT_TRUE(api.setValue(type, 0, 0, 1));
     const int shelfQ = api.getValue(qShelv, 0, 0, nullptr);
-    for (int c : { 1, 3 }) {
+    for (int c : {1, 3}) {
         ASSERT_TRUE(api.setValue(curveType, 0, 0, c));
         EXPECT_TRUE(wheel(*w, band1, 120));
         EXPECT_EQ(api.getValue(qShelv, 0, 0, nullptr), shelfQ) << c;
@@ -318,10 +318,10 @@ TEST_F(ChannelEqGraph, StripAndDisabledGraphsPassTheMouseOn)
     auto s = strip();
     auto t = tab();
     t->setEnabled(false);
-    for (Graph* w : { s.get(), t.get() }) {
+    for (Graph* w : {s.get(), t.get()}) {
         const QPoint p = handle(*w, 80.0f, 0.0f);
-        QMouseEvent press(
-            QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(w, &press);
         if (w == s.get()) {
             EXPECT_FALSE(press.isAccepted()); // left to the parent

@@ -107,13 +107,13 @@ TEST_F(ChannelSectionTest, EffectOrderPlacesTheBlockLabels)
     struct Case
     {
         int codes[5];
-        int rows[5];  // filter, EQ, compressor, insert, fader: row or -1 hidden
+        int rows[5]; // filter, EQ, compressor, insert, fader: row or -1 hidden
     } cases[] = {
         {{2, 1, 0, 0, 5}, {1, 0, -1, -1, 4}},
         {{1, 2, 4, 3, 5}, {0, 1, 3, 2, 4}},
         {{0, 0, 0, 0, 0}, {-1, -1, -1, -1, -1}},
-        {{3, 2, 3, 0, 0}, {-1, 1, 2, -1, -1}},  // the same code twice: its later row
-        {{9, 5, -1, 0, 1}, {4, -1, -1, -1, 1}},  // codes outside 1..5 are skipped
+        {{3, 2, 3, 0, 0}, {-1, 1, 2, -1, -1}}, // the same code twice: its later row
+        {{9, 5, -1, 0, 1}, {4, -1, -1, -1, 1}}, // codes outside 1..5 are skipped
     };
     const int ch = 3;
     int checked = 0;
@@ -126,7 +126,7 @@ TEST_F(ChannelSectionTest, EffectOrderPlacesTheBlockLabels)
             stored = stored && get("ChProcInEffectOrder", ch, y) == c.codes[y];
         }
         if (!stored) {
-            continue;  // the memory refuses codes outside its range; the strip never sees them
+            continue; // the memory refuses codes outside its range; the strip never sees them
         }
         processEvents();
         ++checked;
@@ -173,8 +173,8 @@ TEST_F(ChannelSectionTest, VoiceOverShowsOnePairForTheTalkState)
     ChannelStrip* s = strip(1);
     Ui_ChannelStrip* ui = s->form();
     auto shown = [ui]() {
-        return std::vector<bool>{!ui->m_pCoughOnIcon->isHidden(), !ui->m_pCoughOnLabel->isHidden(),
-                                 !ui->m_pCoughOffIcon->isHidden(), !ui->m_pCoughOffLabel->isHidden(),
+        return std::vector<bool>{!ui->m_pCoughOnIcon->isHidden(),      !ui->m_pCoughOnLabel->isHidden(),
+                                 !ui->m_pCoughOffIcon->isHidden(),     !ui->m_pCoughOffLabel->isHidden(),
                                  !ui->m_pCoughDisableIcon->isHidden(), !ui->m_pCoughDisableLabel->isHidden()};
     };
     set("ChProcInCoughOnForGui", 1, 0, 1);
@@ -204,18 +204,20 @@ struct Param
     int count;
 };
 const Param kCopied[] = {
-    {"ChProcInTrim", 1}, {"ChProcInPhase", 1}, {"ChProcInEffectOrder", 5}, {"ChProcInFilterHpfOn", 1},
-    {"ChProcInFilterHpfFreq", 1}, {"ChProcInFilterLpfOn", 1}, {"ChProcInFilterLpfFreq", 1}, {"ChProcInEqOn", 1},
-    {"ChProcInEqCurveType", 1}, {"ChProcInEqFreq", 4}, {"ChProcInEqGain", 4}, {"ChProcInEqQPeak", 4},
-    {"ChProcInEqQShelv", 2}, {"ChProcInEqQNotch", 2}, {"ChProcInEqType", 4}, {"ChProcInCompOn", 1},
-    {"ChProcInCompThreshold", 1}, {"ChProcInCompRatio", 1}, {"ChProcInCompAttack", 1},
-    {"ChProcInCompRelease", 1}, {"ChProcInCompKnee", 1}, {"ChProcInCompInGain", 1}, {"ChProcInCompOutGain", 1},
-    {"ChProcInInsertOn", 1}, {"ChProcInInsertTrim", 1}, {"ChProcInOutputPan", 1},
+    {"ChProcInTrim", 1},          {"ChProcInPhase", 1},         {"ChProcInEffectOrder", 5},
+    {"ChProcInFilterHpfOn", 1},   {"ChProcInFilterHpfFreq", 1}, {"ChProcInFilterLpfOn", 1},
+    {"ChProcInFilterLpfFreq", 1}, {"ChProcInEqOn", 1},          {"ChProcInEqCurveType", 1},
+    {"ChProcInEqFreq", 4},        {"ChProcInEqGain", 4},        {"ChProcInEqQPeak", 4},
+    {"ChProcInEqQShelv", 2},      {"ChProcInEqQNotch", 2},      {"ChProcInEqType", 4},
+    {"ChProcInCompOn", 1},        {"ChProcInCompThreshold", 1}, {"ChProcInCompRatio", 1},
+    {"ChProcInCompAttack", 1},    {"ChProcInCompRelease", 1},   {"ChProcInCompKnee", 1},
+    {"ChProcInCompInGain", 1},    {"ChProcInCompOutGain", 1},   {"ChProcInInsertOn", 1},
+    {"ChProcInInsertTrim", 1},    {"ChProcInOutputPan", 1},
 };
 
 TEST_F(ChannelSectionTest, CopyPasteAndDefaultCompareParameterByParameter)
 {
-    const VeskMemAPI fresh;  // the start-up values that Default restores
+    const VeskMemAPI fresh; // the start-up values that Default restores
     // Channel 1 gets a value other than its start-up one in every cell.
     for (const Param& p : kCopied) {
         for (int y = 0; y < p.count; ++y) {
@@ -233,14 +235,14 @@ TEST_F(ChannelSectionTest, CopyPasteAndDefaultCompareParameterByParameter)
             EXPECT_EQ(get(p.name, 4, y), get(p.name, 1, y)) << p.name << " y " << y;
         }
     }
-    EXPECT_EQ(m_memory->getString(addr("ChProcInName"), 4, 0, nullptr), "Vocal");  // the name is not copied
+    EXPECT_EQ(m_memory->getString(addr("ChProcInName"), 4, 0, nullptr), "Vocal"); // the name is not copied
 
     strip(4)->chDefault();
     processEvents();
     for (const Param& p : kCopied) {
         for (int y = 0; y < p.count; ++y) {
-            EXPECT_EQ(get(p.name, 4, y), fresh.getValue(fresh.getAddress(std::string("SMD_ITEM_UID_") + p.name), 0,
-                                                        y, nullptr))
+            EXPECT_EQ(get(p.name, 4, y),
+                      fresh.getValue(fresh.getAddress(std::string("SMD_ITEM_UID_") + p.name), 0, y, nullptr))
                 << p.name << " y " << y;
         }
     }
@@ -252,7 +254,7 @@ TEST_F(ChannelSectionTest, PasteWithoutACopyWritesNothingAndTheMainViewActsOnThe
 {
     const int before = get("ChProcInTrim", 6, 0);
     set("ChProcInTrim", 0, 0, before + 3);
-    strip(6)->chPaste();  // nothing copied yet
+    strip(6)->chPaste(); // nothing copied yet
     EXPECT_EQ(get("ChProcInTrim", 6, 0), before);
     m_window->selectStrip(0);
     m_window->mainView()->channelCopy();
@@ -276,4 +278,4 @@ TEST_F(ChannelSectionTest, NameEditorRefusesAnEighteenthCharacterAndNonAscii)
     EXPECT_EQ(v->validate(tab, pos), QValidator::Invalid);
 }
 
-}  // namespace
+} // namespace

@@ -46,7 +46,7 @@ TEST_F(EqualizerGraph, GridEndsExactlyAtTheMaximum)
     EXPECT_EQ(w->frequencies().size(), 98);
     EXPECT_EQ(w->frequencies().last(), 20000.0);
     // Counts below 2 leave no grid rather than dividing by zero.
-    for (int n : { 1, 0, -5 }) {
+    for (int n : {1, 0, -5}) {
         w->setPoints(n);
         EXPECT_EQ(w->points(), 0) << n;
         EXPECT_TRUE(w->frequencies().isEmpty()) << n;
@@ -68,7 +68,7 @@ TEST_F(EqualizerGraph, SectionCurves)
     }
     // A bell between grid points shows its gain at the first grid point above its centre.
     const float centre = static_cast<float>((w->frequencies().at(10) + w->frequencies().at(11)) / 2);
-    for (int curve : { EqPrecise, EqLegacy }) {
+    for (int curve : {EqPrecise, EqLegacy}) {
         const QList<double> bell = w->getCurveList(48000, centre, 7.5f, 4.0f, EqBell, curve);
         EXPECT_EQ(bell.at(11), 7.5);
         EXPECT_LT(bell.at(10), 7.0);
@@ -90,16 +90,16 @@ TEST_F(EqualizerGraph, MergedCurves)
 {
     std::unique_ptr<EqualizerGraphWidget> w(make());
     w->setPoints(4);
-    const QList<double> a = { 1, 2, 3, 4 };
-    const QList<double> b = { 10, 20, 30, 40 };
-    const QList<double> shortCurve = { 100 };
-    EXPECT_EQ(w->mergeCurveList(4, { &a }), a);
-    EXPECT_EQ(w->mergeCurveList(4, { &a, &b }), (QList<double> { 11, 22, 33, 44 }));
-    EXPECT_EQ(w->mergeCurveList(2, { &a, &b, &a }), (QList<double> { 12, 24 }));
-    EXPECT_TRUE(w->mergeCurveList(0, { &a }).isEmpty());
-    EXPECT_TRUE(w->mergeCurveList(-1, { &a }).isEmpty());
+    const QList<double> a = {1, 2, 3, 4};
+    const QList<double> b = {10, 20, 30, 40};
+    const QList<double> shortCurve = {100};
+    EXPECT_EQ(w->mergeCurveList(4, {&a}), a);
+    EXPECT_EQ(w->mergeCurveList(4, {&a, &b}), (QList<double>{11, 22, 33, 44}));
+    EXPECT_EQ(w->mergeCurveList(2, {&a, &b, &a}), (QList<double>{12, 24}));
+    EXPECT_TRUE(w->mergeCurveList(0, {&a}).isEmpty());
+    EXPECT_TRUE(w->mergeCurveList(-1, {&a}).isEmpty());
     // A curve shorter than the count adds nothing where it has no values.
-    EXPECT_EQ(w->mergeCurveList(4, { &a, &shortCurve }), (QList<double> { 101, 2, 3, 4 }));
+    EXPECT_EQ(w->mergeCurveList(4, {&a, &shortCurve}), (QList<double>{101, 2, 3, 4}));
 }
 
 TEST_F(EqualizerGraph, PixelMapping)
@@ -117,8 +117,8 @@ TEST_F(EqualizerGraph, PixelMapping)
 
     EXPECT_EQ(w->getPointFrequency(r, QPoint(9, 50)), 20.0f);
     EXPECT_EQ(w->getPointFrequency(r, QPoint(-100, 50)), 20.0f);
-    EXPECT_EQ(
-        w->getPointFrequency(r, QPoint(10 + 2 * 40 + 1, 50)), static_cast<float>(w->frequencies().at(40)));
+    EXPECT_EQ(w->getPointFrequency(r, QPoint(10 + 2 * 40 + 1, 50)),
+              static_cast<float>(w->frequencies().at(40)));
     EXPECT_EQ(w->getPointFrequency(r, QPoint(10 + 2 * 98, 50)), 20000.0f);
     EXPECT_EQ(w->getPointFrequency(r, QPoint(5000, 50)), 20000.0f);
 
@@ -149,7 +149,7 @@ TEST_F(EqualizerGraph, BarsRunFromTheZeroLineToTheirValue)
     {
         QPainter p(&img);
         p.setClipRect(QRect(0, 0, 20, 41));
-        w->drawGraph(&p, r, Qt::red, { 10.0, -5.0, -200.0, inf, nan });
+        w->drawGraph(&p, r, Qt::red, {10.0, -5.0, -200.0, inf, nan});
         // The clip set before is replaced by the rectangle, and restored afterwards.
         p.fillRect(QRect(15, 0, 1, 1), Qt::blue);
     }
@@ -188,7 +188,7 @@ std::pair<int, int> paintedRows(const QImage& img, int x0, int x1)
             }
         }
     }
-    return { top, bottom };
+    return {top, bottom};
 }
 
 TEST_F(EqualizerGraph, HandleLabelSidesAndHandlesOffTheGrid)
@@ -196,7 +196,7 @@ TEST_F(EqualizerGraph, HandleLabelSidesAndHandlesOffTheGrid)
     std::unique_ptr<EqualizerGraphWidget> w(make());
     w->setPoints(50);
     const QRect r(QPoint(0, 0), QPoint(99, 99));
-    for (float gain : { 6.0f, 0.0f, -6.0f }) {
+    for (float gain : {6.0f, 0.0f, -6.0f}) {
         QImage img(100, 100, QImage::Format_ARGB32);
         img.fill(Qt::transparent);
         {

@@ -23,8 +23,8 @@ TEST_F(GainReduction, HeightTable)
     {
         int v;
         double f;
-    } spots[] = { { 86, 0.001 }, { 96, 0.112 }, { 97, 0.131 }, { 104, 0.26 }, { 108, 0.334 }, { 118, 0.704 },
-        { 119, 0.741 }, { 125, 0.963 }, { 126, 1.0 } };
+    } spots[] = {{86, 0.001},  {96, 0.112},  {97, 0.131},  {104, 0.26}, {108, 0.334},
+                 {118, 0.704}, {119, 0.741}, {125, 0.963}, {126, 1.0}};
     for (const auto& s : spots) {
         EXPECT_EQ(GainReductionBar::emptyFraction(s.v), s.f) << s.v;
     }
@@ -35,8 +35,8 @@ TEST_F(GainReduction, HeightTable)
     {
         int v;
         int h;
-    } heights[] = { { -1, 0 }, { 0, 105 }, { 85, 105 }, { 86, 105 }, { 100, 85 }, { 125, 4 }, { 126, 0 },
-        { 127, 0 }, { 1000, 0 } };
+    } heights[] = {{-1, 0},  {0, 105}, {85, 105}, {86, 105}, {100, 85},
+                   {125, 4}, {126, 0}, {127, 0},  {1000, 0}};
     for (const auto& c : heights) {
         EXPECT_EQ(GainReductionBar::barHeight(c.v, 105), c.h) << c.v;
     }
@@ -51,7 +51,7 @@ TEST_F(GainReduction, PaintedEnds)
     {
         int v;
         int h;
-    } cases[] = { { 126, 0 }, { 85, 105 }, { 100, 85 }, { 125, 4 }, { -5, 0 }, { 200, 0 } };
+    } cases[] = {{126, 0}, {85, 105}, {100, 85}, {125, 4}, {-5, 0}, {200, 0}};
     for (const auto& c : cases) {
         bar.setGainReductionValue(c.v);
         const QImage img = renderWidget(&bar);

@@ -26,8 +26,8 @@ TEST(GraphNotifications, ChangesFromAnotherThreadWhilePainting)
     eq->resize(216, 139);
     comp->resize(119, 119);
 
-    std::atomic<bool> painting { false };
-    std::atomic<bool> done { false };
+    std::atomic<bool> painting{false};
+    std::atomic<bool> done{false};
     std::thread device([&] {
         while (!painting) {
             std::this_thread::yield();

@@ -20,7 +20,7 @@ struct Row
     const char* cls;
     const char* parent;
     int x, y, w, h;
-    const char* address;  // null: not a bound control
+    const char* address; // null: not a bound control
     int ax, ay;
 };
 
@@ -51,7 +51,8 @@ protected:
         for (QWidget* w : top->findChildren<QWidget*>()) {
             const bool named = w->objectName().startsWith(QStringLiteral("m_"));
             if (named && (complete || dynamic_cast<AbstractController*>(w))) {
-                EXPECT_TRUE(listed.count(w->objectName())) << "not in the table: " << w->objectName().toStdString();
+                EXPECT_TRUE(listed.count(w->objectName()))
+                    << "not in the table: " << w->objectName().toStdString();
             }
         }
     }
@@ -138,15 +139,18 @@ TEST_F(MainViewFormsTest, ChannelSectionCenterSectionAndMainView)
     centreUi.setupUi(&centre);
     EXPECT_EQ(centre.size(), QSize(525, 575));
     const char* C = "CenterSection";
-    check(&centre,
-          {
-              {"m_pTabButtonGroup", "ButtonGroupController", C, 0, 0, 525, 25, nullptr, 0, 0},
-              {"m_pSelectedChannelButton", "TabButtonController", "m_pTabButtonGroup", 0, 0, 263, 25, nullptr, 0, 0},
-              {"m_pSelectedChannelShadow", "QLabel", "m_pSelectedChannelButton", 0, 17, 263, 8, nullptr, 0, 0},
-              {"m_pMonitorControlButton", "TabButtonController", "m_pTabButtonGroup", 262, 0, 263, 25, nullptr, 0, 0},
-              {"m_pMonitorControlShadow", "QLabel", "m_pMonitorControlButton", 0, 17, 263, 8, nullptr, 0, 0},
-          },
-          true);
+    check(
+        &centre,
+        {
+            {"m_pTabButtonGroup", "ButtonGroupController", C, 0, 0, 525, 25, nullptr, 0, 0},
+            {"m_pSelectedChannelButton", "TabButtonController", "m_pTabButtonGroup", 0, 0, 263, 25, nullptr,
+             0, 0},
+            {"m_pSelectedChannelShadow", "QLabel", "m_pSelectedChannelButton", 0, 17, 263, 8, nullptr, 0, 0},
+            {"m_pMonitorControlButton", "TabButtonController", "m_pTabButtonGroup", 262, 0, 263, 25, nullptr,
+             0, 0},
+            {"m_pMonitorControlShadow", "QLabel", "m_pMonitorControlButton", 0, 17, 263, 8, nullptr, 0, 0},
+        },
+        true);
     EXPECT_EQ(centreUi.m_pTabButtonGroup->value(), 1);
     EXPECT_EQ(centreUi.m_pSelectedChannelButton->text(), QStringLiteral("Selected Channel"));
     EXPECT_EQ(centreUi.m_pMonitorControlButton->text(), QStringLiteral("Monitor Control"));
@@ -171,7 +175,8 @@ std::vector<Row> selectedChannelControls()
     std::vector<Row> rows = {
         {"m_pSelectChBackGround", "QWidget", "SelectedChannelTab", 0, 3, 525, 548, nullptr, 0, 0},
         {"m_pChName", "MultiLineTextEditController", BG, 0, 2, 366, 21, kName, 0, 0},
-        {"m_pSourceButtonGroup", "ButtonGroupController", BG, 368, 2, 157, 21, "SMD_ITEM_UID_ChProcInSourceSel", 0, 0},
+        {"m_pSourceButtonGroup", "ButtonGroupController", BG, 368, 2, 157, 21,
+         "SMD_ITEM_UID_ChProcInSourceSel", 0, 0},
         {"m_pSourceAButton", CB, "m_pSourceButtonGroup", 0, 0, 78, 21, nullptr, 0, 0},
         {"m_pSourceBButton", CB, "m_pSourceButtonGroup", 79, 0, 78, 21, nullptr, 0, 0},
         {"m_pCoughBackground", "QWidget", BG, 0, 25, 78, 21, nullptr, 0, 0},
@@ -206,7 +211,8 @@ std::vector<Row> selectedChannelControls()
         {"m_pAFLButton", CB, BG, 471, 155, 54, 21, kAfl, 0, 0},
         {"m_pMuteButton", CB, BG, 471, 177, 54, 21, kFaderOn, 0, 0},
         {"m_pPanKnob", KB, BG, 471, 200, 54, 52, kPan, 0, 0},
-        {"m_pPrePostController", "ButtonGroupController", BG, 471, 254, 54, 43, "SMD_ITEM_UID_ChProcInMeterPosition", 0, 0},
+        {"m_pPrePostController", "ButtonGroupController", BG, 471, 254, 54, 43,
+         "SMD_ITEM_UID_ChProcInMeterPosition", 0, 0},
         {"m_pPREButton", CB, "m_pPrePostController", 0, 0, 54, 21, nullptr, 0, 0},
         {"m_pPOSTButton", CB, "m_pPrePostController", 0, 22, 54, 21, nullptr, 0, 0},
         {"m_pFaderBackground", "QWidget", BG, 471, 299, 54, 211, nullptr, 0, 0},
@@ -216,23 +222,32 @@ std::vector<Row> selectedChannelControls()
         {"m_pEQTypeCombbox", PD, BG, 79, 155, 123, 21, "SMD_ITEM_UID_ChProcInEqCurveType", 0, 0},
         {"m_pEQParamBackGround", "QWidget", BG, 226, 180, 23, 179, nullptr, 0, 0},
         {"m_pEQCurveTypeColorBackground", "QWidget", BG, 0, 333, 226, 26, nullptr, 0, 0},
-        {"m_pEQCurveTypePreciseColor", "QWidget", "m_pEQCurveTypeColorBackground", 0, 0, 226, 8, nullptr, 0, 0},
-        {"m_pEQCurveTypeAgressiveColor", "QWidget", "m_pEQCurveTypeColorBackground", 0, 0, 226, 8, nullptr, 0, 0},
-        {"m_pEQCurveTypeSmoothColor", "QWidget", "m_pEQCurveTypeColorBackground", 0, 0, 226, 8, nullptr, 0, 0},
-        {"m_pEQCurveTypeLegacyColor", "QWidget", "m_pEQCurveTypeColorBackground", 0, 0, 226, 8, nullptr, 0, 0},
+        {"m_pEQCurveTypePreciseColor", "QWidget", "m_pEQCurveTypeColorBackground", 0, 0, 226, 8, nullptr, 0,
+         0},
+        {"m_pEQCurveTypeAgressiveColor", "QWidget", "m_pEQCurveTypeColorBackground", 0, 0, 226, 8, nullptr, 0,
+         0},
+        {"m_pEQCurveTypeSmoothColor", "QWidget", "m_pEQCurveTypeColorBackground", 0, 0, 226, 8, nullptr, 0,
+         0},
+        {"m_pEQCurveTypeLegacyColor", "QWidget", "m_pEQCurveTypeColorBackground", 0, 0, 226, 8, nullptr, 0,
+         0},
         {"m_pEQVerticalScaleBackGround", "QWidget", BG, 0, 182, 20, 135, nullptr, 0, 0},
         {"m_pEQHorizontalScaleBackGround", "QWidget", BG, 0, 312, 225, 20, nullptr, 0, 0},
         {"m_pEQGraphTop", "QWidget", BG, 21, 182, 197, 9, nullptr, 0, 0},
         {"m_pEQGraphRight", "QWidget", BG, 218, 182, 7, 129, nullptr, 0, 0},
         {"m_pCOMPButton", CB, BG, 0, 361, 78, 21, "SMD_ITEM_UID_ChProcInCompOn", 0, 0},
         {"m_pCOMPKnobBackGround", "QWidget", BG, 226, 361, 243, 186, nullptr, 0, 0},
-        {"m_pThesholdKnob", KB, "m_pCOMPKnobBackGround", 24, 20, 54, 52, "SMD_ITEM_UID_ChProcInCompThreshold", 0, 0},
+        {"m_pThesholdKnob", KB, "m_pCOMPKnobBackGround", 24, 20, 54, 52, "SMD_ITEM_UID_ChProcInCompThreshold",
+         0, 0},
         {"m_pRatioKnob", KB, "m_pCOMPKnobBackGround", 79, 20, 54, 52, "SMD_ITEM_UID_ChProcInCompRatio", 0, 0},
-        {"m_pAttackKnob", KB, "m_pCOMPKnobBackGround", 134, 20, 54, 52, "SMD_ITEM_UID_ChProcInCompAttack", 0, 0},
-        {"m_pReleaseKnob", KB, "m_pCOMPKnobBackGround", 189, 20, 54, 52, "SMD_ITEM_UID_ChProcInCompRelease", 0, 0},
+        {"m_pAttackKnob", KB, "m_pCOMPKnobBackGround", 134, 20, 54, 52, "SMD_ITEM_UID_ChProcInCompAttack", 0,
+         0},
+        {"m_pReleaseKnob", KB, "m_pCOMPKnobBackGround", 189, 20, 54, 52, "SMD_ITEM_UID_ChProcInCompRelease",
+         0, 0},
         {"m_pKneeKnob", KB, "m_pCOMPKnobBackGround", 24, 98, 54, 52, "SMD_ITEM_UID_ChProcInCompKnee", 0, 0},
-        {"m_pInputKnob", KB, "m_pCOMPKnobBackGround", 79, 98, 54, 52, "SMD_ITEM_UID_ChProcInCompInGain", 0, 0},
-        {"m_pOutputKnob", KB, "m_pCOMPKnobBackGround", 134, 98, 54, 52, "SMD_ITEM_UID_ChProcInCompOutGain", 0, 0},
+        {"m_pInputKnob", KB, "m_pCOMPKnobBackGround", 79, 98, 54, 52, "SMD_ITEM_UID_ChProcInCompInGain", 0,
+         0},
+        {"m_pOutputKnob", KB, "m_pCOMPKnobBackGround", 134, 98, 54, 52, "SMD_ITEM_UID_ChProcInCompOutGain", 0,
+         0},
         {"m_pThresholdLabel", "QLabel", "m_pCOMPKnobBackGround", 20, 71, 61, 21, nullptr, 0, 0},
         {"m_pKneeLabel", "QLabel", "m_pCOMPKnobBackGround", 31, 149, 41, 21, nullptr, 0, 0},
         {"m_pCompMeterBackground", "QWidget", BG, 141, 388, 84, 150, nullptr, 0, 0},
@@ -243,7 +258,8 @@ std::vector<Row> selectedChannelControls()
         {"m_pCompGraphTop", "QWidget", BG, 21, 388, 120, 9, nullptr, 0, 0},
         {"m_pCompGraphPanel55", "QWidget", BG, 115, 502, 25, 15, nullptr, 0, 0},
         {"m_pEQGraphPanel44", "QWidget", BG, 197, 282, 20, 29, nullptr, 0, 0},
-        {"m_pCompHorizontalScaleLabel4", "QLabel", "m_pCompHorizontalScaleBackGround", 107, 3, 16, 16, nullptr, 0, 0},
+        {"m_pCompHorizontalScaleLabel4", "QLabel", "m_pCompHorizontalScaleBackGround", 107, 3, 16, 16,
+         nullptr, 0, 0},
         {"m_freeWidget", "QWidget", BG, 239, 25, 99, 21, nullptr, 0, 0},
         {"m_freeWidget10", "QWidget", BG, 0, 539, 226, 8, nullptr, 0, 0},
     };
@@ -277,8 +293,7 @@ TEST_F(MainViewFormsTest, SelectedChannelTabControlsAndPanels)
     EXPECT_EQ(top.font().pointSize(), 9);
     check(&top, selectedChannelControls(), false);
 
-    EXPECT_EQ(ui.m_pEQTypeCombbox->textList(),
-              (QStringList{"PRECISE", "AGGRESSIVE", "SMOOTH", "LEGACY"}));
+    EXPECT_EQ(ui.m_pEQTypeCombbox->textList(), (QStringList{"PRECISE", "AGGRESSIVE", "SMOOTH", "LEGACY"}));
     EXPECT_EQ(ui.m_pEQBand1Type->textList(), (QStringList{"Peak", "Shelf"}));
     EXPECT_EQ(ui.m_pEQBand2Type->textList(), (QStringList{"Peak", "Notch"}));
     EXPECT_EQ(ui.m_pEQBand3Type->textList(), (QStringList{"Peak", "Notch"}));
@@ -304,4 +319,4 @@ TEST_F(MainViewFormsTest, SelectedChannelTabControlsAndPanels)
     EXPECT_EQ(compCells, 25);
 }
 
-}  // namespace
+} // namespace

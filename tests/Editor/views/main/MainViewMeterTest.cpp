@@ -1,8 +1,8 @@
 // The main view's three meter streams against the real device model with its lines captured: the requests on
 // show, hide, going online and offline and on the 8000 ms renewal, as the lines the processor receives; the
-// meter lines the processor sends, handed to the strips and the selected-channel page, with the gain reduction
-// held at 126 while the selected compressor is off; notifications from the receiving task arrive through the
-// queued relay.
+// meter lines the processor sends, handed to the strips and the selected-channel page, with the gain
+// reduction held at 126 while the selected compressor is off; notifications from the receiving task arrive
+// through the queued relay.
 #include <QTest>
 #include <memory>
 #include <thread>
@@ -14,9 +14,9 @@
 #include "GainReductionBar.h"
 #include "GuiTest.h"
 #include "IVeskMeterObserver.h"
+#include "LineCaptureDeviceModel.h"
 #include "MainView.h"
 #include "MeterBar.h"
-#include "LineCaptureDeviceModel.h"
 #include "SelectedChannelTab.h"
 #include "VeskMemAPI.h"
 
@@ -150,7 +150,7 @@ TEST_F(MainViewMeterTest, OfflineShowAndHideRequestNothing)
 
 TEST_F(MainViewMeterTest, RequestsOnShowRenewalHideAndOnlineChanges)
 {
-    m_view->setOnline(true);  // hidden: nothing yet
+    m_view->setOnline(true); // hidden: nothing yet
     EXPECT_TRUE(meterLines().empty());
     m_view->show();
     EXPECT_EQ(meterLines(), kStarts);
@@ -158,7 +158,7 @@ TEST_F(MainViewMeterTest, RequestsOnShowRenewalHideAndOnlineChanges)
     EXPECT_EQ(m_view->meterTimer().interval(), 8000);
 
     meterLines();
-    m_view->meterTimeout();  // what the timer does every 8000 ms
+    m_view->meterTimeout(); // what the timer does every 8000 ms
     EXPECT_EQ(meterLines(), kStarts);
 
     // Going offline while shown: the stops go out, the displayed values stay.
@@ -207,16 +207,17 @@ TEST_F(MainViewMeterTest, GainReductionIsHeldAt126WhileTheSelectedCompressorIsOf
     m_view->show();
     setCompOn(0, 0);
     setCompOn(2, 1);
-    report({90, 91, 92, 93, 94, 95, 96, 97}, {40, 41, 42, 43, 44, 45, 46, 47}, {80, 81, 82, 83, 84, 85, 86, 87});
+    report({90, 91, 92, 93, 94, 95, 96, 97}, {40, 41, 42, 43, 44, 45, 46, 47},
+           {80, 81, 82, 83, 84, 85, 86, 87});
     EXPECT_EQ(gainReduction(), 126);
     EXPECT_EQ(tab()->levelBar()->meterValue(), 90);
     EXPECT_EQ(tab()->compressorOutputBar()->meterValue(), 80);
     for (int ch = 0; ch < 8; ++ch) {
         EXPECT_EQ(level(ch), 90 + ch);
     }
-    setCompOn(5, 1);  // another strip: no refresh
+    setCompOn(5, 1); // another strip: no refresh
     EXPECT_EQ(gainReduction(), 126);
-    setCompOn(0, 1);  // the selected strip: at once
+    setCompOn(0, 1); // the selected strip: at once
     EXPECT_EQ(gainReduction(), 40);
     setCompOn(0, 0);
     EXPECT_EQ(gainReduction(), 126);
@@ -246,8 +247,8 @@ TEST_F(MainViewMeterTest, ShortEmptyAndOutOfRangeListsAreReadSafely)
     for (int ch = 3; ch < 8; ++ch) {
         EXPECT_EQ(level(ch), 0);
     }
-    EXPECT_EQ(tab()->levelBar()->meterValue(), 0);   // strip 6 missing
-    EXPECT_EQ(gainReduction(), 126);                 // missing: idle
+    EXPECT_EQ(tab()->levelBar()->meterValue(), 0); // strip 6 missing
+    EXPECT_EQ(gainReduction(), 126); // missing: idle
     EXPECT_EQ(tab()->compressorOutputBar()->meterValue(), 0);
     report({}, {}, {});
     for (int ch = 0; ch < 8; ++ch) {
@@ -259,4 +260,4 @@ TEST_F(MainViewMeterTest, ShortEmptyAndOutOfRangeListsAreReadSafely)
     EXPECT_EQ(level(0), 0);
 }
 
-}  // namespace
+} // namespace

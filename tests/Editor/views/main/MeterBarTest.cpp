@@ -58,7 +58,7 @@ TEST_F(MeterBarTest, RowsByValue)
     EXPECT_EQ(rows(105), expected({{49, 95, kGreen}}));
     const auto v106 = rows(106);
     EXPECT_EQ(v106[95], kGreen);
-    EXPECT_EQ(v106[48], kYellow);  // the yellow zone starts right above the green column of 105
+    EXPECT_EQ(v106[48], kYellow); // the yellow zone starts right above the green column of 105
     for (int v : {0, -1, -1000, 1, 39}) {
         EXPECT_EQ(rows(v), std::vector<QRgb>(96, 0)) << v;
     }
@@ -107,4 +107,4 @@ TEST_F(MeterBarTest, TableEndsAndRepaintsOnlyOnChange)
     EXPECT_EQ(bar.paints, before + 1);
 }
 
-}  // namespace
+} // namespace

@@ -70,9 +70,9 @@ TEST_F(SelectedChannelTabTest, QKnobRebindingByBandTypeAndCurveType)
     EXPECT_EQ(addr("ChProcInEqQNotch"), 100);
     struct Case
     {
-        int band;   // 1..4
-        int type;   // 0 peak, 1 shelf or notch
-        int curve;  // 0..3
+        int band; // 1..4
+        int type; // 0 peak, 1 shelf or notch
+        int curve; // 0..3
         int address;
         int y;
         bool qShown;
@@ -118,11 +118,14 @@ TEST_F(SelectedChannelTabTest, StripFiveThenTwoLeavesNoRegistrationOnChannelFive
     m_window->selectStrip(1);
     EXPECT_EQ(m_tab->channel(), 1);
     const int old = 4;
-    const char* const pageItems[] = {"ChProcInEffectOrder", "ChProcInEqCurveType", "ChProcInCoughOnForGui",
-                                     "ChProcInCoughForceOnForGui", "ChProcInInsertRtnInPatch", "ChProcInEqOn",
-                                     "ChProcInCompOn", "ChProcInInsertOn", "ChProcInFilterHpfOn",
-                                     "ChProcInFilterLpfOn", "ChProcInEqType", "ChProcInEqFreq", "ChProcInEqGain",
-                                     "ChProcInFilterHpfFreq", "ChProcInCompThreshold", "ChProcInCompRatio"};
+    const char* const pageItems[] = {"ChProcInEffectOrder",      "ChProcInEqCurveType",
+                                     "ChProcInCoughOnForGui",    "ChProcInCoughForceOnForGui",
+                                     "ChProcInInsertRtnInPatch", "ChProcInEqOn",
+                                     "ChProcInCompOn",           "ChProcInInsertOn",
+                                     "ChProcInFilterHpfOn",      "ChProcInFilterLpfOn",
+                                     "ChProcInEqType",           "ChProcInEqFreq",
+                                     "ChProcInEqGain",           "ChProcInFilterHpfFreq",
+                                     "ChProcInCompThreshold",    "ChProcInCompRatio"};
     QList<IMemAPIValueObserver*> observers{m_tab, m_tab->equalizerGraph(), m_tab->compressorGraph()};
     for (IMemAPIValueObserver* o : observers) {
         for (const char* item : pageItems) {
@@ -187,11 +190,11 @@ TEST_F(SelectedChannelTabTest, SendCaptionGoesToDashesWhenItsDanteOutputNoLonger
     m_window->selectStrip(2);
     processEvents();
     EXPECT_EQ(m_ui->m_pSndDestinationButton->text(), QStringLiteral("---"));
-    set("OutPatchDanteOutPatch", 40, 0, 97 + 2);  // Dante output 41 takes strip 3's insert send
+    set("OutPatchDanteOutPatch", 40, 0, 97 + 2); // Dante output 41 takes strip 3's insert send
     processEvents();
     const QString patched = m_ui->m_pSndDestinationButton->text();
     EXPECT_NE(patched, QStringLiteral("---"));
-    m_memory->setValue(fs, 0, 0, 2);  // 32 Dante outputs remain
+    m_memory->setValue(fs, 0, 0, 2); // 32 Dante outputs remain
     processEvents();
     EXPECT_EQ(m_ui->m_pSndDestinationButton->text(), QStringLiteral("---"));
 }
@@ -206,7 +209,7 @@ TEST_F(SelectedChannelTabTest, VoiceOverFlagsShowOnlyOnRequest)
     m_tab->showVoiceOver();
     ASSERT_TRUE(m_ui->m_pCoughOnLabel->isHidden());
     m_tab->setShowVoiceOver(3, true);
-    EXPECT_TRUE(m_ui->m_pCoughOnLabel->isHidden());  // nothing until showVoiceOver
+    EXPECT_TRUE(m_ui->m_pCoughOnLabel->isHidden()); // nothing until showVoiceOver
     m_tab->showVoiceOver();
     EXPECT_FALSE(m_ui->m_pCoughOnLabel->isHidden());
     m_tab->setShowVoiceOver(8, true);
@@ -237,7 +240,7 @@ TEST_F(SelectedChannelTabTest, CentreSectionStartsOnMonitorControlAndSwitchesByI
     EXPECT_TRUE(ui->m_pSelectedChannelShadow->isHidden());
     EXPECT_FALSE(ui->m_pMonitorControlShadow->isHidden());
 
-    ui->m_pSelectedChannelButton->click();  // already shown: nothing changes
+    ui->m_pSelectedChannelButton->click(); // already shown: nothing changes
     processEvents();
     EXPECT_EQ(centre->currentTab(), 0);
 
@@ -255,4 +258,4 @@ TEST_F(SelectedChannelTabTest, CentreSectionStartsOnMonitorControlAndSwitchesByI
     EXPECT_EQ(m_tab->channel(), 6);
 }
 
-}  // namespace
+} // namespace

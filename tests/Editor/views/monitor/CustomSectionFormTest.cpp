@@ -8,7 +8,7 @@
 
 namespace {
 
-const QPalette::ColorGroup kGroups[] = { QPalette::Active, QPalette::Inactive, QPalette::Disabled };
+const QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 
 class CustomSectionFormTest : public GuiTest
 {
@@ -48,8 +48,8 @@ TEST_F(CustomSectionFormTest, PanelAndTitle)
 
 TEST_F(CustomSectionFormTest, ThirtyFiveKeysInFiveColumnsAndSevenRows)
 {
-    const int columns[] = { 7, 81, 155, 229, 303 };
-    const int rows[] = { 33, 107, 182, 257, 332, 407, 482 };
+    const int columns[] = {7, 81, 155, 229, 303};
+    const int rows[] = {33, 107, 182, 257, 332, 407, 482};
     QStringList expected;
     for (int k = 0; k < 35; ++k) {
         const QString name = QStringLiteral("m_pUserAssign%1Button").arg(k + 1);
@@ -84,4 +84,4 @@ TEST_F(CustomSectionFormTest, ThirtyFiveKeysInFiveColumnsAndSevenRows)
     EXPECT_EQ(named, expected);
 }
 
-}  // namespace
+} // namespace

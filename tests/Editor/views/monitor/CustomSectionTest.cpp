@@ -20,7 +20,7 @@ using namespace MonitorMemory;
 
 const QColor kRed(200, 40, 40);
 const QColor kGrey(0x32, 0x3c, 0x44);
-const QPalette::ColorGroup kGroups[] = { QPalette::Active, QPalette::Inactive, QPalette::Disabled };
+const QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 
 // Assigns key k silently (before the panel exists, or to be picked up by a later refresh).
 void assignKey(FakeMemAPI& memory, int k, int type, int index)
@@ -57,7 +57,8 @@ protected:
     }
     static bool grey(const ColorPushButtonController* key)
     {
-        return key->palette().color(QPalette::Button) == kGrey && key->palette().color(QPalette::Highlight) == kGrey;
+        return key->palette().color(QPalette::Button) == kGrey &&
+               key->palette().color(QPalette::Highlight) == kGrey;
     }
 
     FakeMemAPI memory;
@@ -85,105 +86,180 @@ void gpiIn(FakeMemAPI& m, int input, int type, int index, int trigger)
     m.cell(GpiInTrig, input).value = trigger;
 }
 
-void nothing(FakeMemAPI&, FakeSceneLibrary&) {}
+void nothing(FakeMemAPI&, FakeSceneLibrary&) { }
 
 TEST_F(CustomSectionTest, KeyTypeTable)
 {
     const TypeCase cases[] = {
-        { "none", 0, 0, nothing, { false, false, false, false } },
-        { "custom", 1, 3, nothing, { false, false, false, false } },
-        { "above 20", 21, 0, nothing, { false, false, false, false } },
-        { "type 0xffff", 0xffff, 1, nothing, { false, false, false, false } },
-        { "hp source in use", 2, 3, [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(MainMonSourceFormat, 3).value = 2; },
-          { true, true, true, true } },
-        { "hp source unused", 2, 3, nothing, { true, false, false, true } },
-        { "hp sum", 3, 0, nothing, { true, true, true, true } },
-        { "hp sum with cue", 3, 0, [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(HpCueSourceSel, 7).value = 1; },
-          { true, false, false, true } },
-        { "solo mute inside", 4, 2, [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(MainMonOutFormat).value = 3; },
-          { true, true, true, true } },
-        { "solo mute outside", 4, 2, [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(MainMonOutFormat).value = 2; },
-          { true, false, false, true } },
-        { "solo mute mode", 5, 0, nothing, { true, true, true, true } },
-        { "speaker select", 6, 1, [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(SpFormat, 1).value = 1; },
-          { true, true, true, true } },
-        { "speaker select unused", 6, 1, nothing, { true, false, false, true } },
-        { "talkback", 7, 0, nothing, { true, true, true, true } },
-        { "talkback level GPI", 7, 0, [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 15, 6, 0, 0); },
-          { true, false, true, true } },
-        { "talkback edge GPI", 7, 0, [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 3, 6, 0, 2); },
-          { true, true, true, true } },
-        { "talkback other index", 7, 0, [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 3, 6, 1, 0); },
-          { true, true, true, true } },
-        { "talkback momentary", 7, 0, nothing, { true, true, true, false }, true },
-        { "voice over", 8, 5, nothing, { true, true, true, true } },
-        { "voice over high rate", 8, 5, [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(DevFsInfo).value = 4; },
-          { true, false, false, true } },
-        { "voice over high rate low index", 8, 3, [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(DevFsInfo).value = 5; },
-          { true, true, true, true } },
-        { "voice over GPI", 8, 5, [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 0, 1, 5, 1); },
-          { true, false, true, true } },
-        { "voice over status", 9, 2, nothing, { true, false, true, false } },
-        { "voice over status high rate", 9, 6, [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(DevFsInfo).value = 4; },
-          { true, false, false, false } },
-        { "voice over through", 10, 3, [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 4, 2, 3, 3); },
-          { true, true, true, true } },
-        { "voice over through GPI", 10, 3, [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 4, 2, 3, 0); },
-          { true, false, true, true } },
-        { "RTB status", 11, 6, nothing, { true, false, true, false } },
-        { "oscillator", 12, 0, nothing, { true, true, true, true } },
-        { "headphone mute", 13, 0, nothing, { true, true, true, true } },
-        { "cue mute", 14, 4, [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(CueOutFormat, 4).value = 1; },
-          { true, true, true, true } },
-        { "cue mute GPI", 14, 4,
-          [](FakeMemAPI& m, FakeSceneLibrary&) {
-              m.cell(CueOutFormat, 4).value = 1;
-              gpiIn(m, 9, 9, 4, 0);
-          },
-          { true, false, true, true } },
-        { "cue mute unused", 14, 4, nothing, { true, false, false, true } },
-        { "SLS mute", 15, 1, [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(SlsOutFormat, 1).value = 2; },
-          { true, true, true, true } },
-        { "SLS mute auto cut", 15, 1,
-          [](FakeMemAPI& m, FakeSceneLibrary&) {
-              m.cell(SlsOutFormat, 1).value = 2;
-              m.cell(SlsAutoCut, 1).value = 1;
-          },
-          { true, false, true, true } },
-        { "SLS mute GPI", 15, 1,
-          [](FakeMemAPI& m, FakeSceneLibrary&) {
-              m.cell(SlsOutFormat, 1).value = 2;
-              gpiIn(m, 2, 10, 1, 1);
-          },
-          { true, false, true, true } },
-        { "SLS mute unused with auto cut", 15, 1, [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(SlsAutoCut, 1).value = 1; },
-          { true, false, false, true } },
-        { "LFE filter", 16, 1,
-          [](FakeMemAPI& m, FakeSceneLibrary&) {
-              m.cell(SpMtrxInType, 3).value = 2;
-              m.cell(SpMtrxInType, 31).value = 2;
-          },
-          { true, true, true, true } },
-        { "LFE trim too few", 17, 1, [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(SpMtrxInType, 0).value = 2; },
-          { true, false, false, true } },
-        { "snapshot present", 18, 3, [](FakeMemAPI&, FakeSceneLibrary& l) { l.setSnapshot(3, true); },
-          { true, true, true, true } },
-        { "snapshot absent", 18, 3, [](FakeMemAPI&, FakeSceneLibrary& l) { l.setSnapshot(2, true); },
-          { true, false, false, true } },
-        { "IIR filter", 19, 0, nothing, { true, true, true, true } },
-        { "generic without output", 20, 2, nothing, { true, true, true, false } },
-        { "generic make output", 20, 2,
-          [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(GpiOutFunc, 4).value = code(8, 2); },
-          { true, true, true, true } },
-        { "generic pulse output first", 20, 2,
-          [](FakeMemAPI& m, FakeSceneLibrary&) {
-              m.cell(GpiOutFunc, 4).value = code(8, 2);
-              m.cell(GpiOutBehave, 4).value = 2;
-              m.cell(GpiOutFunc, 9).value = code(8, 2);
-          },
-          { true, true, true, false } },
-        { "generic GPI", 20, 2, [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 8, 11, 2, 0); },
-          { true, false, true, false } },
+        {"none", 0, 0, nothing, {false, false, false, false}},
+        {"custom", 1, 3, nothing, {false, false, false, false}},
+        {"above 20", 21, 0, nothing, {false, false, false, false}},
+        {"type 0xffff", 0xffff, 1, nothing, {false, false, false, false}},
+        {"hp source in use",
+         2,
+         3,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(MainMonSourceFormat, 3).value = 2; },
+         {true, true, true, true}},
+        {"hp source unused", 2, 3, nothing, {true, false, false, true}},
+        {"hp sum", 3, 0, nothing, {true, true, true, true}},
+        {"hp sum with cue",
+         3,
+         0,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(HpCueSourceSel, 7).value = 1; },
+         {true, false, false, true}},
+        {"solo mute inside",
+         4,
+         2,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(MainMonOutFormat).value = 3; },
+         {true, true, true, true}},
+        {"solo mute outside",
+         4,
+         2,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(MainMonOutFormat).value = 2; },
+         {true, false, false, true}},
+        {"solo mute mode", 5, 0, nothing, {true, true, true, true}},
+        {"speaker select",
+         6,
+         1,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(SpFormat, 1).value = 1; },
+         {true, true, true, true}},
+        {"speaker select unused", 6, 1, nothing, {true, false, false, true}},
+        {"talkback", 7, 0, nothing, {true, true, true, true}},
+        {"talkback level GPI",
+         7,
+         0,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 15, 6, 0, 0); },
+         {true, false, true, true}},
+        {"talkback edge GPI",
+         7,
+         0,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 3, 6, 0, 2); },
+         {true, true, true, true}},
+        {"talkback other index",
+         7,
+         0,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 3, 6, 1, 0); },
+         {true, true, true, true}},
+        {"talkback momentary", 7, 0, nothing, {true, true, true, false}, true},
+        {"voice over", 8, 5, nothing, {true, true, true, true}},
+        {"voice over high rate",
+         8,
+         5,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(DevFsInfo).value = 4; },
+         {true, false, false, true}},
+        {"voice over high rate low index",
+         8,
+         3,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(DevFsInfo).value = 5; },
+         {true, true, true, true}},
+        {"voice over GPI",
+         8,
+         5,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 0, 1, 5, 1); },
+         {true, false, true, true}},
+        {"voice over status", 9, 2, nothing, {true, false, true, false}},
+        {"voice over status high rate",
+         9,
+         6,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(DevFsInfo).value = 4; },
+         {true, false, false, false}},
+        {"voice over through",
+         10,
+         3,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 4, 2, 3, 3); },
+         {true, true, true, true}},
+        {"voice over through GPI",
+         10,
+         3,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 4, 2, 3, 0); },
+         {true, false, true, true}},
+        {"RTB status", 11, 6, nothing, {true, false, true, false}},
+        {"oscillator", 12, 0, nothing, {true, true, true, true}},
+        {"headphone mute", 13, 0, nothing, {true, true, true, true}},
+        {"cue mute",
+         14,
+         4,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(CueOutFormat, 4).value = 1; },
+         {true, true, true, true}},
+        {"cue mute GPI",
+         14,
+         4,
+         [](FakeMemAPI& m, FakeSceneLibrary&) {
+             m.cell(CueOutFormat, 4).value = 1;
+             gpiIn(m, 9, 9, 4, 0);
+         },
+         {true, false, true, true}},
+        {"cue mute unused", 14, 4, nothing, {true, false, false, true}},
+        {"SLS mute",
+         15,
+         1,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(SlsOutFormat, 1).value = 2; },
+         {true, true, true, true}},
+        {"SLS mute auto cut",
+         15,
+         1,
+         [](FakeMemAPI& m, FakeSceneLibrary&) {
+             m.cell(SlsOutFormat, 1).value = 2;
+             m.cell(SlsAutoCut, 1).value = 1;
+         },
+         {true, false, true, true}},
+        {"SLS mute GPI",
+         15,
+         1,
+         [](FakeMemAPI& m, FakeSceneLibrary&) {
+             m.cell(SlsOutFormat, 1).value = 2;
+             gpiIn(m, 2, 10, 1, 1);
+         },
+         {true, false, true, true}},
+        {"SLS mute unused with auto cut",
+         15,
+         1,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(SlsAutoCut, 1).value = 1; },
+         {true, false, false, true}},
+        {"LFE filter",
+         16,
+         1,
+         [](FakeMemAPI& m, FakeSceneLibrary&) {
+             m.cell(SpMtrxInType, 3).value = 2;
+             m.cell(SpMtrxInType, 31).value = 2;
+         },
+         {true, true, true, true}},
+        {"LFE trim too few",
+         17,
+         1,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(SpMtrxInType, 0).value = 2; },
+         {true, false, false, true}},
+        {"snapshot present",
+         18,
+         3,
+         [](FakeMemAPI&, FakeSceneLibrary& l) { l.setSnapshot(3, true); },
+         {true, true, true, true}},
+        {"snapshot absent",
+         18,
+         3,
+         [](FakeMemAPI&, FakeSceneLibrary& l) { l.setSnapshot(2, true); },
+         {true, false, false, true}},
+        {"IIR filter", 19, 0, nothing, {true, true, true, true}},
+        {"generic without output", 20, 2, nothing, {true, true, true, false}},
+        {"generic make output",
+         20,
+         2,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { m.cell(GpiOutFunc, 4).value = code(8, 2); },
+         {true, true, true, true}},
+        {"generic pulse output first",
+         20,
+         2,
+         [](FakeMemAPI& m, FakeSceneLibrary&) {
+             m.cell(GpiOutFunc, 4).value = code(8, 2);
+             m.cell(GpiOutBehave, 4).value = 2;
+             m.cell(GpiOutFunc, 9).value = code(8, 2);
+         },
+         {true, true, true, false}},
+        {"generic GPI",
+         20,
+         2,
+         [](FakeMemAPI& m, FakeSceneLibrary&) { gpiIn(m, 8, 11, 2, 0); },
+         {true, false, true, false}},
     };
     for (const TypeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,9 +304,9 @@ TEST_F(CustomSectionTest, ColourRuleTextContrastsWithTheKeyColour)
         QColor colour;
         QColor text, disabledText;
     } cases[] = {
-        { QColor(255, 255, 255), Qt::black, Qt::darkGray }, { QColor(0, 0, 0), Qt::white, Qt::lightGray },
-        { QColor(255, 255, 0), Qt::black, Qt::darkGray },   { QColor(0, 0, 200), Qt::white, Qt::lightGray },
-        { QColor(128, 128, 128), Qt::black, Qt::darkGray }, { QColor(127, 127, 127), Qt::white, Qt::lightGray },
+        {QColor(255, 255, 255), Qt::black, Qt::darkGray}, {QColor(0, 0, 0), Qt::white, Qt::lightGray},
+        {QColor(255, 255, 0), Qt::black, Qt::darkGray},   {QColor(0, 0, 200), Qt::white, Qt::lightGray},
+        {QColor(128, 128, 128), Qt::black, Qt::darkGray}, {QColor(127, 127, 127), Qt::white, Qt::lightGray},
     };
     assign(0, 12, 0);
     make();
@@ -241,7 +317,8 @@ TEST_F(CustomSectionTest, ColourRuleTextContrastsWithTheKeyColour)
         memory.changeValue(UserAssignColor, 0, 2, c.colour.blue());
         const QPalette p = key(0)->palette();
         for (QPalette::ColorGroup g : kGroups) {
-            EXPECT_EQ(p.color(g, QPalette::Button), UserKeyPalette::dim(c.colour)) << c.colour.name().toStdString();
+            EXPECT_EQ(p.color(g, QPalette::Button), UserKeyPalette::dim(c.colour))
+                << c.colour.name().toStdString();
             EXPECT_EQ(p.color(g, QPalette::Highlight), c.colour);
         }
         EXPECT_EQ(p.color(QPalette::Active, QPalette::HighlightedText), c.text);
@@ -249,7 +326,7 @@ TEST_F(CustomSectionTest, ColourRuleTextContrastsWithTheKeyColour)
         EXPECT_EQ(p.color(QPalette::Disabled, QPalette::HighlightedText), c.disabledText);
         EXPECT_EQ(p.color(QPalette::Active, QPalette::ButtonText), UserKeyPalette::dim(c.text));
         EXPECT_EQ(p.color(QPalette::Disabled, QPalette::ButtonText), UserKeyPalette::dim(c.disabledText));
-        EXPECT_EQ(p.color(QPalette::Base), QColor(Qt::black));  // the frame colour from the form stays
+        EXPECT_EQ(p.color(QPalette::Base), QColor(Qt::black)); // the frame colour from the form stays
     }
     // Black stays black when dimmed; the dimmed value is value * 100 / 250 with hue and saturation kept.
     EXPECT_EQ(UserKeyPalette::dim(Qt::black), QColor(Qt::black));
@@ -261,7 +338,7 @@ TEST_F(CustomSectionTest, ColourRuleTextContrastsWithTheKeyColour)
 
 TEST_F(CustomSectionTest, MomentaryKeyWritesPressThenRelease)
 {
-    assign(4, 20, 0);  // generic function without a GPI output: momentary
+    assign(4, 20, 0); // generic function without a GPI output: momentary
     make();
     ASSERT_FALSE(key(4)->isCheckable());
     memory.clearLog();
@@ -270,10 +347,10 @@ TEST_F(CustomSectionTest, MomentaryKeyWritesPressThenRelease)
     QTest::mouseRelease(key(4), Qt::LeftButton);
     const std::vector<FakeMemAPI::Write> writes = memory.writes();
     ASSERT_EQ(writes.size(), 2u);
-    EXPECT_EQ((std::vector<int>{ writes[0].address, writes[0].x, writes[0].y, writes[0].value }),
-              (std::vector<int>{ UserAssignable, 4, 0, 1 }));
-    EXPECT_EQ((std::vector<int>{ writes[1].address, writes[1].x, writes[1].y, writes[1].value }),
-              (std::vector<int>{ UserAssignable, 4, 0, 0 }));
+    EXPECT_EQ((std::vector<int>{writes[0].address, writes[0].x, writes[0].y, writes[0].value}),
+              (std::vector<int>{UserAssignable, 4, 0, 1}));
+    EXPECT_EQ((std::vector<int>{writes[1].address, writes[1].x, writes[1].y, writes[1].value}),
+              (std::vector<int>{UserAssignable, 4, 0, 0}));
 }
 
 TEST_F(CustomSectionTest, LatchingKeyWritesOnClickAndFollowsTheLamp)
@@ -289,7 +366,7 @@ TEST_F(CustomSectionTest, LatchingKeyWritesOnClickAndFollowsTheLamp)
     EXPECT_EQ(writes[0].value, 1);
     EXPECT_EQ(writes[1].value, 0);
     EXPECT_EQ(writes[1].x, 7);
-    memory.changeValue(UserAssignable, 7, 0, 1);  // the lamp goes on by another way
+    memory.changeValue(UserAssignable, 7, 0, 1); // the lamp goes on by another way
     EXPECT_TRUE(key(7)->isChecked());
 }
 
@@ -311,8 +388,8 @@ TEST_F(CustomSectionTest, SnapshotListChangeRefreshesOnlySnapshotRecallKeys)
         int violations = 0;
         bool eventFilter(QObject*, QEvent* event) override
         {
-            if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::Paint)
-                && library->wrappersAlive() != 0) {
+            if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::Paint) &&
+                library->wrappersAlive() != 0) {
                 ++violations;
             }
             return false;
@@ -323,7 +400,7 @@ TEST_F(CustomSectionTest, SnapshotListChangeRefreshesOnlySnapshotRecallKeys)
         key(k)->installEventFilter(&guard);
     }
 
-    memory.cell(MainMonSourceFormat, 0).value = 1;  // silently: only a refresh of key 2 would show it
+    memory.cell(MainMonSourceFormat, 0).value = 1; // silently: only a refresh of key 2 would show it
     library.setSnapshot(3, true);
     library.setSnapshot(4, false);
     const int before = library.wrappersMade();
@@ -333,7 +410,7 @@ TEST_F(CustomSectionTest, SnapshotListChangeRefreshesOnlySnapshotRecallKeys)
     EXPECT_TRUE(grey(key(1)));
     EXPECT_FALSE(key(1)->isEnabled());
     EXPECT_TRUE(grey(key(2)));
-    EXPECT_EQ(library.wrappersMade() - before, 2);  // one query per snapshot recall key
+    EXPECT_EQ(library.wrappersMade() - before, 2); // one query per snapshot recall key
     EXPECT_EQ(library.wrappersAlive(), 0);
     EXPECT_EQ(guard.violations, 0);
 
@@ -367,7 +444,7 @@ TEST_F(CustomSectionTest, ChangesRefreshTheirOwnKeyOrAllKeys)
     memory.cell(UserAssignLabel, 3).text = "Two\nlines";
     memory.notify(UserAssignLabel, 3, 0);
     EXPECT_EQ(key(3)->text(), "Two\nlines");
-    EXPECT_FALSE(grey(key(3)));  // the whole key was refreshed
+    EXPECT_FALSE(grey(key(3))); // the whole key was refreshed
     EXPECT_TRUE(grey(key(4)));
     memory.cell(UserAssignLabel, 3).text = "";
     memory.notify(UserAssignLabel, 3, 0);
@@ -419,4 +496,4 @@ TEST_F(CustomSectionTest, DestructionWithdrawsEveryRegistration)
     EXPECT_EQ(library.wrappersAlive(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -34,7 +34,7 @@ TEST_F(MonitorConcurrencyTest, PageFollowsABurstFromAnotherThread)
     MonitorControlTab tab(nullptr, nullptr, &memory);
     bindControls(&tab, &memory);
     processEvents();
-    std::atomic<bool> done{ false };
+    std::atomic<bool> done{false};
     std::thread device([&] {
         for (int round = 0; round < 200; ++round) {
             for (int x = 0; x < 8; ++x) {
@@ -63,7 +63,7 @@ TEST_F(MonitorConcurrencyTest, KeyPanelFollowsABurstFromAnotherThread)
     }
     CustomSection section(nullptr, &memory, &library);
     bindControls(&section, &memory);
-    std::atomic<bool> done{ false };
+    std::atomic<bool> done{false};
     std::thread device([&] {
         for (int round = 0; round < 100; ++round) {
             for (int k = 0; k < CustomSection::kKeys; ++k) {
@@ -91,4 +91,4 @@ TEST_F(MonitorConcurrencyTest, KeyPanelFollowsABurstFromAnotherThread)
     EXPECT_EQ(library.wrappersAlive(), 0);
 }
 
-}  // namespace
+} // namespace

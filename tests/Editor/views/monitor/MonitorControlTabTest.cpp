@@ -22,7 +22,7 @@ namespace {
 
 using namespace MonitorMemory;
 
-const QPalette::ColorGroup kGroups[] = { QPalette::Active, QPalette::Inactive, QPalette::Disabled };
+const QPalette::ColorGroup kGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 
 class MonitorControlTabTest : public GuiTest
 {
@@ -37,12 +37,11 @@ protected:
     {
         tab = std::make_unique<MonitorControlTab>(nullptr, nullptr, &memory);
         bindControls(tab.get(), &memory);
-        processEvents();  // the mode group takes in its buttons one turn later
+        processEvents(); // the mode group takes in its buttons one turn later
         return tab.get();
     }
 
-    template <typename T = ColorPushButtonController>
-    T* w(const char* name) const
+    template <typename T = ColorPushButtonController> T* w(const char* name) const
     {
         T* widget = tab->findChild<T*>(QLatin1String(name));
         EXPECT_NE(widget, nullptr) << name;
@@ -50,7 +49,10 @@ protected:
     }
 
     ColorPushButtonController* source(int i) const { return tab->getMonitorSourceButton(i); }
-    ColorPushButtonController* cue(int k) const { return w(QStringLiteral("m_pCue0%1Button").arg(k + 1).toLatin1()); }
+    ColorPushButtonController* cue(int k) const
+    {
+        return w(QStringLiteral("m_pCue0%1Button").arg(k + 1).toLatin1());
+    }
 
     void setType(int type)
     {
@@ -70,7 +72,10 @@ protected:
         return result;
     }
 
-    QColor splColour() const { return w<TextEditController>("m_pSPLLevelEdit")->palette().color(QPalette::WindowText); }
+    QColor splColour() const
+    {
+        return w<TextEditController>("m_pSPLLevelEdit")->palette().color(QPalette::WindowText);
+    }
 
     // Declared first: outlives the page.
     FakeMemAPI memory;
@@ -84,10 +89,10 @@ TEST_F(MonitorControlTabTest, SplColourFollowsOffsetPlusRecallLevelWithBounds399
         int offset, recallLevel;
         QColor expected;
     } cases[] = {
-        { 0, -1000, MonitorControlTab::kSplInRange }, { 0, 200, MonitorControlTab::kSplInRange },
-        { 500, -101, MonitorControlTab::kSplLow },    { 500, -100, MonitorControlTab::kSplInRange },
-        { 1100, 100, MonitorControlTab::kSplInRange }, { 1100, 101, MonitorControlTab::kSplHigh },
-        { 1, 398, MonitorControlTab::kSplLow },        { 1, -1000, MonitorControlTab::kSplLow },
+        {0, -1000, MonitorControlTab::kSplInRange},  {0, 200, MonitorControlTab::kSplInRange},
+        {500, -101, MonitorControlTab::kSplLow},     {500, -100, MonitorControlTab::kSplInRange},
+        {1100, 100, MonitorControlTab::kSplInRange}, {1100, 101, MonitorControlTab::kSplHigh},
+        {1, 398, MonitorControlTab::kSplLow},        {1, -1000, MonitorControlTab::kSplLow},
     };
     make();
     for (const Case& c : cases) {
@@ -123,10 +128,10 @@ TEST_F(MonitorControlTabTest, GpiLockOutByFunctionTypeTriggerAndInput)
         int type, trigger, input;
         bool muteOn, dimOn, sumOn;
     } cases[] = {
-        { 7, 0, 0, false, true, true },  { 7, 1, 15, false, true, true }, { 7, 2, 3, true, true, true },
-        { 7, 3, 3, true, true, true },   { 8, 0, 4, true, false, true },  { 8, 1, 0, true, false, true },
-        { 8, 2, 9, true, true, true },   { 14, 0, 2, true, true, false }, { 14, 1, 15, true, true, false },
-        { 14, 3, 2, true, true, true },  { 6, 0, 1, true, true, true },   { 0, 0, 0, true, true, true },
+        {7, 0, 0, false, true, true}, {7, 1, 15, false, true, true}, {7, 2, 3, true, true, true},
+        {7, 3, 3, true, true, true},  {8, 0, 4, true, false, true},  {8, 1, 0, true, false, true},
+        {8, 2, 9, true, true, true},  {14, 0, 2, true, true, false}, {14, 1, 15, true, true, false},
+        {14, 3, 2, true, true, true}, {6, 0, 1, true, true, true},   {0, 0, 0, true, true, true},
     };
     make();
     for (const Case& c : cases) {
@@ -136,11 +141,12 @@ TEST_F(MonitorControlTabTest, GpiLockOutByFunctionTypeTriggerAndInput)
         }
         memory.cell(GpiInTrig, c.input).value = c.trigger;
         memory.changeValue(GpiInFunc, c.input, 0, code(c.type, 5));
-        const char* name[] = { "MUTE", "DIM", "SUM" };
-        ColorPushButtonController* target[] = { w("m_pMuteButton"), w("m_pDimButton"), w("m_pSumButton") };
-        const bool on[] = { c.muteOn, c.dimOn, c.sumOn };
+        const char* name[] = {"MUTE", "DIM", "SUM"};
+        ColorPushButtonController* target[] = {w("m_pMuteButton"), w("m_pDimButton"), w("m_pSumButton")};
+        const bool on[] = {c.muteOn, c.dimOn, c.sumOn};
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(target[i]->isEnabled(), on[i]) << name[i] << " type " << c.type << " trig " << c.trigger;
+            EXPECT_EQ(target[i]->isEnabled(), on[i])
+                << name[i] << " type " << c.type << " trig " << c.trigger;
             EXPECT_EQ(target[i]->frameThick(), on[i] ? 1 : 0) << name[i] << " type " << c.type;
         }
         // GPI inputs do not lock anything in headphone type.
@@ -157,11 +163,11 @@ TEST_F(MonitorControlTabTest, SumAndDownMixFollowCueSelections)
     struct Case
     {
         int type;
-        int mainCue, phoneCue;  // selected cue, -1 none
+        int mainCue, phoneCue; // selected cue, -1 none
         bool sumOn, downMixOn;
     } cases[] = {
-        { 0, -1, -1, true, true }, { 0, 3, -1, false, false }, { 0, -1, 6, true, true },
-        { 1, -1, 6, false, true }, { 1, 3, -1, true, false },  { 1, -1, -1, true, true },
+        {0, -1, -1, true, true}, {0, 3, -1, false, false}, {0, -1, 6, true, true},
+        {1, -1, 6, false, true}, {1, 3, -1, true, false},  {1, -1, -1, true, true},
     };
     make();
     for (const Case& c : cases) {
@@ -171,7 +177,8 @@ TEST_F(MonitorControlTabTest, SumAndDownMixFollowCueSelections)
             memory.changeValue(HpCueSourceSel, x, 0, x == c.phoneCue ? 1 : 0);
         }
         ColorPushButtonController* sum = w("m_pSumButton");
-        EXPECT_EQ(sum->isEnabled(), c.sumOn) << "type " << c.type << " cues " << c.mainCue << "/" << c.phoneCue;
+        EXPECT_EQ(sum->isEnabled(), c.sumOn)
+            << "type " << c.type << " cues " << c.mainCue << "/" << c.phoneCue;
         EXPECT_EQ(sum->frameThick(), 1);
         const QColor face = sum->palette().color(QPalette::Active, QPalette::Button);
         EXPECT_EQ(face, c.sumOn ? QColor(0x41, 0x4d, 0x57) : QColor(0x26, 0x2d, 0x32));
@@ -184,7 +191,7 @@ TEST_F(MonitorControlTabTest, SourceButtonsFollowFormatAndLabel)
 {
     memory.cell(MainMonSourceFormat, 0).value = 2;
     memory.cell(MainMonSourceSourceLabel, 0).text = "DAW";
-    memory.cell(MainMonSourceFormat, 2).value = 1;  // in use, no label
+    memory.cell(MainMonSourceFormat, 2).value = 1; // in use, no label
     make();
     EXPECT_TRUE(source(0)->isEnabled());
     EXPECT_EQ(source(0)->text(), "DAW");
@@ -205,11 +212,11 @@ TEST_F(MonitorControlTabTest, SourceButtonsFollowFormatAndLabel)
 
 TEST_F(MonitorControlTabTest, CueButtonsFollowOutputFormatsOfTheShownPageOnly)
 {
-    for (int x : { 0, 1, 3, 4, 6 }) {
+    for (int x : {0, 1, 3, 4, 6}) {
         memory.cell(CueOutFormat, x).value = 2;
     }
     make();
-    const bool page0[] = { true, true, false, true };
+    const bool page0[] = {true, true, false, true};
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(cue(k)->isEnabled(), page0[k]) << k;
     }
@@ -226,8 +233,8 @@ TEST_F(MonitorControlTabTest, CueButtonsFollowOutputFormatsOfTheShownPageOnly)
     EXPECT_TRUE(cue(0)->isEnabled());
 
     w("m_pCUE5_8Button")->click();
-    const char* captions[] = { "", "", "Cue 7", "" };
-    const bool page1[] = { false, false, true, false };
+    const char* captions[] = {"", "", "Cue 7", ""};
+    const bool page1[] = {false, false, true, false};
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(cue(k)->text(), captions[k]) << k;
         EXPECT_EQ(cue(k)->isEnabled(), page1[k]) << k;
@@ -246,15 +253,15 @@ TEST_F(MonitorControlTabTest, SourceClickWithSumOnAndOff)
         int click;
         std::set<int> after;
     } cases[] = {
-        { 0, false, { 2 }, 2, {} },
-        { 0, false, { 1, 2, 5 }, 2, { 2 } },
-        { 0, false, { 1, 5 }, 2, { 1, 2, 5 } },  // selecting: the memory's rules make it exclusive
-        { 0, true, { 1, 2 }, 2, { 1 } },
-        { 0, true, { 1 }, 3, { 1, 3 } },
-        { 0, true, { 4 }, 4, {} },
-        { 1, false, { 0, 7 }, 7, { 7 } },
-        { 1, false, { 6 }, 6, {} },
-        { 1, true, { 0, 6 }, 0, { 6 } },
+        {0, false, {2}, 2, {}},
+        {0, false, {1, 2, 5}, 2, {2}},
+        {0, false, {1, 5}, 2, {1, 2, 5}}, // selecting: the memory's rules make it exclusive
+        {0, true, {1, 2}, 2, {1}},
+        {0, true, {1}, 3, {1, 3}},
+        {0, true, {4}, 4, {}},
+        {1, false, {0, 7}, 7, {7}},
+        {1, false, {6}, 6, {}},
+        {1, true, {0, 6}, 0, {6}},
     };
     for (int x = 0; x < 8; ++x) {
         memory.cell(MainMonSourceFormat, x).value = 1;
@@ -271,7 +278,8 @@ TEST_F(MonitorControlTabTest, SourceClickWithSumOnAndOff)
             memory.changeValue(selection, x, 0, c.before.count(x) ? 1 : 0);
         }
         source(c.click)->click();
-        EXPECT_EQ(selected(selection), c.after) << "type " << c.type << " sum " << c.sum << " click " << c.click;
+        EXPECT_EQ(selected(selection), c.after)
+            << "type " << c.type << " sum " << c.sum << " click " << c.click;
         for (int x = 0; x < 8; ++x) {
             EXPECT_EQ(source(x)->isChecked(), c.after.count(x) == 1) << x;
         }
@@ -305,13 +313,13 @@ TEST_F(MonitorControlTabTest, RefHoldStoresTheLevelAndBlinksThreeTimes)
 
     QTest::mousePress(ref, Qt::LeftButton);
     QTimerEvent expiry(tab->holdTimerId());
-    QCoreApplication::sendEvent(tab.get(), &expiry);  // the 2000 ms hold is over
+    QCoreApplication::sendEvent(tab.get(), &expiry); // the 2000 ms hold is over
     EXPECT_EQ(tab->holdTimerId(), 0);
     EXPECT_EQ(memory.getValue(MainMonRefLevel, 0, 0, nullptr), -300);
     ASSERT_NE(tab->blinkTimerId(), 0);
-    EXPECT_EQ(ref->palette().color(QPalette::Disabled, QPalette::Highlight), face);  // off at 2000 ms
+    EXPECT_EQ(ref->palette().color(QPalette::Disabled, QPalette::Highlight), face); // off at 2000 ms
 
-    const QColor expected[] = { highlight, face, highlight };  // on, off, on
+    const QColor expected[] = {highlight, face, highlight}; // on, off, on
     for (const QColor& colour : expected) {
         QTimerEvent tick(tab->blinkTimerId());
         QCoreApplication::sendEvent(tab.get(), &tick);
@@ -321,7 +329,7 @@ TEST_F(MonitorControlTabTest, RefHoldStoresTheLevelAndBlinksThreeTimes)
     }
     EXPECT_EQ(tab->blinkTimerId(), 0);
     QTest::mouseRelease(ref, Qt::LeftButton);
-    EXPECT_EQ(memory.getValue(MainMonOutLevel, 0, 0, nullptr), -300);  // the release recalls nothing
+    EXPECT_EQ(memory.getValue(MainMonOutLevel, 0, 0, nullptr), -300); // the release recalls nothing
 }
 
 TEST_F(MonitorControlTabTest, RefPressDuringBlinkRestoresTheColourAndStartsANewHold)
@@ -377,14 +385,14 @@ TEST_F(MonitorControlTabTest, MonitorTypeSwitchRestoresEachTypesCuePage)
 {
     make();
     ColorPushButtonController* page = w("m_pCUE5_8Button");
-    page->click();  // main: cues 5-8
+    page->click(); // main: cues 5-8
     EXPECT_EQ(cue(0)->addressX(), 4);
     setType(1);
     EXPECT_FALSE(page->isChecked());
     EXPECT_EQ(cue(0)->address(), int(HpCueSourceSel));
     EXPECT_EQ(cue(0)->addressX(), 0);
-    page->click();  // headphone: cues 5-8
-    page->click();  // and back to 1-4
+    page->click(); // headphone: cues 5-8
+    page->click(); // and back to 1-4
     setType(0);
     EXPECT_TRUE(page->isChecked());
     EXPECT_EQ(cue(3)->address(), int(CueSourceSel));
@@ -394,9 +402,9 @@ TEST_F(MonitorControlTabTest, MonitorTypeSwitchRestoresEachTypesCuePage)
     page->click();
     EXPECT_EQ(cue(1)->addressX(), 5);
 
-    tab->initCUE58Button();  // File New
+    tab->initCUE58Button(); // File New
     EXPECT_FALSE(page->isChecked());
-    for (int type : { 1, 0, 1 }) {
+    for (int type : {1, 0, 1}) {
         setType(type);
         EXPECT_FALSE(page->isChecked());
         EXPECT_EQ(cue(0)->addressX(), 0);
@@ -411,9 +419,10 @@ TEST_F(MonitorControlTabTest, HeadphoneTypeRebindsAndHidesTheMainMonitorControls
     memory.cell(MainMonOnCommonForGui).value = 1;
     make();
     tab->setLockSPLLevel(true);
-    const char* mainOnly[] = { "m_pDimButton", "m_pRefButton", "m_pDownMixButton", "m_pDimLevelEdit", "m_pDimDBLabel",
-                               "m_pSPLLevelEdit", "m_pSPLDBLabel", "m_pDimOnForTalkbackLabel", "m_pSPLMask" };
-    const char* stepButtons[] = { "m_pDimUpButton", "m_pDimDownButton", "m_pSPLUpButton", "m_pSPLDownButton" };
+    const char* mainOnly[] = {
+        "m_pDimButton",    "m_pRefButton",  "m_pDownMixButton",         "m_pDimLevelEdit", "m_pDimDBLabel",
+        "m_pSPLLevelEdit", "m_pSPLDBLabel", "m_pDimOnForTalkbackLabel", "m_pSPLMask"};
+    const char* stepButtons[] = {"m_pDimUpButton", "m_pDimDownButton", "m_pSPLUpButton", "m_pSPLDownButton"};
     for (const char* name : mainOnly) {
         EXPECT_TRUE(w<QWidget>(name)->isVisibleTo(tab.get())) << name;
     }
@@ -460,7 +469,7 @@ TEST_F(MonitorControlTabTest, NotificationFromAnotherThreadIsAppliedOnTheGuiThre
     memory.cell(MainMonSourceFormat, 5).value = 1;
     std::thread worker([this] { memory.notify(MainMonSourceFormat, 5, 0); });
     worker.join();
-    EXPECT_FALSE(source(5)->isEnabled());  // not yet: queued
+    EXPECT_FALSE(source(5)->isEnabled()); // not yet: queued
     processEvents();
     EXPECT_TRUE(source(5)->isEnabled());
 }
@@ -475,4 +484,4 @@ TEST_F(MonitorControlTabTest, DestructionWithdrawsEveryRegistration)
     EXPECT_TRUE(memory.registrations().empty());
 }
 
-}  // namespace
+} // namespace

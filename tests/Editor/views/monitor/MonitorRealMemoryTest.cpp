@@ -35,39 +35,39 @@ TEST_F(MonitorRealMemoryTest, NamedAddressesAreTheMemorysOwn)
         const char* name;
         int number;
     } cases[] = {
-        { "MonMtrxMainMonSourceSel", MonitorMemory::MainMonSourceSel },
-        { "MonMtrxMainMonSourceSourceLabel", MonitorMemory::MainMonSourceSourceLabel },
-        { "MonMtrxMainMonSourceFormat", MonitorMemory::MainMonSourceFormat },
-        { "MonMtrxCueSourceSel", MonitorMemory::CueSourceSel },
-        { "MonMtrxHpMainMonSourceSel", MonitorMemory::HpMainMonSourceSel },
-        { "MonMtrxHpCueSourceSel", MonitorMemory::HpCueSourceSel },
-        { "MonMtrxCueOutFormat", MonitorMemory::CueOutFormat },
-        { "MonMtrxMainMonSourceSumForGui", MonitorMemory::MainMonSourceSumForGui },
-        { "MonMtrxHpMainMonSourceSum", MonitorMemory::HpMainMonSourceSum },
-        { "MonProcMainMonOutLevel", MonitorMemory::MainMonOutLevel },
-        { "MonProcHpLevel", MonitorMemory::HpLevel },
-        { "MonProcMainMonOutLevelForRecall", MonitorMemory::MainMonOutLevelForRecall },
-        { "MonProcMainMonRefLevel", MonitorMemory::MainMonRefLevel },
-        { "MonProcMainMonSplOffsetLevel", MonitorMemory::MainMonSplOffsetLevel },
-        { "MonProcMainMonDimLevel", MonitorMemory::MainMonDimLevel },
-        { "MonProcMainMonDimOnForGui", MonitorMemory::MainMonDimOnForGui },
-        { "MonProcMainMonDimOnForTb", MonitorMemory::MainMonDimOnForTb },
-        { "MonProcMainMonOnCommonForGui", MonitorMemory::MainMonOnCommonForGui },
-        { "MonProcHpOn", MonitorMemory::HpOn },
-        { "MonProcMainMonDMixInt", MonitorMemory::MainMonDMixInt },
-        { "ComProcGpiInFunc", MonitorMemory::GpiInFunc },
-        { "ComProcGpiInTrig", MonitorMemory::GpiInTrig },
-        { "ComProcGpiOutFunc", MonitorMemory::GpiOutFunc },
-        { "ComProcGpiOutBehave", MonitorMemory::GpiOutBehave },
-        { "ComProcSlsAutoCut", MonitorMemory::SlsAutoCut },
-        { "MonMtrxMainMonOutFormat", MonitorMemory::MainMonOutFormat },
-        { "MonMtrxSlsOutFormat", MonitorMemory::SlsOutFormat },
-        { "SpProcFormat", MonitorMemory::SpFormat },
-        { "SpProcMtrxInType", MonitorMemory::SpMtrxInType },
-        { "UserAssignFunction", MonitorMemory::UserAssignFunction },
-        { "UserAssignLabel", MonitorMemory::UserAssignLabel },
-        { "UserAssignColor", MonitorMemory::UserAssignColor },
-        { "DevFsInfo", MonitorMemory::DevFsInfo },
+        {"MonMtrxMainMonSourceSel", MonitorMemory::MainMonSourceSel},
+        {"MonMtrxMainMonSourceSourceLabel", MonitorMemory::MainMonSourceSourceLabel},
+        {"MonMtrxMainMonSourceFormat", MonitorMemory::MainMonSourceFormat},
+        {"MonMtrxCueSourceSel", MonitorMemory::CueSourceSel},
+        {"MonMtrxHpMainMonSourceSel", MonitorMemory::HpMainMonSourceSel},
+        {"MonMtrxHpCueSourceSel", MonitorMemory::HpCueSourceSel},
+        {"MonMtrxCueOutFormat", MonitorMemory::CueOutFormat},
+        {"MonMtrxMainMonSourceSumForGui", MonitorMemory::MainMonSourceSumForGui},
+        {"MonMtrxHpMainMonSourceSum", MonitorMemory::HpMainMonSourceSum},
+        {"MonProcMainMonOutLevel", MonitorMemory::MainMonOutLevel},
+        {"MonProcHpLevel", MonitorMemory::HpLevel},
+        {"MonProcMainMonOutLevelForRecall", MonitorMemory::MainMonOutLevelForRecall},
+        {"MonProcMainMonRefLevel", MonitorMemory::MainMonRefLevel},
+        {"MonProcMainMonSplOffsetLevel", MonitorMemory::MainMonSplOffsetLevel},
+        {"MonProcMainMonDimLevel", MonitorMemory::MainMonDimLevel},
+        {"MonProcMainMonDimOnForGui", MonitorMemory::MainMonDimOnForGui},
+        {"MonProcMainMonDimOnForTb", MonitorMemory::MainMonDimOnForTb},
+        {"MonProcMainMonOnCommonForGui", MonitorMemory::MainMonOnCommonForGui},
+        {"MonProcHpOn", MonitorMemory::HpOn},
+        {"MonProcMainMonDMixInt", MonitorMemory::MainMonDMixInt},
+        {"ComProcGpiInFunc", MonitorMemory::GpiInFunc},
+        {"ComProcGpiInTrig", MonitorMemory::GpiInTrig},
+        {"ComProcGpiOutFunc", MonitorMemory::GpiOutFunc},
+        {"ComProcGpiOutBehave", MonitorMemory::GpiOutBehave},
+        {"ComProcSlsAutoCut", MonitorMemory::SlsAutoCut},
+        {"MonMtrxMainMonOutFormat", MonitorMemory::MainMonOutFormat},
+        {"MonMtrxSlsOutFormat", MonitorMemory::SlsOutFormat},
+        {"SpProcFormat", MonitorMemory::SpFormat},
+        {"SpProcMtrxInType", MonitorMemory::SpMtrxInType},
+        {"UserAssignFunction", MonitorMemory::UserAssignFunction},
+        {"UserAssignLabel", MonitorMemory::UserAssignLabel},
+        {"UserAssignColor", MonitorMemory::UserAssignColor},
+        {"DevFsInfo", MonitorMemory::DevFsInfo},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(address(memory, c.name), c.number) << c.name;
@@ -82,7 +82,7 @@ TEST_F(MonitorRealMemoryTest, SelectingASourceWithSumOffIsExclusive)
     MonitorControlTab tab(nullptr, nullptr, &memory);
     MonitorMemory::bindControls(&tab, &memory);
     processEvents();
-    for (int x : { 1, 3 }) {
+    for (int x : {1, 3}) {
         memory.setValue(format, x, 0, 1);
         ASSERT_TRUE(tab.getMonitorSourceButton(x)->isEnabled()) << x;
     }
@@ -95,7 +95,7 @@ TEST_F(MonitorRealMemoryTest, SelectingASourceWithSumOffIsExclusive)
             on.insert(x);
         }
     }
-    EXPECT_EQ(on, std::set<int>{ 3 });
+    EXPECT_EQ(on, std::set<int>{3});
     EXPECT_FALSE(tab.getMonitorSourceButton(1)->isChecked());
     EXPECT_TRUE(tab.getMonitorSourceButton(3)->isChecked());
 }
@@ -126,7 +126,7 @@ TEST_F(MonitorRealMemoryTest, RefRecallAndSplColourInMemoryUnits)
     EXPECT_EQ(colour(), MonitorControlTab::kSplInRange);
     memory.setValue(level, 0, 0, 299);
     EXPECT_EQ(colour(), MonitorControlTab::kSplLow);
-    memory.setValue(level, 0, 0, 511);  // the top of the table, +12.0 dB
+    memory.setValue(level, 0, 0, 511); // the top of the table, +12.0 dB
     EXPECT_EQ(colour(), MonitorControlTab::kSplInRange);
     memory.setValue(address(memory, "MonProcMainMonSplOffsetLevel"), 0, 0, 1201 - 120);
     EXPECT_EQ(colour(), MonitorControlTab::kSplHigh);
@@ -142,8 +142,8 @@ TEST_F(MonitorRealMemoryTest, KeysExecuteTheirFunctionsAndFollowTheSnapshotLibra
         memory.setValue(colour, 0, y, 200);
         memory.setValue(colour, 1, y, 100);
     }
-    memory.setValue(function, 0, 0, MonitorMemory::code(13, 0));  // headphone mute: latching
-    memory.setValue(function, 1, 0, MonitorMemory::code(18, 0));  // recall snapshot 1
+    memory.setValue(function, 0, 0, MonitorMemory::code(13, 0)); // headphone mute: latching
+    memory.setValue(function, 1, 0, MonitorMemory::code(18, 0)); // recall snapshot 1
     ColorPushButtonController* mute = section.key(0);
     ColorPushButtonController* recall = section.key(1);
     ASSERT_FALSE(mute->isHidden());
@@ -165,4 +165,4 @@ TEST_F(MonitorRealMemoryTest, KeysExecuteTheirFunctionsAndFollowTheSnapshotLibra
     EXPECT_EQ(recall->palette().color(QPalette::Highlight), QColor(100, 100, 100));
 }
 
-}  // namespace
+} // namespace

@@ -52,7 +52,7 @@ TEST(AbstractMenuModuleTest, EveryIdOfEveryBlockEndsWhereTheSampleRateSays)
 
 TEST(AbstractMenuModuleTest, IdsOutsideEveryBlockEndNowhere)
 {
-    for (const int id : { 0, -1, 219, 1000 }) {
+    for (const int id : {0, -1, 219, 1000}) {
         EXPECT_EQ(AbstractMenuModule::getEndMenuID(id, 0), 0) << id;
     }
 }
@@ -65,8 +65,8 @@ TEST(AbstractMenuModuleTest, PhysicalOutputsMapToTheirPatchAddressAndPort)
         int address;
         int index;
     };
-    const Case cases[] = { { 1, 162, 0 }, { 8, 162, 7 }, { 9, 165, 0 }, { 24, 165, 15 }, { 25, 168, 0 },
-        { 88, 168, 63 }, { 89, 0, -5 }, { 0, 0, -5 }, { 218, 0, -5 } };
+    const Case cases[] = {{1, 162, 0},   {8, 162, 7}, {9, 165, 0}, {24, 165, 15}, {25, 168, 0},
+                          {88, 168, 63}, {89, 0, -5}, {0, 0, -5},  {218, 0, -5}};
     for (const Case& c : cases) {
         int index = -5;
         EXPECT_EQ(AbstractMenuModule::getOutPatchMessageID(c.id, index), c.address) << c.id;

@@ -3,17 +3,17 @@
 #include <QStringList>
 
 #include "GuiTest.h"
-#include "QtPrint.h"
 #include "PatchAddress.h"
 #include "PatchValueWriters.h"
+#include "QtPrint.h"
 #include "RoutingTestMemory.h"
 
 namespace PA = PatchAddress;
 
 namespace {
 
-constexpr int kGrid = 200;      // a 4 x 2 grid of test cells
-constexpr int kGridLock = 201;  // and its locks
+constexpr int kGrid = 200; // a 4 x 2 grid of test cells
+constexpr int kGridLock = 201; // and its locks
 constexpr int kDante = PA::OutPatchDanteOutPatch;
 constexpr int kDanteLock = PA::OutPatchDanteLock;
 
@@ -24,11 +24,11 @@ struct Case
     const char* name;
     Op op;
     int fs;
-    int firstX, lastX, firstY, lastY;  // 1-D forms use firstY
-    int value, lastValue;               // ID for setMultiValue; lastValue for setValueIncrement
-    int lock;                           // address or -1
+    int firstX, lastX, firstY, lastY; // 1-D forms use firstY
+    int value, lastValue; // ID for setMultiValue; lastValue for setValueIncrement
+    int lock; // address or -1
     std::vector<std::pair<int, int>> locked;
-    QStringList events;                 // "r x:y" lock reads, "w x:y=v" writes
+    QStringList events; // "r x:y" lock reads, "w x:y=v" writes
 };
 
 // Events of a plain run without locks: firstValue, firstValue + 1, ... at x = firstX ...
@@ -54,14 +54,34 @@ QStringList same(int firstX, int count, int value, bool lockReads)
 }
 
 const Case kCases[] = {
-    {"locked output uses up its ID", Op::Multi1, 0, 0, 4, 0, 0, 1, 0, kDanteLock, {{2, 0}},
+    {"locked output uses up its ID",
+     Op::Multi1,
+     0,
+     0,
+     4,
+     0,
+     0,
+     1,
+     0,
+     kDanteLock,
+     {{2, 0}},
      {"r 0:0", "w 0:0=1", "r 1:0", "w 1:0=2", "r 2:0", "r 3:0", "w 3:0=4", "r 4:0", "w 4:0=5"}},
     {"run stops at the analog block end", Op::Multi1, 0, 0, 4, 0, 0, 7, 0, -1, {}, run(0, 2, 7)},
     {"Dante run at index 2 ends at 56", Op::Multi1, 2, 0, 39, 0, 0, 30, 0, -1, {}, run(0, 27, 30)},
     {"Dante ID beyond index 4", Op::Multi1, 4, 0, 4, 0, 0, 45, 0, -1, {}, {}},
     {"last monitor output at index 4", Op::Multi1, 4, 0, 2, 0, 0, 159, 0, -1, {}, run(0, 1, 159)},
     {"monitor output beyond index 4", Op::Multi1, 4, 0, 2, 0, 0, 160, 0, -1, {}, {}},
-    {"none to every unlocked cell", Op::Multi1, 0, 0, 2, 0, 0, 0, 0, kDanteLock, {{1, 0}},
+    {"none to every unlocked cell",
+     Op::Multi1,
+     0,
+     0,
+     2,
+     0,
+     0,
+     0,
+     0,
+     kDanteLock,
+     {{1, 0}},
      {"r 0:0", "w 0:0=0", "r 1:0", "r 2:0", "w 2:0=0"}},
     {"AFL bus to every cell", Op::Multi1, 5, 0, 3, 0, 0, 106, 0, -1, {}, same(0, 4, 106, false)},
     {"oscillator to every cell", Op::Multi1, 0, 3, 5, 0, 0, 180, 0, kDanteLock, {}, same(3, 3, 180, true)},
@@ -71,10 +91,19 @@ const Case kCases[] = {
     {"negative ID", Op::Multi1, 0, 0, 2, 0, 0, -1, 0, -1, {}, {}},
     {"insert sends shrink at index 4", Op::Multi1, 4, 0, 7, 0, 0, 98, 0, -1, {}, run(0, 3, 98)},
     {"empty range reads no lock", Op::Multi1, 0, 5, 4, 0, 0, 0, 0, kDanteLock, {}, {}},
-    {"2-D run across a row", Op::Multi2, 0, 0, 1, 1, 1, 1, 0, -1, {},
-     {"w 0:1=1", "w 1:0=2", "w 1:1=3"}},
+    {"2-D run across a row", Op::Multi2, 0, 0, 1, 1, 1, 1, 0, -1, {}, {"w 0:1=1", "w 1:0=2", "w 1:1=3"}},
     {"2-D stop inside a row", Op::Multi2, 0, 0, 1, 0, 1, 8, 0, -1, {}, {"w 0:0=8"}},
-    {"2-D locked cell uses up its ID", Op::Multi2, 0, 0, 3, 1, 0, 25, 0, kGridLock, {{1, 1}},
+    {"2-D locked cell uses up its ID",
+     Op::Multi2,
+     0,
+     0,
+     3,
+     1,
+     0,
+     25,
+     0,
+     kGridLock,
+     {{1, 1}},
      {"r 0:1", "w 0:1=25", "r 1:0", "w 1:0=26", "r 1:1", "r 2:0", "w 2:0=28", "r 2:1", "w 2:1=29", "r 3:0",
       "w 3:0=30"}},
     {"2-D one row", Op::Multi2, 0, 2, 2, 0, 1, 0, 0, -1, {}, {"w 2:0=0", "w 2:1=0"}},
@@ -83,10 +112,30 @@ const Case kCases[] = {
     {"increment to its last value", Op::Inc1, 0, 0, 4, 0, 0, 10, 12, -1, {}, run(0, 3, 10)},
     {"increment with first above last", Op::Inc1, 0, 0, 4, 0, 0, 13, 12, kDanteLock, {}, {}},
     {"increment ends with the range", Op::Inc1, 0, 0, 1, 0, 0, 10, 20, -1, {}, run(0, 2, 10)},
-    {"increment locked cell counts", Op::Inc1, 0, 0, 2, 0, 0, 1, 9, kDanteLock, {{0, 0}},
+    {"increment locked cell counts",
+     Op::Inc1,
+     0,
+     0,
+     2,
+     0,
+     0,
+     1,
+     9,
+     kDanteLock,
+     {{0, 0}},
      {"r 0:0", "r 1:0", "w 1:0=2", "r 2:0", "w 2:0=3"}},
     {"2-D increment", Op::Inc2, 0, 0, 1, 1, 1, 40, 41, -1, {}, {"w 0:1=40", "w 1:0=41"}},
-    {"same value with a lock", Op::Same1, 0, 0, 2, 0, 0, 77, 0, kDanteLock, {{2, 0}},
+    {"same value with a lock",
+     Op::Same1,
+     0,
+     0,
+     2,
+     0,
+     0,
+     77,
+     0,
+     kDanteLock,
+     {{2, 0}},
      {"r 0:0", "w 0:0=77", "r 1:0", "w 1:0=77", "r 2:0"}},
     {"2-D same value", Op::Same2, 0, 0, 1, 1, 0, 5, 0, -1, {}, {"w 0:1=5", "w 1:0=5"}},
 };
@@ -113,15 +162,22 @@ TEST_F(PatchValueWritersTest, RangesRatesAndLocks)
         const int address = twoD ? kGrid : kDante;
         mem.clearReads();
         switch (c.op) {
-        case Op::Same1: setValue(&mem, address, c.firstX, c.lastX, c.firstY, c.value, c.lock); break;
-        case Op::Same2: setValue(&mem, address, c.firstX, c.lastX, c.firstY, c.lastY, 2, c.value, c.lock); break;
+        case Op::Same1:
+            setValue(&mem, address, c.firstX, c.lastX, c.firstY, c.value, c.lock);
+            break;
+        case Op::Same2:
+            setValue(&mem, address, c.firstX, c.lastX, c.firstY, c.lastY, 2, c.value, c.lock);
+            break;
         case Op::Inc1:
             setValueIncrement(&mem, address, c.firstX, c.lastX, c.firstY, c.value, c.lastValue, c.lock);
             break;
         case Op::Inc2:
-            setValueIncrement(&mem, address, c.firstX, c.lastX, c.firstY, c.lastY, 2, c.value, c.lastValue, c.lock);
+            setValueIncrement(&mem, address, c.firstX, c.lastX, c.firstY, c.lastY, 2, c.value, c.lastValue,
+                              c.lock);
             break;
-        case Op::Multi1: setMultiValue(&mem, c.fs, address, c.firstX, c.lastX, c.firstY, c.value, c.lock); break;
+        case Op::Multi1:
+            setMultiValue(&mem, c.fs, address, c.firstX, c.lastX, c.firstY, c.value, c.lock);
+            break;
         case Op::Multi2:
             setMultiValue(&mem, c.fs, address, c.firstX, c.lastX, c.firstY, c.lastY, 2, c.value, c.lock);
             break;
@@ -138,4 +194,4 @@ TEST_F(PatchValueWritersTest, RangesRatesAndLocks)
     }
 }
 
-}  // namespace
+} // namespace

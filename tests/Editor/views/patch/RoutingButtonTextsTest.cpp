@@ -4,8 +4,8 @@
 
 #include "AbstractMenuModule.h"
 #include "GuiTest.h"
-#include "QtPrint.h"
 #include "PatchAddress.h"
+#include "QtPrint.h"
 #include "RoutingTestMemory.h"
 
 namespace PA = PatchAddress;
@@ -30,10 +30,10 @@ TEST_F(RoutingButtonTextsTest, SourceButtonsShowTheHeldIDAsAnInputAtTheCurrentRa
         const char* text;
     };
     const Case cases[] = {
-        {PA::MonMtrxMtrxInInPatch, 4, 0, 93, 0, [](auto& m, auto* b, auto* a) { m.updateMonitorSource(4, b, a); },
-         "CH Strip Out5"},
-        {PA::MonMtrxMtrxInInPatch, 4, 0, 93, 4, [](auto& m, auto* b, auto* a) { m.updateMonitorSource(4, b, a); },
-         "---"},
+        {PA::MonMtrxMtrxInInPatch, 4, 0, 93, 0,
+         [](auto& m, auto* b, auto* a) { m.updateMonitorSource(4, b, a); }, "CH Strip Out5"},
+        {PA::MonMtrxMtrxInInPatch, 4, 0, 93, 4,
+         [](auto& m, auto* b, auto* a) { m.updateMonitorSource(4, b, a); }, "---"},
         {PA::SpProcSubInInPatch, 1, 0, 105, 0,
          [](auto& m, auto* b, auto* a) { m.updateSpeakerSource(1, b, a, true); }, "PFL Bus Out"},
         {PA::SpProcMtrxInInPatch, 1, 0, 141, 0,
@@ -45,8 +45,8 @@ TEST_F(RoutingButtonTextsTest, SourceButtonsShowTheHeldIDAsAnInputAtTheCurrentRa
         {PA::ComProcTbMicInPatch, 1, 1, 180, 5,
          [](auto& m, auto* b, auto* a) { m.updateTbMicSource(1, 1, b, a); }, "Oscillator"},
         // An output shows its source: ID 25 is Dante input 1 there, not Dante output 1.
-        {PA::OutPatchDanteOutPatch, 9, 0, 25, 0, [](auto& m, auto* b, auto* a) { m.updateDanteSource(9, b, a); },
-         "Dante In 01"},
+        {PA::OutPatchDanteOutPatch, 9, 0, 25, 0,
+         [](auto& m, auto* b, auto* a) { m.updateDanteSource(9, b, a); }, "Dante In 01"},
         {PA::OutPatchAesOutPatch, 0, 0, 104, 3,
          [](auto& m, auto* b, auto* a) { m.updateAES_EBUSource(0, b, a); }, "CH Strip8 Ins Send"},
         {PA::OutPatchAnalogOutPatch, 2, 0, 250, 0,
@@ -68,18 +68,24 @@ TEST_F(RoutingButtonTextsTest, SendButtonShowsTheFirstOutputCarryingTheSend)
     {
         const char* name;
         int fs, channel;
-        std::vector<std::tuple<int, int, int>> cells;  // (address, x, value)
+        std::vector<std::tuple<int, int, int>> cells; // (address, x, value)
         const char* text;
     };
     const Case cases[] = {
-        {"Dante before Analog", 0, 0, {{PA::OutPatchAnalogOutPatch, 0, 97}, {PA::OutPatchDanteOutPatch, 2, 97}},
+        {"Dante before Analog",
+         0,
+         0,
+         {{PA::OutPatchAnalogOutPatch, 0, 97}, {PA::OutPatchDanteOutPatch, 2, 97}},
          "Dante Out 03"},
         {"AES/EBU only", 0, 0, {{PA::OutPatchAesOutPatch, 4, 97}}, "AES/EBU Out 05"},
         {"send 101 does not exist at index 4", 4, 4, {{PA::OutPatchAnalogOutPatch, 0, 101}}, "---"},
         {"send 100 does at index 4", 4, 3, {{PA::OutPatchAnalogOutPatch, 6, 100}}, "Analog Out 7"},
         {"Dante output beyond the 32 scanned", 2, 1, {{PA::OutPatchDanteOutPatch, 40, 98}}, "---"},
-        {"a locked output counts", 0, 1,
-         {{PA::OutPatchDanteOutPatch, 5, 98}, {PA::OutPatchDanteLock, 5, 1}}, "Dante Out 06"},
+        {"a locked output counts",
+         0,
+         1,
+         {{PA::OutPatchDanteOutPatch, 5, 98}, {PA::OutPatchDanteLock, 5, 1}},
+         "Dante Out 06"},
         {"nothing carries it", 0, 2, {{PA::OutPatchDanteOutPatch, 0, 97}}, "---"},
     };
     for (const Case& c : cases) {
@@ -97,4 +103,4 @@ TEST_F(RoutingButtonTextsTest, SendButtonShowsTheFirstOutputCarryingTheSend)
     EXPECT_EQ(button.text(), "Rack FX");
 }
 
-}  // namespace
+} // namespace

@@ -8,9 +8,9 @@
 
 #include "AbstractMenuModule.h"
 #include "GuiTest.h"
-#include "QtPrint.h"
 #include "PatchAddress.h"
 #include "PatchValueWriters.h"
+#include "QtPrint.h"
 #include "RoutingTestMemory.h"
 
 namespace PA = PatchAddress;
@@ -59,7 +59,8 @@ TEST_F(RoutingIDSpaceTest, EveryIDAtEveryRateMatchesTheReferenceTable)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     QTextStream in(&file);
     in.setCodec("UTF-8");
-    ASSERT_EQ(in.readLine(), "id\tfs\tend\texists\toutAddress\toutIndex\tinName\toutName\tmultiCells\toffered");
+    ASSERT_EQ(in.readLine(),
+              "id\tfs\tend\texists\toutAddress\toutIndex\tinName\toutName\tmultiCells\toffered");
     int rows = 0;
     std::map<int, std::set<int>> offered;
     while (!in.atEnd()) {
@@ -92,9 +93,9 @@ TEST_F(RoutingIDSpaceTest, InsertSendDestinationExistsUnlessEveryDanteCarrierIsB
 {
     struct Case
     {
-        std::vector<std::pair<int, int>> dante;  // (x, value)
-        int analogCarrier;                       // analog output holding 99, or -1
-        bool expected[6];                        // fs 0..5
+        std::vector<std::pair<int, int>> dante; // (x, value)
+        int analogCarrier; // analog output holding 99, or -1
+        bool expected[6]; // fs 0..5
     };
     const Case cases[] = {
         {{{39, 99}, {4, 99}}, -1, {true, true, true, true, true, true}},
@@ -155,7 +156,7 @@ TEST_F(RoutingIDSpaceTest, PortLabelsAndTheirDefaults)
 {
     mem.setLabel(PA::InPatchDanteDescript, 0, "Vocal L");
     mem.setLabel(PA::OutPatchAnalogDescript, 7, "");
-    mem.setLabel(PA::InPatchAnalogDescript, 2, "Gtr \xE9");  // local 8-bit text
+    mem.setLabel(PA::InPatchAnalogDescript, 2, "Gtr \xE9"); // local 8-bit text
     EXPECT_EQ(AbstractMenuModule::getDanteInLabel(0, &mem, false), "Vocal L");
     EXPECT_EQ(AbstractMenuModule::getDanteInLabel(0, &mem, true), "Dante In 01");
     EXPECT_EQ(AbstractMenuModule::getAnalogOutLabel(7, &mem, false), "Analog Out 8");
@@ -175,8 +176,8 @@ TEST_F(RoutingIDSpaceTest, SpeakerOutputsAreNamedAfterTheirSpeakerSets)
         mem.set(PA::SpProcProcess, s, 0, process[s]);
         mem.set(PA::SpProcFormat, s, 0, format[s]);
     }
-    const char* matrix[] = {"Speaker Set A 1", "Speaker Set A 2", "Speaker Set A 3", "Speaker Set A 4",
-                            "Speaker Set A 5", "Speaker Set A 6", "Speaker Set C 1", "Speaker Set C 2",
+    const char* matrix[] = {"Speaker Set A 1",   "Speaker Set A 2",  "Speaker Set A 3", "Speaker Set A 4",
+                            "Speaker Set A 5",   "Speaker Set A 6",  "Speaker Set C 1", "Speaker Set C 2",
                             "SPK Matrix Out 01", "SPK Matrix Out 02"};
     for (int n = 0; n < 10; ++n) {
         EXPECT_EQ(AbstractMenuModule::getSpMatrixOutLabel(n, &mem, false), matrix[n]) << n;
@@ -184,8 +185,8 @@ TEST_F(RoutingIDSpaceTest, SpeakerOutputsAreNamedAfterTheirSpeakerSets)
     EXPECT_EQ(AbstractMenuModule::getSpMatrixOutLabel(6, &mem, true), "SPK Matrix Out 07");
     mem.setLabel(PA::SpProcMtrxOutLabel, 6, "Sub");
     EXPECT_EQ(AbstractMenuModule::getSpMatrixOutLabel(6, &mem, false), "Sub");
-    const char* direct[] = {"Speaker Set B 1", "Speaker Set B 2", "Direct SPK Out 1", "Direct SPK Out 2",
-                            "Direct SPK Out 3", "Direct SPK Out 4"};
+    const char* direct[] = {"Speaker Set B 1",  "Speaker Set B 2",  "Direct SPK Out 1",
+                            "Direct SPK Out 2", "Direct SPK Out 3", "Direct SPK Out 4"};
     for (int n = 0; n < 6; ++n) {
         EXPECT_EQ(AbstractMenuModule::getAltSpkOutLabel(n, &mem), direct[n]) << n;
         EXPECT_EQ(AbstractMenuModule::getChannelName(4, 213 + n, &mem, false, false, nullptr), direct[n]);
@@ -200,7 +201,7 @@ TEST_F(RoutingIDSpaceTest, MonitorOutputsAreNamedAfterTheOutputFormats)
     mem.set(PA::MonMtrxSlsOutFormat, 0, 0, 2);
     mem.setLabel(PA::MonMtrxOutLabel, 0, "Near");
     const char* names[] = {"Main Monitor 01", "Main Monitor 02", "Cue 1 - L", "Cue 1 - R", "Cue 2 (Mono)",
-                           "STU 1 - L", "STU 1 - R", "AUX 01", "AUX 02"};
+                           "STU 1 - L",       "STU 1 - R",       "AUX 01",    "AUX 02"};
     for (int n = 0; n < 9; ++n) {
         EXPECT_EQ(AbstractMenuModule::getMonitorMatrixOutLabel(n, &mem, true), names[n]) << n;
     }
@@ -222,4 +223,4 @@ TEST_F(RoutingIDSpaceTest, SourceNameOfAPatchCellAtTheCurrentRate)
     EXPECT_TRUE(mem.reads().empty());
 }
 
-}  // namespace
+} // namespace

@@ -6,10 +6,10 @@
 
 #include "AbstractMenuModule.h"
 #include "GuiTest.h"
-#include "QtPrint.h"
 #include "IWizardRoutingMarks.h"
 #include "MenuTree.h"
 #include "PatchAddress.h"
+#include "QtPrint.h"
 #include "RoutingTestMemory.h"
 
 namespace PA = PatchAddress;
@@ -23,12 +23,9 @@ protected:
 };
 
 const std::pair<RoutingMenu, const char*> kMenus[] = {
-    {RoutingMenu::MonitorSource, "MonitorSource"},
-    {RoutingMenu::SpeakerSource, "SpeakerSource"},
-    {RoutingMenu::ReturnSource, "ReturnSource"},
-    {RoutingMenu::ChannelStripSource, "ChannelStripSource"},
-    {RoutingMenu::TbMicSource, "TbMicSource"},
-    {RoutingMenu::OutputSource, "OutputSource"},
+    {RoutingMenu::MonitorSource, "MonitorSource"}, {RoutingMenu::SpeakerSource, "SpeakerSource"},
+    {RoutingMenu::ReturnSource, "ReturnSource"},   {RoutingMenu::ChannelStripSource, "ChannelStripSource"},
+    {RoutingMenu::TbMicSource, "TbMicSource"},     {RoutingMenu::OutputSource, "OutputSource"},
     {RoutingMenu::OutputPort, "OutputPort"},
 };
 
@@ -75,7 +72,7 @@ TEST_F(RoutingMenuBuildersTest, TheCurrentEntryAndItsSubMenuAreTheOnlyTicks)
     {
         RoutingMenu kind;
         int fs, current;
-        QStringList ticked;  // "sub/entry" of every ticked action
+        QStringList ticked; // "sub/entry" of every ticked action
     };
     const Case cases[] = {
         {RoutingMenu::MonitorSource, 0, 0, {"---"}},
@@ -83,7 +80,7 @@ TEST_F(RoutingMenuBuildersTest, TheCurrentEntryAndItsSubMenuAreTheOnlyTicks)
         {RoutingMenu::MonitorSource, 2, 60, {}},
         {RoutingMenu::MonitorSource, 4, 60, {}},
         {RoutingMenu::MonitorSource, 0, 105, {"PFL Bus Out"}},
-        {RoutingMenu::OutputSource, 0, 99, {}},  // no insert sends in an output patch menu
+        {RoutingMenu::OutputSource, 0, 99, {}}, // no insert sends in an output patch menu
         {RoutingMenu::SpeakerSource, 4, 177, {"Downmix Out", "Downmix Out/Downmix Out R"}},
         {RoutingMenu::OutputPort, 1, 3, {"Analog", "Analog/Analog Out 3"}},
         {RoutingMenu::MonitorSource, 0, -1, {}},
@@ -122,7 +119,7 @@ TEST_F(RoutingMenuBuildersTest, LabelsAreShownAsTypedAndSubMenusTakeTheMenuFont)
     addMenuDante(&menu, &actions, 0, &mem, -1, false, nullptr);
     addMenuAnalogOut(&menu, &actions, &mem, -1, false, nullptr);
     addMenuAES_EBU(&menu, &actions, &mem, -1, false, nullptr);
-    addMenuAES_EBU(&menu, &actions, &mem, -1, true, nullptr);  // a second call adds a second sub-menu
+    addMenuAES_EBU(&menu, &actions, &mem, -1, true, nullptr); // a second call adds a second sub-menu
     const QList<QAction*> top = menu.actions();
     ASSERT_EQ(top.size(), 5);
     for (QAction* a : top) {
@@ -164,7 +161,7 @@ TEST_F(RoutingMenuBuildersTest, AWizardMarksTakenIDsAndNamesTheDirectOutputs)
     RoutingActionMap actions;
     AbstractMenuModule::addMenuMonitorSource(&menu, &actions, 0, &mem, 25, true, &wizard);
     AbstractMenuModule::addMenuOutput(&menu, &actions, 0, &mem, 0, true, &wizard);
-    addMenuDownMixMeterOut(&menu, &actions, 0);  // no mark on meter outputs
+    addMenuDownMixMeterOut(&menu, &actions, 0); // no mark on meter outputs
     QStringList marked;
     std::map<QString, int> idOf;
     for (const auto& [a, id] : actions) {
@@ -186,4 +183,4 @@ TEST_F(RoutingMenuBuildersTest, AWizardMarksTakenIDsAndNamesTheDirectOutputs)
     EXPECT_EQ(again.actions()[0]->text(), "PFL Bus Out");
 }
 
-}  // namespace
+} // namespace

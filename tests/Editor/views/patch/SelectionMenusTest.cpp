@@ -8,11 +8,11 @@
 
 #include "AbstractMenuModule.h"
 #include "GuiTest.h"
-#include "QtPrint.h"
 #include "IBusyState.h"
 #include "MenuTree.h"
 #include "ModalResponder.h"
 #include "PatchAddress.h"
+#include "QtPrint.h"
 #include "RoutingTestMemory.h"
 
 namespace PA = PatchAddress;
@@ -22,7 +22,10 @@ namespace {
 class FakeBusy : public IBusyState
 {
 public:
-    explicit FakeBusy(QStringList* timeline) : m_timeline(timeline) {}
+    explicit FakeBusy(QStringList* timeline)
+        : m_timeline(timeline)
+    {
+    }
     bool busy = false;
     bool isBusy() const override { return busy; }
     void showBusyConfirmMessage() override { *m_timeline << "busy message"; }
@@ -69,7 +72,8 @@ protected:
                 buttons << QString::number(int(b->standardButton(x)), 16);
             }
             buttons.sort();
-            timeline << QStringLiteral("%1 [%2] default=%3").arg(b->text(), buttons.join(','))
+            timeline << QStringLiteral("%1 [%2] default=%3")
+                            .arg(b->text(), buttons.join(','))
                             .arg(b->defaultButton() ? int(b->standardButton(b->defaultButton())) : 0, 0, 16);
             EXPECT_EQ(b->parentWidget(), nullptr);
             EXPECT_TRUE(b->windowTitle().isEmpty());
@@ -98,32 +102,35 @@ TEST_F(SelectionMenusTest, EachPatchPointWritesTheChosenIDIntoItsCell)
         Select select;
         int address, x, y, current, fs;
         QString sub, entry;
-        QString checkedTop;  // the ticked top-level item, empty for none
+        QString checkedTop; // the ticked top-level item, empty for none
         int written;
     };
     const Case cases[] = {
         {"monitor input", [](auto& m, auto* p, auto* b, auto* a) { m.selectMonitorSource(p, 3, b, a); },
          PA::MonMtrxMtrxInInPatch, 3, 0, 60, 0, "Analog", "Analog In 2", "Dante33-64", 2},
-        {"speaker matrix input", [](auto& m, auto* p, auto* b, auto* a) { m.selectSpeakerSource(p, 2, b, a, false); },
+        {"speaker matrix input",
+         [](auto& m, auto* p, auto* b, auto* a) { m.selectSpeakerSource(p, 2, b, a, false); },
          PA::SpProcMtrxInInPatch, 2, 0, 0, 0, "Headphone Out", "Headphone Out L", "---", 178},
-        {"direct speaker send", [](auto& m, auto* p, auto* b, auto* a) { m.selectSpeakerSource(p, 5, b, a, true); },
+        {"direct speaker send",
+         [](auto& m, auto* p, auto* b, auto* a) { m.selectSpeakerSource(p, 5, b, a, true); },
          PA::SpProcSubInInPatch, 5, 0, 107, 2, "", "Oscillator", "RTB Bus Out", 180},
         {"insert return", [](auto& m, auto* p, auto* b, auto* a) { m.selectReturnSource(p, 7, b, a); },
-         PA::ChProcInInsertRtnInPatch, 7, 0, 213, 0, "Direct SPK Out", "Direct SPK Out 6", "Direct SPK Out", 218},
+         PA::ChProcInInsertRtnInPatch, 7, 0, 213, 0, "Direct SPK Out", "Direct SPK Out 6", "Direct SPK Out",
+         218},
         {"channel strip input B",
-         [](auto& m, auto* p, auto* b, auto* a) { m.selectChannelStripSource(p, 4, 1, b, a); }, PA::ChProcInInPatch,
-         4, 1, 181, 4, "SPK Matrix Out", "SPK Matrix Out 16", "SPK Matrix Out", 196},
+         [](auto& m, auto* p, auto* b, auto* a) { m.selectChannelStripSource(p, 4, 1, b, a); },
+         PA::ChProcInInPatch, 4, 1, 181, 4, "SPK Matrix Out", "SPK Matrix Out 16", "SPK Matrix Out", 196},
         {"talkback mic", [](auto& m, auto* p, auto* b, auto* a) { m.selectTbMicSource(p, 1, 0, b, a); },
          PA::ComProcTbMicInPatch, 1, 0, 89, 4, "CH Strip Out", "CH Strip Out 4", "CH Strip Out", 92},
         {"Dante output, none chosen",
-         [](auto& m, auto* p, auto* b, auto* a) { m.selectDanteSource(p, 15, b, a); }, PA::OutPatchDanteOutPatch,
-         15, 0, 140, 0, "", "---", "Downmix Meter Out", 0},
+         [](auto& m, auto* p, auto* b, auto* a) { m.selectDanteSource(p, 15, b, a); },
+         PA::OutPatchDanteOutPatch, 15, 0, 140, 0, "", "---", "Downmix Meter Out", 0},
         {"AES/EBU output, the ticked entry again",
-         [](auto& m, auto* p, auto* b, auto* a) { m.selectAES_EBUSource(p, 1, b, a); }, PA::OutPatchAesOutPatch, 1,
-         0, 150, 0, "Monitor Matrix Out", "AUX 07", "Monitor Matrix Out", 150},
+         [](auto& m, auto* p, auto* b, auto* a) { m.selectAES_EBUSource(p, 1, b, a); },
+         PA::OutPatchAesOutPatch, 1, 0, 150, 0, "Monitor Matrix Out", "AUX 07", "Monitor Matrix Out", 150},
         {"Analog output holding an ID not offered at the rate",
-         [](auto& m, auto* p, auto* b, auto* a) { m.selectAnalogSource(p, 0, b, a); }, PA::OutPatchAnalogOutPatch,
-         0, 0, 60, 4, "Dante1-16", "Dante In 16", "", 40},
+         [](auto& m, auto* p, auto* b, auto* a) { m.selectAnalogSource(p, 0, b, a); },
+         PA::OutPatchAnalogOutPatch, 0, 0, 60, 4, "Dante1-16", "Dante In 16", "", 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +173,7 @@ TEST_F(SelectionMenusTest, MenuOpensUnderTheButtonInItsFontAsAChildOfTheCaller)
     EXPECT_EQ(at, button->mapToGlobal(QPoint(0, button->height())));
     EXPECT_EQ(pointSize, 17);
     EXPECT_EQ(menuParent, parent);
-    EXPECT_TRUE(parent->findChildren<QMenu*>().isEmpty());  // deleted after the call
+    EXPECT_TRUE(parent->findChildren<QMenu*>().isEmpty()); // deleted after the call
     EXPECT_TRUE(mem.writes().empty());
 }
 
@@ -198,59 +205,205 @@ struct SendCase
 {
     const char* name;
     int fs, ch;
-    std::vector<std::tuple<int, int, int>> cells;  // (address, x, value)
+    std::vector<std::tuple<int, int, int>> cells; // (address, x, value)
     bool busy;
     QString sub, entry;
     std::vector<QMessageBox::StandardButton> answers;
-    QStringList timeline;  // boxes and the busy message, in order
+    QStringList timeline; // boxes and the busy message, in order
     QStringList writes;
-    QString checked;  // the ticked top-level item: "---" when no output carries the send
+    QString checked; // the ticked top-level item: "---" when no output carries the send
 };
 
 const int D = PA::OutPatchDanteOutPatch, DL = PA::OutPatchDanteLock, AN = PA::OutPatchAnalogOutPatch,
           ANL = PA::OutPatchAnalogLock, AE = PA::OutPatchAesOutPatch, AEL = PA::OutPatchAesLock;
 
-const QString kInUse = QStringLiteral("%1 is already used. Continue? [") + kOk + "," + kCancel + "] default=" + kCancel;
+const QString kInUse =
+    QStringLiteral("%1 is already used. Continue? [") + kOk + "," + kCancel + "] default=" + kCancel;
 // The lock box sets no buttons: Qt gives it its single OK button, taken as default when shown.
 const QString kLocked = QStringLiteral("%1 is locked. [") + kOk + "] default=0";
 
 const SendCase kSendCases[] = {
     {"free Dante output", 0, 1, {}, false, "Dante1-32", "Dante Out 03", {}, {}, {"168:2:0=98"}, "---"},
-    {"move from Analog to AES/EBU", 0, 1, {{AN, 0, 98}}, false, "AES/EBU", "AES/EBU Out 02", {}, {},
-     {"162:0:0=0", "165:1:0=98"}, "Analog"},
-    {"output in use, Cancel", 0, 1, {{AN, 0, 98}, {D, 2, 5}}, false, "Dante1-32", "Dante Out 03",
-     {QMessageBox::Cancel}, {kInUse.arg("Dante Out 03")}, {}, "Analog"},
-    {"output in use, Ok", 0, 1, {{AN, 0, 98}, {D, 2, 5}}, false, "Dante1-32", "Dante Out 03", {QMessageBox::Ok},
-     {kInUse.arg("Dante Out 03")}, {"162:0:0=0", "168:2:0=98"}, "Analog"},
-    {"another channel's send", 0, 1, {{D, 2, 97}}, false, "Dante1-32", "Dante Out 03", {QMessageBox::Ok},
-     {kInUse.arg("Dante Out 03")}, {"168:2:0=98"}, "---"},
-    {"previous locked, none chosen", 0, 1, {{AN, 0, 98}, {ANL, 0, 1}}, false, "", "---", {QMessageBox::Ok},
-     {kLocked.arg("Analog Out 1")}, {}, "Analog"},
-    {"previous locked, other output", 0, 1, {{AN, 0, 98}, {ANL, 0, 1}}, false, "Dante1-32", "Dante Out 01",
-     {QMessageBox::Ok}, {kLocked.arg("Analog Out 1")}, {}, "Analog"},
-    {"previous locked, the same output", 0, 1, {{AN, 0, 98}, {ANL, 0, 1}}, false, "Analog", "Analog Out 1", {},
-     {}, {}, "Analog"},
+    {"move from Analog to AES/EBU",
+     0,
+     1,
+     {{AN, 0, 98}},
+     false,
+     "AES/EBU",
+     "AES/EBU Out 02",
+     {},
+     {},
+     {"162:0:0=0", "165:1:0=98"},
+     "Analog"},
+    {"output in use, Cancel",
+     0,
+     1,
+     {{AN, 0, 98}, {D, 2, 5}},
+     false,
+     "Dante1-32",
+     "Dante Out 03",
+     {QMessageBox::Cancel},
+     {kInUse.arg("Dante Out 03")},
+     {},
+     "Analog"},
+    {"output in use, Ok",
+     0,
+     1,
+     {{AN, 0, 98}, {D, 2, 5}},
+     false,
+     "Dante1-32",
+     "Dante Out 03",
+     {QMessageBox::Ok},
+     {kInUse.arg("Dante Out 03")},
+     {"162:0:0=0", "168:2:0=98"},
+     "Analog"},
+    {"another channel's send",
+     0,
+     1,
+     {{D, 2, 97}},
+     false,
+     "Dante1-32",
+     "Dante Out 03",
+     {QMessageBox::Ok},
+     {kInUse.arg("Dante Out 03")},
+     {"168:2:0=98"},
+     "---"},
+    {"previous locked, none chosen",
+     0,
+     1,
+     {{AN, 0, 98}, {ANL, 0, 1}},
+     false,
+     "",
+     "---",
+     {QMessageBox::Ok},
+     {kLocked.arg("Analog Out 1")},
+     {},
+     "Analog"},
+    {"previous locked, other output",
+     0,
+     1,
+     {{AN, 0, 98}, {ANL, 0, 1}},
+     false,
+     "Dante1-32",
+     "Dante Out 01",
+     {QMessageBox::Ok},
+     {kLocked.arg("Analog Out 1")},
+     {},
+     "Analog"},
+    {"previous locked, the same output",
+     0,
+     1,
+     {{AN, 0, 98}, {ANL, 0, 1}},
+     false,
+     "Analog",
+     "Analog Out 1",
+     {},
+     {},
+     {},
+     "Analog"},
     {"the same output, unlocked", 0, 1, {{AN, 0, 98}}, true, "Analog", "Analog Out 1", {}, {}, {}, "Analog"},
-    {"chosen output locked", 0, 1, {{AE, 3, 0}, {AEL, 3, 1}}, false, "AES/EBU", "AES/EBU Out 04",
-     {QMessageBox::Ok}, {kLocked.arg("AES/EBU Out 04")}, {}, "---"},
-    {"send beyond the rate counts as free", 4, 1, {{D, 2, 102}}, false, "Dante1-16", "Dante Out 03", {}, {},
-     {"168:2:0=98"}, "---"},
-    {"free by rate but locked", 4, 1, {{D, 2, 102}, {DL, 2, 1}}, false, "Dante1-16", "Dante Out 03",
-     {QMessageBox::Ok}, {kLocked.arg("Dante Out 03")}, {}, "---"},
-    {"the same value in use below index 4", 3, 1, {{D, 2, 102}}, false, "Dante1-32", "Dante Out 03",
-     {QMessageBox::Cancel}, {kInUse.arg("Dante Out 03")}, {}, "---"},
-    {"duplicate carrier counts as free", 0, 1, {{D, 0, 98}, {D, 5, 98}}, false, "Dante1-32", "Dante Out 06", {},
-     {}, {"168:0:0=0", "168:5:0=98"}, "Dante1-32"},
-    {"locked duplicate", 0, 1, {{D, 0, 98}, {D, 5, 98}, {DL, 5, 1}}, false, "Dante1-32", "Dante Out 06",
-     {QMessageBox::Ok}, {kLocked.arg("Dante Out 06")}, {}, "Dante1-32"},
+    {"chosen output locked",
+     0,
+     1,
+     {{AE, 3, 0}, {AEL, 3, 1}},
+     false,
+     "AES/EBU",
+     "AES/EBU Out 04",
+     {QMessageBox::Ok},
+     {kLocked.arg("AES/EBU Out 04")},
+     {},
+     "---"},
+    {"send beyond the rate counts as free",
+     4,
+     1,
+     {{D, 2, 102}},
+     false,
+     "Dante1-16",
+     "Dante Out 03",
+     {},
+     {},
+     {"168:2:0=98"},
+     "---"},
+    {"free by rate but locked",
+     4,
+     1,
+     {{D, 2, 102}, {DL, 2, 1}},
+     false,
+     "Dante1-16",
+     "Dante Out 03",
+     {QMessageBox::Ok},
+     {kLocked.arg("Dante Out 03")},
+     {},
+     "---"},
+    {"the same value in use below index 4",
+     3,
+     1,
+     {{D, 2, 102}},
+     false,
+     "Dante1-32",
+     "Dante Out 03",
+     {QMessageBox::Cancel},
+     {kInUse.arg("Dante Out 03")},
+     {},
+     "---"},
+    {"duplicate carrier counts as free",
+     0,
+     1,
+     {{D, 0, 98}, {D, 5, 98}},
+     false,
+     "Dante1-32",
+     "Dante Out 06",
+     {},
+     {},
+     {"168:0:0=0", "168:5:0=98"},
+     "Dante1-32"},
+    {"locked duplicate",
+     0,
+     1,
+     {{D, 0, 98}, {D, 5, 98}, {DL, 5, 1}},
+     false,
+     "Dante1-32",
+     "Dante Out 06",
+     {QMessageBox::Ok},
+     {kLocked.arg("Dante Out 06")},
+     {},
+     "Dante1-32"},
     {"send of channel 5 unknown at index 4", 4, 5, {{D, 0, 102}}, false, "", "---", {}, {}, {}, "---"},
     {"none chosen, nothing carries the send", 0, 1, {}, true, "", "---", {}, {}, {}, "---"},
-    {"none chosen clears the carrier", 0, 1, {{AE, 9, 98}}, false, "", "---", {}, {}, {"165:9:0=0"}, "AES/EBU"},
+    {"none chosen clears the carrier",
+     0,
+     1,
+     {{AE, 9, 98}},
+     false,
+     "",
+     "---",
+     {},
+     {},
+     {"165:9:0=0"},
+     "AES/EBU"},
     {"none chosen while busy", 0, 1, {{AE, 9, 98}}, true, "", "---", {}, {"busy message"}, {}, "AES/EBU"},
-    {"busy after Ok", 0, 1, {{D, 2, 5}}, true, "Dante1-32", "Dante Out 03", {QMessageBox::Ok},
-     {kInUse.arg("Dante Out 03"), "busy message"}, {}, "---"},
-    {"labelled output in the question", 0, 1, {{D, 2, 5}}, false, "Dante1-32", "Rack & FX",
-     {QMessageBox::Cancel}, {kInUse.arg("Rack & FX")}, {}, "---"},
+    {"busy after Ok",
+     0,
+     1,
+     {{D, 2, 5}},
+     true,
+     "Dante1-32",
+     "Dante Out 03",
+     {QMessageBox::Ok},
+     {kInUse.arg("Dante Out 03"), "busy message"},
+     {},
+     "---"},
+    {"labelled output in the question",
+     0,
+     1,
+     {{D, 2, 5}},
+     false,
+     "Dante1-32",
+     "Rack & FX",
+     {QMessageBox::Cancel},
+     {kInUse.arg("Rack & FX")},
+     {},
+     "---"},
 };
 
 TEST_F(SelectionMenusTest, InsertSendDestination)
@@ -289,7 +442,7 @@ TEST_F(SelectionMenusTest, PreviousDestinationRepatchedWhileTheMenuIsOpenIsLeftA
 {
     mem.set(AN, 0, 0, 98);
     responder.respond([&](QWidget* w) {
-        mem.changeValue(AN, 0, 0, 3);  // another client repatches the output
+        mem.changeValue(AN, 0, 0, 3); // another client repatches the output
         chooseEntry("Dante1-32", "Dante Out 01")(w);
     });
     module.selectSendDestination(parent, 1, button, &mem, nullptr);
@@ -297,4 +450,4 @@ TEST_F(SelectionMenusTest, PreviousDestinationRepatchedWhileTheMenuIsOpenIsLeftA
     EXPECT_EQ(mem.cell(AN, 0, 0).value, 3);
 }
 
-}  // namespace
+} // namespace

@@ -33,8 +33,8 @@ std::vector<double> sweepFrequencies()
     return f;
 }
 
-const std::vector<double> kGains = { -18, -12, -6, -0.5, 0.5, 6, 12, 18 };
-const std::vector<double> kQs = { 0.1, 0.3, 1, 3, 10, 16 };
+const std::vector<double> kGains = {-18, -12, -6, -0.5, 0.5, 6, 12, 18};
+const std::vector<double> kQs = {0.1, 0.3, 1, 3, 10, 16};
 
 // The proportional Q of the musical bell by curve type, written out per curve type.
 double proportionalQ(int curve, double q, double gainDb)
@@ -52,11 +52,11 @@ double proportionalQ(int curve, double q, double gainDb)
 
 TEST(EqMathInvariants, MusicalBellDcCentreAndNyquist)
 {
-    for (int curve : { EqPrecise, EqAggressive, EqSmooth }) {
+    for (int curve : {EqPrecise, EqAggressive, EqSmooth}) {
         for (double f0 : sweepFrequencies()) {
             for (double g : kGains) {
                 for (double q : kQs) {
-                    MusicalEq::FilterCoefT<double> c {};
+                    MusicalEq::FilterCoefT<double> c{};
                     ASSERT_EQ(PropQBell::setCoef(curve, f0, g, q, kFs, &c), MusicalEq::kOk)
                         << curve << " " << f0 << " " << g << " " << q;
                     const double nyquist = bellGainAtNyquist(f0, g, proportionalQ(curve, q, g), kFs);
@@ -75,12 +75,12 @@ TEST(EqMathInvariants, MusicalBellDcCentreAndNyquist)
 TEST(EqMathInvariants, ShelvesReachTheirLimits)
 {
     // Musical shelves over every shape; classic second- and first-order shelves by their own formulas.
-    for (int curve : { EqPrecise, EqAggressive, EqSmooth }) {
-        for (unsigned char shelf : { VariQShelf::LowShelf, VariQShelf::HighShelf }) {
+    for (int curve : {EqPrecise, EqAggressive, EqSmooth}) {
+        for (unsigned char shelf : {VariQShelf::LowShelf, VariQShelf::HighShelf}) {
             for (double f : sweepFrequencies()) {
                 for (double g : kGains) {
-                    for (double shape : { -0.3, -0.1, 0.0, 0.2, 0.6, 1.0 }) {
-                        MusicalEq::FilterCoefT<double> c {};
+                    for (double shape : {-0.3, -0.1, 0.0, 0.2, 0.6, 1.0}) {
+                        MusicalEq::FilterCoefT<double> c{};
                         ASSERT_EQ(VariQShelf::setCoef(curve, shelf, f, g, shape, kFs, &c), MusicalEq::kOk);
                         const double dc = magnitudeDb(c, 0.0, kFs);
                         const double nyq = magnitudeDb(c, kFs / 2.0, kFs);
@@ -97,14 +97,14 @@ TEST(EqMathInvariants, ShelvesReachTheirLimits)
     {
         int type;
         bool low;
-    } classic[] = { { EqLowShelf, true }, { EqHighShelf, false }, { EqLowShelf1Pole, true },
-        { EqHighShelf1Pole, false }, { EqLowShelf1Zero, true }, { EqHighShelf1Zero, false } };
+    } classic[] = {{EqLowShelf, true},        {EqHighShelf, false},    {EqLowShelf1Pole, true},
+                   {EqHighShelf1Pole, false}, {EqLowShelf1Zero, true}, {EqHighShelf1Zero, false}};
     // Single-precision sections: at low corners the sum of their coefficients at 0 Hz cancels away most
     // digits, so the limits are checked from 1 kHz up (the reference table covers the low corners).
     for (const auto& s : classic) {
-        for (double f : { 1000.0, 5000.0, 10000.0 }) {
+        for (double f : {1000.0, 5000.0, 10000.0}) {
             for (double g : kGains) {
-                SectionCoef c {};
+                SectionCoef c{};
                 calcSectionCoef(&c, kFs, s.type, EqLegacy, 1.0f, float(g), float(f));
                 const double dc = sectionMagnitudeDb(c, 0.0, kFs);
                 const double nyq = sectionMagnitudeDb(c, kFs / 2.0, kFs);
@@ -127,8 +127,8 @@ TEST(EqMathInvariants, NoNaNAnywhere)
                 for (double g : kGains) {
                     for (double q : kQs) {
                         // Notch bands are drawn with -90 dB; include it and its exact centre.
-                        for (double gain : { g, type == EqNotchBandPass ? -90.0 : g }) {
-                            SectionCoef c {};
+                        for (double gain : {g, type == EqNotchBandPass ? -90.0 : g}) {
+                            SectionCoef c{};
                             calcSectionCoef(&c, kFs, type, curve, float(q), float(gain), float(f));
                             ++sections;
                             for (double fe : evalFreqs) {
@@ -151,14 +151,14 @@ TEST(EqMathInvariants, NoNaNAnywhere)
 // Mirror: the cut's response is the negative of the boost's of the same magnitude.
 double mirrorError(int type, int curve, double f, double g, double q)
 {
-    SectionCoef boost {};
-    SectionCoef cut {};
+    SectionCoef boost{};
+    SectionCoef cut{};
     calcSectionCoef(&boost, kFs, type, curve, float(q), float(g), float(f));
     calcSectionCoef(&cut, kFs, type, curve, float(q), float(-g), float(f));
     double worst = 0.0;
     for (double fe : sweepFrequencies()) {
-        worst = std::max(
-            worst, std::fabs(sectionMagnitudeDb(boost, fe, kFs) + sectionMagnitudeDb(cut, fe, kFs)));
+        worst =
+            std::max(worst, std::fabs(sectionMagnitudeDb(boost, fe, kFs) + sectionMagnitudeDb(cut, fe, kFs)));
     }
     return worst;
 }
@@ -171,14 +171,14 @@ TEST(EqMathInvariants, CutMirrorsBoostWhereTheParametersAreSymmetric)
     {
         int type;
         int curve;
-    } mirrored[] = { { EqBell, EqLegacy }, { EqLowShelf, EqLegacy }, { EqHighShelf, EqLegacy },
-        { EqLowShelf1Pole, EqLegacy }, { EqHighShelf1Pole, EqLegacy }, { EqLowShelf1Zero, EqLegacy },
-        { EqHighShelf1Zero, EqLegacy }, { EqBell, EqPrecise }, { EqBell, EqSmooth }, { EqLowShelf, EqSmooth },
-        { EqHighShelf, EqSmooth } };
+    } mirrored[] = {{EqBell, EqLegacy},           {EqLowShelf, EqLegacy},       {EqHighShelf, EqLegacy},
+                    {EqLowShelf1Pole, EqLegacy},  {EqHighShelf1Pole, EqLegacy}, {EqLowShelf1Zero, EqLegacy},
+                    {EqHighShelf1Zero, EqLegacy}, {EqBell, EqPrecise},          {EqBell, EqSmooth},
+                    {EqLowShelf, EqSmooth},       {EqHighShelf, EqSmooth}};
     for (const auto& m : mirrored) {
-        for (double f : { 200.0, 1000.0, 10000.0 }) {
-            for (double g : { 0.5, 6.0, 18.0 }) {
-                for (double q : { 0.3, 1.0, 8.0 }) {
+        for (double f : {200.0, 1000.0, 10000.0}) {
+            for (double g : {0.5, 6.0, 18.0}) {
+                for (double q : {0.3, 1.0, 8.0}) {
                     EXPECT_LT(mirrorError(m.type, m.curve, f, g, q), 0.01)
                         << m.type << " " << m.curve << " " << f << " " << g << " " << q;
                 }
@@ -191,8 +191,11 @@ TEST(EqMathInvariants, CutMirrorsBoostWhereTheParametersAreSymmetric)
     {
         int type;
         int curve;
-    } asymmetric[] = { { EqBell, EqAggressive }, { EqLowShelf, EqPrecise }, { EqHighShelf, EqPrecise },
-        { EqLowShelf, EqAggressive }, { EqHighShelf, EqAggressive } };
+    } asymmetric[] = {{EqBell, EqAggressive},
+                      {EqLowShelf, EqPrecise},
+                      {EqHighShelf, EqPrecise},
+                      {EqLowShelf, EqAggressive},
+                      {EqHighShelf, EqAggressive}};
     for (const auto& m : asymmetric) {
         EXPECT_GT(mirrorError(m.type, m.curve, 1000.0, 6.0, 1.0), 0.05) << m.type << " " << m.curve;
     }

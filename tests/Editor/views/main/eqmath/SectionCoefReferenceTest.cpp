@@ -37,8 +37,8 @@ std::vector<Row> readTable()
         }
         std::istringstream fields(line);
         Row r;
-        fields >> r.source >> r.fs >> r.type >> r.curve >> r.q >> r.gain >> r.freq >> r.evalFreq
-            >> r.expected;
+        fields >> r.source >> r.fs >> r.type >> r.curve >> r.q >> r.gain >> r.freq >> r.evalFreq >>
+            r.expected;
         if (fields.fail()) {
             ADD_FAILURE() << "bad row: " << line;
             continue;
@@ -58,7 +58,7 @@ TEST(SectionCoefReference, MatchesScipy)
     std::set<int> musicalCurves;
     double worst = 0.0;
     for (const Row& r : rows) {
-        SectionCoef c { 0, 0, 0, 0, 0 };
+        SectionCoef c{0, 0, 0, 0, 0};
         calcSectionCoef(&c, r.fs, r.type, r.curve, r.q, r.gain, r.freq);
         const double got = sectionMagnitudeDb(c, r.evalFreq, r.fs);
         // Single-precision coefficients move responses with corners or evaluation points at low frequencies.
@@ -74,9 +74,9 @@ TEST(SectionCoefReference, MatchesScipy)
         }
     }
     // The table covers every source, every filter type and every musical curve type.
-    EXPECT_EQ(sources, (std::set<std::string> { "bilinear", "butter", "freqz" }));
+    EXPECT_EQ(sources, (std::set<std::string>{"bilinear", "butter", "freqz"}));
     EXPECT_EQ(types.size(), static_cast<size_t>(EqFilterTypeCount));
-    EXPECT_EQ(musicalCurves, (std::set<int> { EqPrecise, EqAggressive, EqSmooth }));
+    EXPECT_EQ(musicalCurves, (std::set<int>{EqPrecise, EqAggressive, EqSmooth}));
     RecordProperty("worstDeviationDb", std::to_string(worst));
 }
 

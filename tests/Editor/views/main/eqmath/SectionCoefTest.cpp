@@ -55,21 +55,21 @@ TEST(MusicalEqChecks, Boundaries)
 
 TEST(MusicalDesigns, FailuresLeaveTheRecordAlone)
 {
-    const Coef marker { 7, 7, 7, 7, 7 };
+    const Coef marker{7, 7, 7, 7, 7};
     const struct
     {
         const char* what;
         std::uint32_t (*design)(Coef*);
     } cases[] = {
-        { "bell curve type 3", [](Coef* c) { return PropQBell::setCoef(3, 1000, 6, 1, 48000, c); } },
-        { "bell fs below 44100", [](Coef* c) { return PropQBell::setCoef(0, 1000, 6, 1, 32000, c); } },
-        { "bell f0 at fs/2", [](Coef* c) { return PropQBell::setCoef(0, 24000, 6, 1, 48000, c); } },
-        { "bell q below 0.01", [](Coef* c) { return PropQBell::setCoef(0, 1000, 6, 0.005, 48000, c); } },
-        { "shelf curve type 3", [](Coef* c) { return VariQShelf::setCoef(3, 1, 1000, 6, 0, 48000, c); } },
-        { "shelf type 0", [](Coef* c) { return VariQShelf::setCoef(0, 0, 1000, 6, 0, 48000, c); } },
-        { "shelf shape 1.5", [](Coef* c) { return VariQShelf::setCoef(0, 1, 1000, 6, 1.5, 48000, c); } },
-        { "shelf frequency 0", [](Coef* c) { return VariQShelf::setCoef(0, 2, 0, 6, 0, 48000, c); } },
-        { "shelf fs 0", [](Coef* c) { return VariQShelf::setCoef(0, 2, 1000, 6, 0, 0, c); } },
+        {"bell curve type 3", [](Coef* c) { return PropQBell::setCoef(3, 1000, 6, 1, 48000, c); }},
+        {"bell fs below 44100", [](Coef* c) { return PropQBell::setCoef(0, 1000, 6, 1, 32000, c); }},
+        {"bell f0 at fs/2", [](Coef* c) { return PropQBell::setCoef(0, 24000, 6, 1, 48000, c); }},
+        {"bell q below 0.01", [](Coef* c) { return PropQBell::setCoef(0, 1000, 6, 0.005, 48000, c); }},
+        {"shelf curve type 3", [](Coef* c) { return VariQShelf::setCoef(3, 1, 1000, 6, 0, 48000, c); }},
+        {"shelf type 0", [](Coef* c) { return VariQShelf::setCoef(0, 0, 1000, 6, 0, 48000, c); }},
+        {"shelf shape 1.5", [](Coef* c) { return VariQShelf::setCoef(0, 1, 1000, 6, 1.5, 48000, c); }},
+        {"shelf frequency 0", [](Coef* c) { return VariQShelf::setCoef(0, 2, 0, 6, 0, 48000, c); }},
+        {"shelf fs 0", [](Coef* c) { return VariQShelf::setCoef(0, 2, 1000, 6, 0, 0, c); }},
     };
     for (const auto& c : cases) {
         Coef rec = marker;
@@ -143,10 +143,10 @@ TEST(MusicalDesigns, LogFrequencyInterpolation)
 
 TEST(SectionDispatch, PathsAndResults)
 {
-    SectionCoef c {};
-    SectionCoef expected {};
+    SectionCoef c{};
+    SectionCoef expected{};
     // Musical curve types send notch, band-pass, pass and first-order sections to the classic formulas.
-    for (int type : { 1, 4, 5, 6, 7, 8, 9, 10, 11 }) {
+    for (int type : {1, 4, 5, 6, 7, 8, 9, 10, 11}) {
         calcSectionCoef(&c, 48000, type, EqSmooth, 1.4f, -6.0f, 500.0f);
         calcClassicCoef(&expected, 48000, type, 1.4f, -6.0f, 500.0f);
         EXPECT_TRUE(sameBits(c, expected)) << type;
@@ -160,7 +160,7 @@ TEST(SectionDispatch, PathsAndResults)
     EXPECT_TRUE(isFlat(c));
 
     // A curve type above 3 writes nothing.
-    const SectionCoef marker { 9, 9, 9, 9, 9 };
+    const SectionCoef marker{9, 9, 9, 9, 9};
     c = marker;
     EXPECT_EQ(calcSectionCoef(&c, 48000, EqBell, 4, 1.0f, 6.0f, 1000.0f), -1);
     EXPECT_TRUE(sameBits(c, marker));
@@ -168,10 +168,10 @@ TEST(SectionDispatch, PathsAndResults)
 
 TEST(SectionDispatch, FlatSections)
 {
-    SectionCoef c {};
-    for (int curve : { EqPrecise, EqLegacy }) {
-        for (int type : { 0, 2, 3, 8, 9, 10, 11 }) {
-            c = SectionCoef { 9, 9, 9, 9, 9 };
+    SectionCoef c{};
+    for (int curve : {EqPrecise, EqLegacy}) {
+        for (int type : {0, 2, 3, 8, 9, 10, 11}) {
+            c = SectionCoef{9, 9, 9, 9, 9};
             EXPECT_EQ(calcSectionCoef(&c, 48000, type, curve, 1.0f, 0.0f, 1000.0f), 1)
                 << curve << " " << type;
             EXPECT_TRUE(isFlat(c)) << curve << " " << type;
@@ -181,7 +181,7 @@ TEST(SectionDispatch, FlatSections)
     EXPECT_EQ(calcSectionCoef(&c, 48000, EqBell, EqPrecise, 1.0f, 0.0005f, 1000.0f), 0);
     EXPECT_TRUE(isFlat(c));
     // Pass filters with a negative gain are flat.
-    for (int type : { 4, 5, 6, 7 }) {
+    for (int type : {4, 5, 6, 7}) {
         EXPECT_EQ(calcSectionCoef(&c, 48000, type, EqLegacy, 0.707106f, -1.0f, 1000.0f), 1);
         EXPECT_TRUE(isFlat(c)) << type;
     }
@@ -189,9 +189,9 @@ TEST(SectionDispatch, FlatSections)
 
 TEST(SectionDispatch, GraphSideClamps)
 {
-    SectionCoef a {};
-    SectionCoef b {};
-    for (int curve : { EqPrecise, EqLegacy }) {
+    SectionCoef a{};
+    SectionCoef b{};
+    for (int curve : {EqPrecise, EqLegacy}) {
         calcSectionCoef(&a, 32000, EqBell, curve, 2.0f, 6.0f, 1000.0f);
         calcSectionCoef(&b, 44100, EqBell, curve, 2.0f, 6.0f, 1000.0f);
         EXPECT_TRUE(sameBits(a, b)) << "32 kHz is designed as 44.1 kHz, curve " << curve;
@@ -211,11 +211,10 @@ TEST(SectionDispatch, GraphSideClamps)
     {
         float q;
         double shape;
-    } shapes[]
-        = { { 0.1f, -0.3 }, { 0.5f, -0.1 }, { 2.0f, 0.2 }, { 10.0f, 1.0 }, { 16.0f, 1.0 }, { 0.05f, -0.3 } };
+    } shapes[] = {{0.1f, -0.3}, {0.5f, -0.1}, {2.0f, 0.2}, {10.0f, 1.0}, {16.0f, 1.0}, {0.05f, -0.3}};
     for (const auto& s : shapes) {
         calcSectionCoef(&a, 48000, EqHighShelf, EqAggressive, s.q, 9.0f, 3000.0f);
-        Coef rec {};
+        Coef rec{};
         ASSERT_EQ(
             VariQShelf::setCoef(EqAggressive, VariQShelf::HighShelf, 3000.0, 9.0, s.shape, 48000.0, &rec),
             MusicalEq::kOk);
@@ -227,10 +226,10 @@ TEST(SectionDispatch, GraphSideClamps)
 
 TEST(SectionMagnitude, KnownPointsAndFloor)
 {
-    SectionCoef c {};
+    SectionCoef c{};
     calcSectionCoef(&c, 48000, EqLowShelf, EqLegacy, 1.0f, 3.5f, 1000.0f);
     EXPECT_NEAR(sectionMagnitudeDb(c, 0.0, 48000), 3.5, 1e-4);
-    for (int type : { EqLowPass, EqHighPass }) {
+    for (int type : {EqLowPass, EqHighPass}) {
         calcSectionCoef(&c, 48000, type, EqPrecise, 0.707106f, 1.0f, 1000.0f);
         EXPECT_NEAR(sectionMagnitudeDb(c, 1000.0, 48000), -3.0103, 1e-3) << type;
     }
@@ -238,9 +237,9 @@ TEST(SectionMagnitude, KnownPointsAndFloor)
     calcSectionCoef(&c, 48000, EqNotchBandPass, EqLegacy, 2.0f, 0.0f, 2000.0f);
     EXPECT_NEAR(sectionMagnitudeDb(c, 2000.0, 48000), 0.0, 1e-3);
     // A notch's numerator vanishes at the centre: the floor, never -inf or NaN.
-    const SectionCoef zeroAtDc { 0.0f, 0.0f, 1.0f, -2.0f, 1.0f }; // (1 - z^-1)^2
+    const SectionCoef zeroAtDc{0.0f, 0.0f, 1.0f, -2.0f, 1.0f}; // (1 - z^-1)^2
     EXPECT_EQ(sectionMagnitudeDb(zeroAtDc, 0.0, 48000), kSectionMagnitudeFloorDb);
-    const SectionCoef zero { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+    const SectionCoef zero{0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     EXPECT_EQ(sectionMagnitudeDb(zero, 1000.0, 48000), kSectionMagnitudeFloorDb);
     calcSectionCoef(&c, 48000, EqNotchBandPass, EqPrecise, 1.0f, -90.0f, 1000.0f);
     const double centre = sectionMagnitudeDb(c, 1000.0, 48000);

@@ -8,7 +8,7 @@ void ensureOffscreenApp()
 {
     static int argc = 1;
     static char name[] = "views_main_test";
-    static char* argv[] = { name, nullptr };
+    static char* argv[] = {name, nullptr};
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

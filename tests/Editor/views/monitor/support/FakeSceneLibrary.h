@@ -38,8 +38,8 @@ public:
     bool isLock(int) override { return false; }
     bool empty(int, int) override { return false; }
     bool getScene(int, std::string&, int&, bool&) const override { return false; }
-    void setCurrentSceneNumber(int) override {}
-    void setCurrentSnapshotNumber(int) override {}
+    void setCurrentSceneNumber(int) override { }
+    void setCurrentSnapshotNumber(int) override { }
     bool registerObserver(ISceneListObserver*) override { return false; }
     bool unregisterObserver(ISceneListObserver*) override { return false; }
 

@@ -53,6 +53,9 @@ void define(FakeMemAPI& memory);
 // What the main window does once all views are built: hands every control below root the memory.
 void bindControls(QWidget* root, IMemAPI* api);
 // A function code: type in the upper 16 bits, index in the lower.
-constexpr int code(int type, int index) { return (type << 16) | index; }
+constexpr int code(int type, int index)
+{
+    return (type << 16) | index;
+}
 
-}  // namespace MonitorMemory
+} // namespace MonitorMemory

@@ -26,7 +26,7 @@ QString entryLine(const QAction* a, const RoutingActionMap* actions)
         .arg(int(a->isChecked()));
 }
 
-}  // namespace
+} // namespace
 
 QStringList dumpMenu(const QMenu* menu, const RoutingActionMap* actions, int* leaves)
 {
@@ -96,7 +96,7 @@ ModalResponder::Answer chooseEntry(const QString& subMenu, const QString& entry,
             target = nullptr;
             for (QAction* a : top->actions()) {
                 if (a->menu() && a->menu()->title() == subMenu) {
-                    top->setActiveAction(a);  // opens the sub-menu from its parent at once
+                    top->setActiveAction(a); // opens the sub-menu from its parent at once
                     target = a->menu();
                 }
             }

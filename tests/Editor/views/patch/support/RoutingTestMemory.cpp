@@ -41,7 +41,7 @@ const Item kItems[] = {
     {PatchAddress::OutPatchDanteDescript, 64, 1, 0, true},
 };
 
-}  // namespace
+} // namespace
 
 RoutingTestMemory::RoutingTestMemory()
 {

@@ -13,7 +13,7 @@ int main()
     float gain = 0.0f;
     float freq = 0.0f;
     while (std::scanf("%d %d %d %f %f %f", &fs, &type, &curve, &q, &gain, &freq) == 6) {
-        SectionCoef c { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
+        SectionCoef c{0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
         const int result = calcSectionCoef(&c, fs, type, curve, q, gain, freq);
         std::printf("%d %.9g %.9g %.9g %.9g %.9g\n", result, c.b0, c.b1, c.b2, -c.minusA1, -c.minusA2);
     }
