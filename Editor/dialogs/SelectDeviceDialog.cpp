@@ -48,7 +48,6 @@ SelectDeviceDialog::SelectDeviceDialog(IEditorWindow* window, VeskMemAPI* memAPI
     }
     if (!m_interfaces.isEmpty()) {
         m_pUi->m_pInterfaceList->setCurrentRow(0);
-        selectInterface();
     }
     if (m_pDeviceManager != nullptr) {
         m_pDeviceManager->observer.store(this);
@@ -83,6 +82,8 @@ SelectDeviceDialog::SelectDeviceDialog(IEditorWindow* window, VeskMemAPI* memAPI
             Qt::QueuedConnection);
     connect(this, &SelectDeviceDialog::_showFailure, this, &SelectDeviceDialog::showFailure,
             Qt::QueuedConnection);
+    // Discovery starts only now: a device found at once reports to this dialog through connected signals.
+    selectInterface();
     updateState();
 }
 
