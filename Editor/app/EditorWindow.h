@@ -13,6 +13,8 @@
 // the wizard's answers).
 #pragma once
 
+#include <atomic>
+
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
@@ -20,6 +22,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "IEditorWindow.h"
 #include "IMemAPIValueObserver.h"
 #include "ISceneListObserver.h"
 #include "IVeskDanteStatusObserver.h"
@@ -49,6 +52,7 @@ class Ui_EditorWindow;
 class VeskMemAPI;
 
 class EditorWindow : public QWidget,
+                     public IEditorWindow,
                      public IVeskDeviceStatusObserver,
                      public IVeskRunStatusObserver,
                      public IVeskDanteStatusObserver,
@@ -60,7 +64,7 @@ class EditorWindow : public QWidget,
     Q_OBJECT
 
 public:
-    enum UserType { Administrator = 0, AdvancedUser = 1, BasicUser = 2 };
+    // UserType and its values come from IEditorWindow.
     enum TalkbackButtonBehavior { Latch = 0, Momentary = 1 };
 
     // Parameter addresses the window observes.
@@ -89,12 +93,13 @@ public:
     void setLockSPLLevel(bool lock);
 
     // User type and passwords.
-    UserType userType() const { return m_userType; }
-    void setUserType(UserType type);
-    void setAdministratorPassword(const QString& password);
-    void setAdvancedUserPassword(const QString& password);
-    bool checkAdministratorPassword(const QString& password) const;
-    bool checkAdvancedUserPassword(const QString& password) const;
+    // Also read on a device task when a connection completes.
+    UserType userType() const override { return m_userType.load(); }
+    void setUserType(UserType type) override;
+    void setAdministratorPassword(const QString& password) override;
+    void setAdvancedUserPassword(const QString& password) override;
+    bool checkAdministratorPassword(const QString& password) const override;
+    bool checkAdvancedUserPassword(const QString& password) const override;
 
     // The processor passcode, kept in the platform credential store (never in the settings file).
     QString passcode() const;
@@ -114,7 +119,7 @@ public:
     QString deviceMACAddress() const { return m_deviceMACAddress; }
     QString deviceVersion() const { return m_deviceVersion; }
     bool isSelectingUserType() const { return m_selectingUserType; }
-    void setSelectingUserType(bool selecting) { m_selectingUserType = selecting; }
+    void setSelectingUserType(bool selecting) override { m_selectingUserType = selecting; }
     void setDeviceInformation(const QString& mac, const QString& version);
     int currentView() const { return m_currentView; }
     int selectedStrip() const { return m_selectedStrip; }
@@ -122,7 +127,9 @@ public:
 
     void selectStrip(int channel);
     QFont menuFont() const;
-    void showSelectDevice();
+    void showSelectDevice() override;
+    QWidget* widget() override { return this; }
+    QMetaObject::Connection onUserTypeChanged(QObject* context, std::function<void()> slot) override;
     void updateSelectedSceneMenu(int scene);
 
     // Setup files (EditorWindowFiles.cpp).
@@ -137,8 +144,8 @@ public:
 
     // Online state (EditorWindowOnline.cpp). setOnline(false) reports a lost connection; offline() is the
     // silent form for a user disconnect.
-    void setOnline(bool online);
-    void offline();
+    void setOnline(bool online) override;
+    void offline() override;
 
     MainView* mainView() const { return m_pMainView; }
     SubView* subView() const { return m_pSubView; }
@@ -312,6 +319,6 @@ private:
     KnobController::OperationType m_knobOperationType = KnobController::Linear;
     // Held here and written through to "UserType": other threads and a second instance never change the
     // rights of this window behind its back.
-    UserType m_userType = Administrator;
+    std::atomic<UserType> m_userType{Administrator};
     PasscodeStore* m_pPasscodeStore = nullptr;
 };

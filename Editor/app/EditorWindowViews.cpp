@@ -59,7 +59,7 @@ void EditorWindow::createActions()
     addAction(paste);
     connect(paste, &QAction::triggered, this, [this] { channelPaste(); });
     // The shortcuts of the file commands follow the user type read at construction.
-    setUserType(m_userType);
+    setUserType(m_userType.load());
 }
 
 void EditorWindow::connectSignals()
@@ -185,6 +185,11 @@ bool EditorWindow::checkAdministratorPassword(const QString& password) const
 bool EditorWindow::checkAdvancedUserPassword(const QString& password) const
 {
     return createPasswordHash(password) == m_advancedUserPasswordHash;
+}
+
+QMetaObject::Connection EditorWindow::onUserTypeChanged(QObject* context, std::function<void()> slot)
+{
+    return connect(this, &EditorWindow::userTypeChanged, context, std::move(slot));
 }
 
 // ---- other operations ----

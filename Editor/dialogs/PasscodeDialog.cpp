@@ -1,32 +1,25 @@
 #include "PasscodeDialog.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
-#include <QVBoxLayout>
+#include <QRegExpValidator>
+
+#include "DialogInputRules.h"
+#include "ui_PasscodeDialog.h"
 
 PasscodeDialog::PasscodeDialog(QWidget* parent)
     : QDialog(parent)
+    , m_pUi(new Ui_PasscodeDialog)
 {
-    setObjectName(QStringLiteral("PasscodeDialog"));
-    setWindowTitle(tr("Passcode"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Passcode"), this));
-    m_pPasscodeEdit = new QLineEdit(this);
-    m_pPasscodeEdit->setObjectName(QStringLiteral("m_pPasscodeEdit"));
-    m_pPasscodeEdit->setEchoMode(QLineEdit::Password);
-    // A protocol token: printable ASCII without blanks.
-    m_pPasscodeEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[!-~]{0,16}")), m_pPasscodeEdit));
-    layout->addWidget(m_pPasscodeEdit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_pUi->setupUi(this);
+    m_pUi->m_pPasscodeEdit->setValidator(new QRegExpValidator(DialogInputRules::passcode(), this));
+}
+
+PasscodeDialog::~PasscodeDialog()
+{
+    delete m_pUi;
 }
 
 QString PasscodeDialog::passcode() const
 {
-    return m_pPasscodeEdit->text();
+    return m_pUi->m_pPasscodeEdit->text();
 }

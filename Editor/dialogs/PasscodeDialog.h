@@ -1,10 +1,10 @@
-// Asks for the processor's passcode.
+// Asks for the processor's passcode after the processor refused the one the editor sent.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 
-class QLineEdit;
+class Ui_PasscodeDialog;
 
 class PasscodeDialog : public QDialog
 {
@@ -12,9 +12,10 @@ class PasscodeDialog : public QDialog
 
 public:
     explicit PasscodeDialog(QWidget* parent);
+    ~PasscodeDialog() override;
 
     QString passcode() const;
 
 private:
-    QLineEdit* m_pPasscodeEdit;
+    Ui_PasscodeDialog* m_pUi;
 };

@@ -1,97 +1,92 @@
 #include "SelectUserTypeDialog.h"
 
-#include <QButtonGroup>
-#include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
+#include <QRegExpValidator>
+#include <QWidget>
 
-#include "EditorWindow.h"
+#include "DialogInputRules.h"
+#include "IEditorWindow.h"
+#include "ui_SelectUserTypeDialog.h"
 
-SelectUserTypeDialog::SelectUserTypeDialog(EditorWindow* window, bool lockAdministrator)
+SelectUserTypeDialog::SelectUserTypeDialog(IEditorWindow* window, bool locked)
     : QDialog(nullptr)
+    , m_pUi(new Ui_SelectUserTypeDialog)
     , m_pWindow(window)
 {
-    setObjectName(QStringLiteral("SelectUserTypeDialog"));
-    setWindowTitle(window->windowTitle());
-    auto* layout = new QVBoxLayout(this);
-    m_pUserTypeGroup = new QButtonGroup(this);
-    const QString names[] = {tr("Administrator"), tr("Advanced User"), tr("Basic User")};
-    for (int type = EditorWindow::Administrator; type <= EditorWindow::BasicUser; ++type) {
-        auto* button = new QRadioButton(names[type], this);
-        m_pUserTypeGroup->addButton(button, type);
-        layout->addWidget(button);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_pUi->setupUi(this);
+    // Fixed texts: the names of the user types are not translated.
+    m_pUi->m_pUserTypeComboBox->addItem(QStringLiteral("Administrator"));
+    m_pUi->m_pUserTypeComboBox->addItem(QStringLiteral("Advanced User"));
+    m_pUi->m_pUserTypeComboBox->addItem(QStringLiteral("Basic User"));
+    m_pUi->m_pUserTypeComboBox->setEnabled(!locked);
+    m_pUi->m_pPasswordEdit->setValidator(new QRegExpValidator(DialogInputRules::password(), this));
+    if (!locked) {
+        // A stored type outside the list leaves the box without a selection.
+        m_pUi->m_pUserTypeComboBox->setCurrentIndex(m_pWindow->userType());
     }
-    m_pUserTypeGroup->button(window->userType())->setChecked(true);
-    layout->addWidget(new QLabel(tr("Password"), this));
-    m_pPasswordEdit = new QLineEdit(this);
-    m_pPasswordEdit->setObjectName(QStringLiteral("m_pPasswordEdit"));
-    m_pPasswordEdit->setEchoMode(QLineEdit::Password);
-    layout->addWidget(m_pPasswordEdit);
-    auto* buttons = new QHBoxLayout;
-    m_pOnlineButton = new QPushButton(tr("Online"), this);
-    m_pOfflineButton = new QPushButton(tr("Offline"), this);
-    m_pOnlineButton->setObjectName(QStringLiteral("m_pOnlineButton"));
-    m_pOfflineButton->setObjectName(QStringLiteral("m_pOfflineButton"));
-    buttons->addWidget(m_pOnlineButton);
-    buttons->addWidget(m_pOfflineButton);
-    layout->addLayout(buttons);
-    connect(m_pOnlineButton, &QPushButton::clicked, this, [this] { confirm(true); });
-    connect(m_pOfflineButton, &QPushButton::clicked, this, [this] { confirm(false); });
-    if (lockAdministrator) {
-        forceAdministrator();
-    }
-    window->setSelectingUserType(true);
+    updateUserType();
+    m_pWindow->setSelectingUserType(true);
+    connect(m_pUi->m_pUserTypeComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &SelectUserTypeDialog::updateUserType);
+    connect(m_pUi->m_pOnlineButton, &QPushButton::clicked, this, &SelectUserTypeDialog::online);
+    connect(m_pUi->m_pOfflineButton, &QPushButton::clicked, this, &SelectUserTypeDialog::offline);
 }
 
-SelectUserTypeDialog::~SelectUserTypeDialog() = default;
-
-void SelectUserTypeDialog::forceAdministrator()
+SelectUserTypeDialog::~SelectUserTypeDialog()
 {
-    m_pUserTypeGroup->button(EditorWindow::Administrator)->setChecked(true);
-    for (QAbstractButton* button : m_pUserTypeGroup->buttons()) {
-        button->setEnabled(false);
-    }
-    m_pWindow->setUserType(EditorWindow::Administrator);
+    delete m_pUi;
 }
 
-int SelectUserTypeDialog::chosenUserType() const
+void SelectUserTypeDialog::updateUserType()
 {
-    return m_pUserTypeGroup->checkedId();
+    m_pUi->m_pPasswordEdit->clear();
+    m_pUi->m_pPasswordEdit->setEnabled(m_pUi->m_pUserTypeComboBox->currentIndex() !=
+                                       IEditorWindow::BasicUser);
 }
 
-void SelectUserTypeDialog::confirm(bool online)
+void SelectUserTypeDialog::online()
 {
-    const auto type = EditorWindow::UserType(chosenUserType());
-    const QString password = m_pPasswordEdit->text();
-    const bool passed =
-        type == EditorWindow::BasicUser ||
-        (type == EditorWindow::Administrator && m_pWindow->checkAdministratorPassword(password)) ||
-        (type == EditorWindow::AdvancedUser && m_pWindow->checkAdvancedUserPassword(password));
-    if (!passed) {
-        QMessageBox::critical(this, windowTitle(), tr("The password is incorrect."));
-        m_pPasswordEdit->clear();
+    m_online = true;
+    accept();
+}
+
+void SelectUserTypeDialog::offline()
+{
+    m_online = false;
+    accept();
+}
+
+void SelectUserTypeDialog::accept()
+{
+    const int index = m_pUi->m_pUserTypeComboBox->currentIndex();
+    if (index < IEditorWindow::Administrator || index > IEditorWindow::BasicUser) {
         return;
     }
-    accept();
-    m_pWindow->setUserType(type);
+    const QString password = m_pUi->m_pPasswordEdit->text();
+    bool passed = true;
+    if (index == IEditorWindow::Administrator) {
+        passed = m_pWindow->checkAdministratorPassword(password);
+    } else if (index == IEditorWindow::AdvancedUser) {
+        passed = m_pWindow->checkAdvancedUserPassword(password);
+    }
+    if (!passed) {
+        QMessageBox::critical(this, windowTitle(), DialogInputRules::incorrectPassword(), QMessageBox::Ok);
+        m_pUi->m_pPasswordEdit->clear();
+        return;
+    }
+    QDialog::accept();
+    m_pWindow->setUserType(static_cast<IEditorWindow::UserType>(index));
     m_pWindow->setSelectingUserType(false);
-    m_pWindow->show();
-    if (online) {
+    m_pWindow->widget()->show();
+    if (m_online) {
         m_pWindow->showSelectDevice();
     }
 }
 
-void SelectUserTypeDialog::reject()
+void SelectUserTypeDialog::forceAdministrator()
 {
-    QDialog::reject();
-    // Closed without a choice before the window was ever shown: nothing is left on screen, so end the run
-    // rather than leave an invisible process behind.
-    if (!m_pWindow->isVisible()) {
-        QCoreApplication::quit();
-    }
+    m_pUi->m_pUserTypeComboBox->setCurrentIndex(IEditorWindow::Administrator);
+    m_pUi->m_pUserTypeComboBox->setEnabled(false);
+    m_pWindow->setUserType(IEditorWindow::Administrator);
 }

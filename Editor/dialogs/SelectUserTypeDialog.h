@@ -1,36 +1,33 @@
-// The start-up dialog: choose Administrator, Advanced User or Basic User, give the password of that user
-// type, and go Online or Offline. On success it sets the window's user type and shows the window.
+// The start-up dialog: Administrator, Advanced User or Basic User, the password of the first two, then Online
+// (the device selection follows) or Offline. Exit, the close button and Escape reject it; with no other
+// window shown the event loop then ends.
 #pragma once
 
 #include <QDialog>
 
-class EditorWindow;
-class QButtonGroup;
-class QLineEdit;
-class QPushButton;
+class IEditorWindow;
+class Ui_SelectUserTypeDialog;
 
 class SelectUserTypeDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    SelectUserTypeDialog(EditorWindow* window, bool lockAdministrator);
+    // locked: a setup file named on the command line was opened as Administrator; the choice stays there.
+    SelectUserTypeDialog(IEditorWindow* window, bool locked);
     ~SelectUserTypeDialog() override;
 
-    // Selects Administrator, locks the choice and makes the window's user type Administrator.
+    void accept() override;
+    // A desktop file-open request while the dialog is up: Administrator, chosen at once and locked.
     void forceAdministrator();
 
-    int chosenUserType() const;
-
 public slots:
-    void reject() override;
+    void updateUserType();
+    void online();
+    void offline();
 
 private:
-    void confirm(bool online);
-
-    EditorWindow* m_pWindow;
-    QButtonGroup* m_pUserTypeGroup;
-    QLineEdit* m_pPasswordEdit;
-    QPushButton* m_pOnlineButton;
-    QPushButton* m_pOfflineButton;
+    Ui_SelectUserTypeDialog* m_pUi;
+    IEditorWindow* m_pWindow;
+    bool m_online = false;
 };

@@ -2,11 +2,11 @@
 // own application object and a temporary settings home; no network interface is selected, so no discovery
 // datagram leaves.
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileOpenEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -127,9 +127,10 @@ TEST_F(EditorMainTest, FileOpenEventWhileChoosingForcesAdministrator)
         });
         QFileOpenEvent event(QStringLiteral("/nonexistent/setup.Vesk"));
         QCoreApplication::sendEvent(qApp, &event);
-        chosen = EditorApplication::g_pSelectUserTypeDialog->chosenUserType();
-        locked =
-            !EditorApplication::g_pSelectUserTypeDialog->findChildren<QRadioButton*>().value(1)->isEnabled();
+        auto* combo =
+            EditorApplication::g_pSelectUserTypeDialog->findChild<QComboBox*>("m_pUserTypeComboBox");
+        chosen = combo->currentIndex();
+        locked = !combo->isEnabled();
         EXPECT_EQ(window->userType(), EditorWindow::Administrator);
         QCoreApplication::exit(0);
     });
