@@ -203,3 +203,26 @@ void TFTPConnector::receiveLoop()
             receive(buffer, n);
     }
 }
+
+bool TFTPConnector::acceptBlockPacket(const char* data, int length, TFTPPacket::Opcode opcode,
+                                      const char* wrongOpcodeText, int lastBlock, uint16_t* block)
+{
+    switch (TFTPPacket::parseBlock(data, length, opcode, block)) {
+    case TFTPPacket::ShortOperation:
+        error(TFTPServer::IllegalOperation, "Length(Operation)");
+        return false;
+    case TFTPPacket::WrongOpcode:
+        error(TFTPServer::IllegalOperation, wrongOpcodeText);
+        return false;
+    case TFTPPacket::ShortBlock:
+        error(TFTPServer::IllegalOperation, "Length(Block)");
+        return false;
+    case TFTPPacket::BlockOk:
+        break;
+    }
+    if (!TFTPPacket::acceptsBlock(lastBlock, *block)) {
+        error(TFTPServer::UnknownTransferID, "BlockNumber");
+        return false;
+    }
+    return true;
+}

@@ -11,6 +11,7 @@
 // connector lock.
 #pragma once
 
+#include "TFTPPacket.h"
 #include "TFTPServer.h"
 #include "TFTPSocket.h"
 
@@ -52,6 +53,10 @@ protected:
     void receiveTimeout(const std::string& name);
     void sendTimeout(const std::string& name);
     void error(TFTPServer::ErrorCode code, const std::string& text);
+    // Parses a DATA or ACK packet of this transfer and checks its block number against the last one;
+    // on failure ends the transfer with the matching error. wrongOpcodeText names the expected packet.
+    bool acceptBlockPacket(const char* data, int length, TFTPPacket::Opcode opcode,
+                           const char* wrongOpcodeText, int lastBlock, uint16_t* block);
     // Ends the transfer without waiting for the receive task, so it is safe
     // under m_lock on any task; the server's next idle pass deletes the
     // connector, which ends the task.

@@ -56,23 +56,8 @@ void TFTPReadConnector::receive(const char* data, int length)
 {
     oswrap_svcStopTimerMs(&m_timer);
     uint16_t n = 0;
-    switch (TFTPPacket::parseBlock(data, length, TFTPPacket::Acknowledge, &n)) {
-    case TFTPPacket::ShortOperation:
-        error(TFTPServer::IllegalOperation, "Length(Operation)");
+    if (!acceptBlockPacket(data, length, TFTPPacket::Acknowledge, "NotAcknowledge", m_block, &n))
         return;
-    case TFTPPacket::WrongOpcode:
-        error(TFTPServer::IllegalOperation, "NotAcknowledge");
-        return;
-    case TFTPPacket::ShortBlock:
-        error(TFTPServer::IllegalOperation, "Length(Block)");
-        return;
-    case TFTPPacket::BlockOk:
-        break;
-    }
-    if (!TFTPPacket::acceptsBlock(m_block, n)) {
-        error(TFTPServer::UnknownTransferID, "BlockNumber");
-        return;
-    }
     m_block = n;
     // A block shorter than 512 bytes (possibly empty) was the last one.
     if (m_contents.size() < static_cast<size_t>(n) * TFTPPacket::kBlockSize) {

@@ -41,23 +41,8 @@ void TFTPWriteConnector::receive(const char* data, int length)
 {
     oswrap_svcStopTimerMs(&m_timer);
     uint16_t n = 0;
-    switch (TFTPPacket::parseBlock(data, length, TFTPPacket::Data, &n)) {
-    case TFTPPacket::ShortOperation:
-        error(TFTPServer::IllegalOperation, "Length(Operation)");
+    if (!acceptBlockPacket(data, length, TFTPPacket::Data, "Data", m_block, &n))
         return;
-    case TFTPPacket::WrongOpcode:
-        error(TFTPServer::IllegalOperation, "Data");
-        return;
-    case TFTPPacket::ShortBlock:
-        error(TFTPServer::IllegalOperation, "Length(Block)");
-        return;
-    case TFTPPacket::BlockOk:
-        break;
-    }
-    if (!TFTPPacket::acceptsBlock(m_block, n)) {
-        error(TFTPServer::UnknownTransferID, "BlockNumber");
-        return;
-    }
     m_block = n;
     const size_t k = static_cast<size_t>(length - TFTPPacket::kHeaderSize);
     const size_t offset = static_cast<size_t>(n - 1) * TFTPPacket::kBlockSize;
