@@ -116,15 +116,21 @@ function(vesk_add_fuzzer name)
   endif()
 endfunction()
 
-# vesk_generated_test(<name> SCRIPT <generator> SOURCE_DIR <folder> FILES <files>...)
-# Every generator takes the output folder as its last argument (by default the folder of its sources).
-# The test runs it into a scratch folder and fails when a checked-in FILE differs from what it makes.
+# vesk_generated_test(<name> SCRIPT <generator> SOURCE_DIR <folder> FILES <files>...
+#                     [PYTHON <interpreter>] [ARGS <arguments>...])
+# Every generator takes the output folder as its last argument (by default the folder of its sources), after
+# any ARGS. The test runs it into a scratch folder and fails when a checked-in FILE differs from what it makes.
+# A FILES entry with wildcards (*.png) also fails when the names it matches differ between the two folders.
 function(vesk_generated_test name)
-  cmake_parse_arguments(ARG "" "SCRIPT;SOURCE_DIR" "FILES" ${ARGN})
-  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  cmake_parse_arguments(ARG "" "SCRIPT;SOURCE_DIR;PYTHON" "FILES;ARGS" ${ARGN})
+  if(NOT ARG_PYTHON)
+    find_package(Python3 COMPONENTS Interpreter REQUIRED)
+    set(ARG_PYTHON ${Python3_EXECUTABLE})
+  endif()
   string(REPLACE ";" "," files "${ARG_FILES}")
+  string(REPLACE ";" "," args "${ARG_ARGS}")
   add_test(NAME generated.${name}
-           COMMAND ${CMAKE_COMMAND} -DPYTHON=${Python3_EXECUTABLE} -DSCRIPT=${ARG_SCRIPT}
+           COMMAND ${CMAKE_COMMAND} -DPYTHON=${ARG_PYTHON} -DSCRIPT=${ARG_SCRIPT} -DARGS=${args}
                    -DOUT=${CMAKE_CURRENT_BINARY_DIR}/generated/${name} -DSRC=${ARG_SOURCE_DIR} -DFILES=${files}
                    -P ${PROJECT_SOURCE_DIR}/cmake/CheckGenerated.cmake)
   set_tests_properties(generated.${name} PROPERTIES LABELS unit)

@@ -3,7 +3,7 @@
 
 The table is the form: geometry, palettes and images of the title bar and the masks. Run it after
 changing the table and check in both files; a test regenerates it into the build tree and compares.
-Usage: gen_editorwindow_ui.py [output path]
+Usage: gen_editorwindow_ui.py [output folder, default: beside this script]
 """
 import os
 import sys
@@ -164,9 +164,8 @@ def main():
                  f"   <header>{cls}.h</header>", "  </customwidget>"]
     tail += [" </customwidgets>", " <resources>", f'  <include location="{QRC}"/>', " </resources>",
              " <connections/>", "</ui>", ""]
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                             "EditorWindow.ui")
-    with open(out, "w", encoding="utf-8") as f:
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(out, "EditorWindow.ui"), "w", encoding="utf-8") as f:
         f.write("\n".join(head + body + tail))
 
 

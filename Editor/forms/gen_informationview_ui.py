@@ -2,7 +2,7 @@
 """Writes InformationView.ui, the device information view's Designer form, from the widget table below.
 
 Run it after changing the table and check in both files; a test regenerates it into the build tree and
-compares. Usage: gen_informationview_ui.py [output path]
+compares. Usage: gen_informationview_ui.py [output folder, default: beside this script]
 """
 import os
 import sys
@@ -202,6 +202,6 @@ def form():
 
 
 if __name__ == "__main__":
-    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "InformationView.ui")
-    with open(path, "w", encoding="utf-8") as f:
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(out, "InformationView.ui"), "w", encoding="utf-8") as f:
         f.write(form())

@@ -3,7 +3,7 @@
 selected channel page from the tables below.
 
 Run: python3 gen_main_ui.py [output-dir] (default: beside this script) and check in the .ui files with the
-script; the test MainViewFormsUpToDate fails when they differ from what the tables give.
+script; the test generated.main_view_forms fails when they differ from what the tables give.
 """
 import os
 import sys

@@ -2,7 +2,7 @@
 """Writes the Designer forms of the monitor control page and the user key panel from the tables below.
 
 Run: python3 gen_monitor_ui.py [output-dir] (default: beside this script) and check in the .ui files with
-the script; the test MonitorFormsUpToDate fails when they differ from what the tables give.
+the script; the test generated.monitor_forms fails when they differ from what the tables give.
 """
 import os
 import sys

@@ -6,9 +6,11 @@ sections against the bilinear transform of their analog prototypes (at the prewa
 section type, musical ones included, against freqz of the single-precision coefficients the C++ code makes
 (read through the coefficient dump tool). The output is the checked-in table the C++ test reads.
 
-usage: eq_reference.py COEFDUMP OUT
+usage: eq_reference.py COEFDUMP [OUT_FOLDER]  (writes eq_reference.txt; default: the checked-in copy under
+tests/data/eqmath)
 """
 import math
+import os
 import subprocess
 import sys
 
@@ -132,9 +134,11 @@ def coefficients(tool, cases):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (2, 3):
         raise SystemExit(__doc__)
-    tool, out_path = sys.argv[1], sys.argv[2]
+    tests = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "..")
+    folder = sys.argv[2] if len(sys.argv) > 2 else os.path.join(tests, "data", "eqmath")
+    tool, out_path = sys.argv[1], os.path.join(folder, "eq_reference.txt")
     rows = []
     for case in classic_cases():
         source, fs, ftype, curve, q, gain, freq = case

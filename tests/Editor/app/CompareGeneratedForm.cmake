@@ -1,9 +1,0 @@
-# Regenerates the main window's form and compares it with the checked-in one.
-execute_process(COMMAND ${PYTHON} ${GENERATOR} ${OUT} RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "generator failed: ${rc}")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT} ${CHECKED_IN} RESULT_VARIABLE diff)
-if(NOT diff EQUAL 0)
-  message(FATAL_ERROR "EditorWindow.ui differs from gen_editorwindow_ui.py's output; run the generator")
-endif()
