@@ -8,6 +8,7 @@
 #include <QThread>
 #include <initializer_list>
 
+#include "EditorImages.h"
 #include "EditorWindowInformationHost.h"
 #include "InformationViewHost.h"
 #include "LegalDialog.h"
@@ -89,6 +90,8 @@ InformationView::InformationView(InformationViewHost* host, VeskMemAPI* memAPI)
 
 void InformationView::build()
 {
+    // The form's background is a resource; a view built without the window must still find it.
+    EditorImages::initialize();
     m_pUi->setupUi(this);
     m_pUi->m_pEditorVersionLabel->setText(QString::fromUtf8(kEditorVersion));
     m_pUi->m_pCopyrightLabel->setText(QString::fromUtf8(kCopyright));

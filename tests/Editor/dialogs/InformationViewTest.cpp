@@ -67,6 +67,7 @@ protected:
 TEST_F(InformationViewTest, FixedTextsAndBinding)
 {
     EXPECT_EQ(view->size(), QSize(1360, 726));
+    EXPECT_EQ(child<QLabel>("m_pBackground")->pixmap(Qt::ReturnByValue).size(), QSize(1360, 726));
     EXPECT_EQ(child<QLabel>("m_pEditorVersionLabel")->text(), QStringLiteral("Editor V1.1.0"));
     EXPECT_TRUE(child<QLabel>("m_pCopyrightLabel")->text().contains(QStringLiteral("Norval")));
     auto* mode = child<TextLabelController>("m_pNetworkMode");
