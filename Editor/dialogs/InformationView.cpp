@@ -8,6 +8,7 @@
 #include <QThread>
 #include <initializer_list>
 
+#include "ChangePasscodeDialog.h"
 #include "EditorImages.h"
 #include "EditorWindowInformationHost.h"
 #include "InformationViewHost.h"
@@ -260,5 +261,6 @@ void InformationView::openLegalDialog()
 
 void InformationView::openChangePasscodeDialog()
 {
-    // The passcode dialogs are built with the connection dialogs; until they join, the button opens nothing.
+    ChangePasscodeDialog dialog(this, m_pMemAPI);
+    dialog.exec();
 }
