@@ -43,13 +43,30 @@ class Canvas:
                     self.blend(x, y, rgba, hits / (SS * SS))
 
     def rect(self, x, y, w, h, rgba, radius=0.0):
-        def inside(px, py):
-            if not (x <= px <= x + w and y <= py <= y + h):
-                return False
-            cx = min(max(px, x + radius), x + w - radius)
-            cy = min(max(py, y + radius), y + h - radius)
-            return (px - cx) ** 2 + (py - cy) ** 2 <= radius ** 2
-        self.shape(inside, rgba, (x, y, x + w, y + h))
+        self.shape(lambda px, py: self.rounded(px, py, x, y, w, h, radius), rgba, (x, y, x + w, y + h))
+
+    def fill(self, x, y, w, h, rgb):
+        """An opaque rectangle on whole pixels, written directly: large areas need no supersampling."""
+        row = [(*rgb, 255)] * w
+        for yy in range(y, y + h):
+            self.px[yy][x:x + w] = row
+
+    def panel(self, x, y, w, h, rgb, radius):
+        """An opaque rectangle with rounded corners; only the corners are supersampled."""
+        self.fill(x + radius, y, w - 2 * radius, h, rgb)
+        self.fill(x, y + radius, radius, h - 2 * radius, rgb)
+        self.fill(x + w - radius, y + radius, radius, h - 2 * radius, rgb)
+        for cx, cy in ((x, y), (x + w - radius, y), (x, y + h - radius), (x + w - radius, y + h - radius)):
+            self.shape(lambda px, py: self.rounded(px, py, x, y, w, h, radius), (*rgb, 255),
+                       (cx, cy, cx + radius - 1, cy + radius - 1))
+
+    @staticmethod
+    def rounded(px, py, x, y, w, h, radius):
+        if not (x <= px <= x + w and y <= py <= y + h):
+            return False
+        cx = min(max(px, x + radius), x + w - radius)
+        cy = min(max(py, y + radius), y + h - radius)
+        return (px - cx) ** 2 + (py - cy) ** 2 <= radius ** 2
 
     def polygon(self, points, rgba):
         def inside(px, py):
@@ -322,6 +339,38 @@ def main_view_images():
     }
 
 
+# Device information view (1360 x 726): the window grey, the product name above the editor version line,
+# a recessed panel behind each of the two groups and etched rules framing the view's content.
+VIEW_GREY = (135, 136, 136)
+INFO_TEXT = (51, 51, 51)
+INFO_PANEL = (122, 123, 123)
+RULE_DARK = (104, 105, 105)
+RULE_LIGHT = (158, 159, 159)
+
+
+def etched_rule(c, x, y, w):
+    c.fill(x, y, w, 1, RULE_DARK)
+    c.fill(x, y + 1, w, 1, RULE_LIGHT)
+
+
+def info_back():
+    c = Canvas(1360, 726)
+    c.fill(0, 0, c.w, c.h, VIEW_GREY)
+    etched_rule(c, 33, 72, 1295)
+    cell, x = 14, 33
+    for ch in "VESK":
+        for row, bits in enumerate(LETTERS[ch]):
+            for col, bit in enumerate(bits):
+                if bit == "1":
+                    c.fill(x + col * cell, 102 + row * cell, cell, cell, INFO_TEXT)
+        x += 7 * cell
+    # Groups: Static IP at (680, 102, 255, 193), Information at (967, 102, 361, 199).
+    c.panel(668, 92, 279, 221, INFO_PANEL, 4)
+    c.panel(955, 92, 385, 221, INFO_PANEL, 4)
+    etched_rule(c, 33, 652, 1295)
+    return c
+
+
 def images():
     return {
         "scroll_horizontal_L.png": scroll_arrow("L"),
@@ -340,6 +389,7 @@ def images():
         "icon_System_Error.png": alarm("triangle", (200, 40, 40, 255), exclamation),
         "icon_Dante_Error.png": alarm("circle", (200, 40, 40, 255), dante),
         "icon_Power_Error.png": alarm("circle", (200, 40, 40, 255), power),
+        "info_back.png": info_back(),
     } | monitor_images() | main_view_images()
 
 

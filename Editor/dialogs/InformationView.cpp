@@ -8,6 +8,8 @@
 #include <QThread>
 #include <initializer_list>
 
+#include "ChangePasscodeDialog.h"
+#include "EditorImages.h"
 #include "EditorWindowInformationHost.h"
 #include "InformationViewHost.h"
 #include "LegalDialog.h"
@@ -89,6 +91,8 @@ InformationView::InformationView(InformationViewHost* host, VeskMemAPI* memAPI)
 
 void InformationView::build()
 {
+    // The form's background is a resource; a view built without the window must still find it.
+    EditorImages::initialize();
     m_pUi->setupUi(this);
     m_pUi->m_pEditorVersionLabel->setText(QString::fromUtf8(kEditorVersion));
     m_pUi->m_pCopyrightLabel->setText(QString::fromUtf8(kCopyright));
@@ -257,5 +261,6 @@ void InformationView::openLegalDialog()
 
 void InformationView::openChangePasscodeDialog()
 {
-    // The passcode dialogs are built with the connection dialogs; until they join, the button opens nothing.
+    ChangePasscodeDialog dialog(this, m_pMemAPI);
+    dialog.exec();
 }

@@ -1,5 +1,9 @@
 // Every image the editor names is in the resources, and the strips have whole frames.
+#include <QDirIterator>
+#include <QFile>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <QString>
 
 #include "EditorImages.h"
@@ -32,7 +36,7 @@ TEST_F(EditorImagesTest, NamedImagesLoadWithWholeFrames)
         {"btn_small_up.png", 3, 34, 21},        {"btn_small_dw.png", 3, 34, 21},
         {"btn_large_up.png", 3, 38, 29},        {"btn_large_down.png", 3, 38, 29},
         {"icon_lock_spl.png", 1, 20, 24},       {"btn_Speaker.png", 6, 70, 70},
-        {"btn_Headphone.png", 6, 70, 70},
+        {"btn_Headphone.png", 6, 70, 70},       {"info_back.png", 1, 1360, 726},
     };
     for (const Case& c : cases) {
         const QImage image(QStringLiteral(":/Editor/Images/") + QLatin1String(c.name));
@@ -45,6 +49,31 @@ TEST_F(EditorImagesTest, NamedImagesLoadWithWholeFrames)
             EXPECT_NE(normal, image.copy(0, c.frameHeight, c.frameWidth, c.frameHeight)) << c.name;
             EXPECT_NE(normal, image.copy(0, 2 * c.frameHeight, c.frameWidth, c.frameHeight)) << c.name;
         }
+    }
+}
+
+// A form or class that names an image nobody drew shows an empty label without any warning.
+TEST_F(EditorImagesTest, EveryImageTheSourcesNameIsInTheResources)
+{
+    EditorImages::initialize();
+    const QRegularExpression named(QStringLiteral(":/Editor/Images/([A-Za-z0-9_ .-]+\\.png)"));
+    QSet<QString> names;
+    QDirIterator files(QStringLiteral(VESK_EDITOR_SOURCE_DIR),
+                       {QStringLiteral("*.ui"), QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto it = named.globalMatch(text); it.hasNext();) {
+            names.insert(it.next().captured(1));
+        }
+    }
+    // The forms alone name well over a dozen; a broken pattern or folder would find none.
+    EXPECT_GT(names.size(), 20);
+    EXPECT_TRUE(names.contains(QStringLiteral("info_back.png")));
+    for (const QString& name : names) {
+        EXPECT_FALSE(QImage(QStringLiteral(":/Editor/Images/") + name).isNull()) << name.toStdString();
     }
 }
 

@@ -8,15 +8,18 @@
 #include <QValidator>
 #include <thread>
 
+#include "ChangePasscodeDialog.h"
 #include "ColorPushButtonController.h"
 #include "FakeInformationHost.h"
 #include "GuiTest.h"
 #include "IMemAPIValueObserver.h"
+#include "InputEvents.h"
 #include "LegalDialog.h"
 #include "ModalResponder.h"
 #include "TextEditController.h"
 #include "TextLabelController.h"
 #include "VeskMemAPI.h"
+#include "VeskSCPDeviceModel.h"
 
 namespace {
 
@@ -24,6 +27,18 @@ struct CountingObserver : IMemAPIValueObserver
 {
     int calls = 0;
     void updateValue(int, int, int) override { ++calls; }
+};
+
+// A processor that reported passcode 1234 and takes every change it is sent.
+struct PasscodeModel : VeskSCPDeviceModel
+{
+    bool checkPasscode(std::string code) override { return code == "1234"; }
+    bool setPasscode(std::string code) override
+    {
+        sent.push_back(code);
+        return true;
+    }
+    std::vector<std::string> sent;
 };
 
 class InformationViewTest : public GuiTest
@@ -67,6 +82,7 @@ protected:
 TEST_F(InformationViewTest, FixedTextsAndBinding)
 {
     EXPECT_EQ(view->size(), QSize(1360, 726));
+    EXPECT_EQ(child<QLabel>("m_pBackground")->pixmap(Qt::ReturnByValue).size(), QSize(1360, 726));
     EXPECT_EQ(child<QLabel>("m_pEditorVersionLabel")->text(), QStringLiteral("Editor V1.1.0"));
     EXPECT_TRUE(child<QLabel>("m_pCopyrightLabel")->text().contains(QStringLiteral("Norval")));
     auto* mode = child<TextLabelController>("m_pNetworkMode");
@@ -323,6 +339,87 @@ TEST_F(InformationViewTest, LegalOpensTheLicenceDialogAlsoOffline)
     });
     child<ColorPushButtonController>("m_pLegalButton")->click();
     EXPECT_TRUE(seenLegal);
+    EXPECT_EQ(responder.unexpectedCount(), 0);
+}
+
+TEST_F(InformationViewTest, ChangePasscodeChangesTheConnectedProcessorsPasscode)
+{
+    PasscodeModel model;
+    memory.connectDeviceModel(&model);
+    // Disconnected before the model goes, however the test ends.
+    struct Disconnect
+    {
+        VeskMemAPI& memory;
+        ~Disconnect() { memory.disconnectDeviceModel(); }
+    } disconnect{memory};
+    goOnline();
+    ModalResponder responder;
+    QWidget* parent = nullptr;
+    responder.respond([&](QWidget* w) {
+        parent = w->parentWidget();
+        auto* dialog = qobject_cast<ChangePasscodeDialog*>(w);
+        if (!dialog) {
+            w->close();
+            return;
+        }
+        const struct
+        {
+            const char* name;
+            const char* text;
+        } fields[] = {{"m_pCurrentPasscodeEdit", "1234"},
+                      {"m_pNewPasscodeEdit", "5678"},
+                      {"m_pConfirmNewPasscodeEdit", "5678"}};
+        for (const auto& f : fields) {
+            dialog->findChild<QLineEdit*>(QString::fromLatin1(f.name))->setText(QString::fromLatin1(f.text));
+        }
+        dialog->accept();
+    });
+    child<ColorPushButtonController>("m_pChangePasscodeButton")->click();
+    ASSERT_EQ(responder.seen().size(), 1);
+    EXPECT_EQ(responder.seen().first().className, QStringLiteral("ChangePasscodeDialog"));
+    EXPECT_EQ(parent, view.get());
+    EXPECT_EQ(model.sent, std::vector<std::string>{"5678"});
+
+    // Each press opens a new dialog with empty fields.
+    QString typed = QStringLiteral("unread");
+    responder.respond([&](QWidget* w) {
+        auto* current = w->findChild<QLineEdit*>(QStringLiteral("m_pCurrentPasscodeEdit"));
+        typed = current ? current->text() : QStringLiteral("no field");
+        w->close();
+    });
+    child<ColorPushButtonController>("m_pChangePasscodeButton")->click();
+    EXPECT_EQ(responder.seen().size(), 2);
+    EXPECT_EQ(typed, QString());
+    EXPECT_EQ(model.sent.size(), 1u);
+    EXPECT_EQ(responder.unexpectedCount(), 0);
+}
+
+TEST_F(InformationViewTest, ChangePasscodeOpensOnlyOnlineForTheAdministrator)
+{
+    ModalResponder responder;
+    const struct
+    {
+        bool online;
+        int type;
+        bool opens;
+    } cases[] = {{false, InformationViewHost::Administrator, false},
+                 {true, InformationViewHost::AdvancedUser, false},
+                 {true, InformationViewHost::BasicUser, false},
+                 {true, InformationViewHost::Administrator, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "online " << c.online << " type " << c.type);
+        host.setOnline(c.online);
+        host.setUserType(c.type);
+        const int before = responder.seen().size();
+        if (c.opens) {
+            responder.respond([](QWidget* w) { w->close(); });
+        }
+        auto* button = child<ColorPushButtonController>("m_pChangePasscodeButton");
+        InputEvents::press(button, button->rect().center());
+        InputEvents::release(button, button->rect().center());
+        processEvents();
+        EXPECT_EQ(responder.seen().size() - before, c.opens ? 1 : 0);
+    }
     EXPECT_EQ(responder.unexpectedCount(), 0);
 }
 
