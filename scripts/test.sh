@@ -31,17 +31,25 @@ in_netns() {
   unshare "${opts[@]}" -- bash -c 'ip link set lo up && exec "$@"' in_netns "$@"
 }
 
-echo "== format check"
+# Each phase prints the seconds elapsed so far: CI runs on small machines and must stay within its budget.
+phase() {
+  echo "== $1 (${SECONDS} s so far)"
+}
+
+phase "format check"
 "$root/scripts/check-format.sh"
 
-echo "== sanitizer build (address, undefined)"
+phase "sanitizer build (address, undefined)"
 cmake -S "$root" -B "$build/asan" -G Ninja \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVESK_SANITIZE="address,undefined" -DVESK_BUILD_BENCH=ON
 cmake --build "$build/asan" -j "$jobs"
+phase "sanitizer tests"
 (cd "$build/asan" && in_netns ctest --output-on-failure -j "$jobs" --timeout 300)
 
-echo "== thread sanitizer build (concurrency suites)"
+phase "thread sanitizer build (concurrency suites)"
 cmake -S "$root" -B "$build/tsan" -G Ninja \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVESK_SANITIZE=thread
 cmake --build "$build/tsan" -j "$jobs" --target concurrency_tests
+phase "thread sanitizer tests"
 (cd "$build/tsan" && in_netns ctest --output-on-failure -j "$jobs" -L concurrency --no-tests=ignore --timeout 300)
+phase "done"
