@@ -4,9 +4,10 @@
 # inside a network namespace of its own. Prints each time and the ratio of
 # the medians (ours / tftpd-hpa in speed; 1.0 = as fast).
 #
-# Needs curl and root (unshare -n). in.tftpd is taken from PATH, or else
-# unpacked from the Debian package (apt-get download; nothing is installed
-# and no service is started).
+# Needs root (unshare -n); installs what is missing with scripts/deps.sh.
+# in.tftpd is taken from PATH, or else unpacked from the Debian package into
+# the build folder (apt-get download; the package is not installed and no
+# service is started).
 # Usage: bench/tftp_vs_tftpd_hpa.sh [rounds]   (VESK_BUILD_DIR: build folder)
 set -euo pipefail
 
@@ -15,8 +16,11 @@ rounds="${1:-5}"
 build="${VESK_BUILD_DIR:-$root/build/bench}"
 
 if [[ -z "${TFTP_BENCH_IN_NS:-}" ]]; then
-  if [[ ! -x "$build/bench/tftp_serve" ]]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_BUILD_BENCH=ON -DVESK_BUILD_TESTS=OFF >/dev/null
+  "$root/scripts/deps.sh"
+  # The benchmarks link the test-support libraries, so the tests stay
+  # configured; only the one target is built.
+  if ! grep -q '^VESK_BUILD_BENCH:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVESK_BUILD_BENCH=ON -DVESK_BUILD_TESTS=ON >/dev/null
   fi
   cmake --build "$build" -j4 --target tftp_serve >/dev/null
   tftpd="$(command -v in.tftpd || true)"
@@ -26,9 +30,14 @@ if [[ -z "${TFTP_BENCH_IN_NS:-}" ]]; then
     pkg="$build/tftpd-hpa"
     mkdir -p "$pkg"
     if [[ ! -x "$pkg/usr/sbin/in.tftpd" ]]; then
-      (cd "$pkg" && apt-get download tftpd-hpa libwrap0 2>/dev/null && for deb in ./*.deb; do dpkg-deb -x "$deb" .; done)
+      (
+        cd "$pkg"
+        apt-get download -qq tftpd-hpa libwrap0 2>/dev/null || { apt-get update -qq && apt-get download -qq tftpd-hpa libwrap0; }
+        for deb in ./*.deb; do dpkg-deb -x "$deb" .; done
+      )
     fi
     tftpd="$pkg/usr/sbin/in.tftpd"
+    [[ -x "$tftpd" ]] || { echo "in.tftpd not found in the tftpd-hpa package" >&2; exit 1; }
     export LD_LIBRARY_PATH="$pkg/usr/lib/x86_64-linux-gnu${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
   fi
   exec unshare -n env TFTP_BENCH_IN_NS=1 VESK_BUILD_DIR="$build" TFTPD="$tftpd" "$0" "$@"
