@@ -1,10 +1,12 @@
 #include "VeskStream.h"
 
-#include <array>
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 #include <limits>
 #include <new>
+
+#include <zlib.h>
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "VeskStream writes in-memory bytes and needs a little-endian host"
@@ -27,18 +29,6 @@ namespace {
 const std::size_t kLongDoubleBytes = 16;
 // Bytes of an x87 extended value: 64-bit mantissa, sign and 15-bit exponent.
 const std::size_t kX87Bytes = 10;
-
-std::array<std::uint32_t, 256> makeCrcTable()
-{
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
-        table[n] = c;
-    }
-    return table;
-}
 
 } // namespace
 
@@ -361,13 +351,15 @@ bool VeskStream::crc32(Pos pos)
 
 std::uint32_t VeskStream::crc32Of(const unsigned char* data, std::size_t size)
 {
-    static const std::array<std::uint32_t, 256> table = makeCrcTable();
-    if (size == 0)
-        return 0;
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i)
-        c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    // zlib's CRC-32 (the record format's checksum), fed in chunks that fit its length type.
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    while (size > 0) {
+        const uInt chunk = static_cast<uInt>(std::min<std::size_t>(size, std::numeric_limits<uInt>::max()));
+        crc = ::crc32(crc, data, chunk);
+        data += chunk;
+        size -= chunk;
+    }
+    return static_cast<std::uint32_t>(crc);
 }
 
 bool VeskStream::getData(std::unique_ptr<unsigned char[]>& data, unsigned int& size)
