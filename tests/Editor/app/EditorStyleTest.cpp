@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
@@ -154,13 +155,14 @@ TEST_F(EditorStyleTest, ShadowIsASoftenedOffsetSilhouette)
 
 TEST_F(EditorStyleTest, FontWalkersUseTheApplicationFacesAndPixelSizes)
 {
-#ifdef VESK_TEST_FONT_DIR
-    for (const char* face : {"/m1c-Regular.otf", "/m1c-Medium.otf", "/m1c-Bold.otf"}) {
-        ASSERT_GE(QFontDatabase::addApplicationFont(QStringLiteral(VESK_TEST_FONT_DIR) + QLatin1String(face)),
-                  0);
+#ifdef VESK_EDITOR_FONT_DIR
+    // The editor's own faces, as the build makes them.
+    for (const char* face : {"/mplus-1c-regular.ttf", "/mplus-1c-medium.ttf", "/mplus-1c-bold.ttf"}) {
+        ASSERT_GE(
+            QFontDatabase::addApplicationFont(QStringLiteral(VESK_EDITOR_FONT_DIR) + QLatin1String(face)), 0);
     }
 #else
-    GTEST_SKIP() << "no M+ faces to register";
+    GTEST_SKIP() << "the build made no M+ 1c faces (Debian's fonts-mplus is missing)";
 #endif
     QFontDatabase database;
     EditorWindow window;
@@ -180,10 +182,12 @@ TEST_F(EditorStyleTest, FontWalkersUseTheApplicationFacesAndPixelSizes)
         initializeFontStyle(child, database);
         initializeFontSize(child);
     }
-    QFont expected = database.font(QStringLiteral("M+ 1c"), QStringLiteral("Medium"), 10);
-    expected.setWeight(QFont::Bold);
+    // The face follows the form family, whatever the weight: the style name picks it.
     EXPECT_EQ(medium->font().family(), "M+ 1c");
-    EXPECT_EQ(medium->font().styleName(), expected.styleName());
+    EXPECT_EQ(medium->font().styleName(), "Medium");
+    EXPECT_EQ(QFontInfo(medium->font()).styleName(), "Medium");
+    EXPECT_EQ(QFontInfo(large->font()).family(), "M+ 1c");
+    EXPECT_EQ(QFontInfo(large->font()).styleName(), "Bold");
     EXPECT_EQ(medium->font().weight(), 75);
     EXPECT_EQ(medium->font().pixelSize(), 13); // 10 x 1.34 + 0.5 = 13.9
     EXPECT_EQ(plain->font().weight(), 50);
