@@ -44,7 +44,9 @@ cmake -S "$root" -B "$build/asan" -G Ninja \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVESK_SANITIZE="address,undefined" -DVESK_BUILD_BENCH=ON
 cmake --build "$build/asan" -j "$jobs"
 phase "sanitizer tests"
-(cd "$build/asan" && in_netns ctest --output-on-failure -j "$jobs" --timeout 300)
+# Twice as many tests as cores: many of them wait on timers and peers, and a test process spends much of its
+# short life starting up.
+(cd "$build/asan" && in_netns ctest --output-on-failure -j "$((jobs * 2))" --timeout 300)
 
 phase "thread sanitizer build (concurrency suites)"
 cmake -S "$root" -B "$build/tsan" -G Ninja \
