@@ -17,7 +17,9 @@ typedef int (*KSDP_PRINTF)(const char* format, ...);
 // Further calls raise the count and answer KSDP_E_BUSY.
 int32_t ksdp_startup();
 // KSDP_E_BUSY when not started; KSDP_R_STARTS_REMAIN while starts remain;
-// the last ends the task and frees the module.
+// the last ends the task, frees the module and leaves it as at program start:
+// configuration and subscribers are gone, and setup, clear and subscribe
+// answer KSDP_E_NOINIT until the next start.
 int32_t ksdp_cleanup();
 int32_t ksdp_setup(const _T_KSDP_NETWORK_SETUP_PROPERTY* properties, uint32_t count);
 int32_t ksdp_clear();

@@ -72,13 +72,29 @@ void deleteSemaphores()
     g_mainSem = 0;
 }
 
+// Frees the module and returns the record to its program-start state, so
+// that until the next start the entry points refuse instead of working on
+// freed pools without a lock.
+void endModule()
+{
+    T_KSDP_MANAGE& m = ksdp_manage();
+    m.finalize();
+    m.state = KSDP_STATE_NONE;
+    m.taskId = 0;
+    m.wake = nullptr;
+    m.lockFunc = nullptr;
+    m.unlockFunc = nullptr;
+    m.mainSem = 0;
+    m.sockSem = 0;
+    m.indexFlag = 0;
+    for (int32_t& id : m.idTable)
+        id = -1;
+    deleteSemaphores();
+}
+
 int32_t failStart()
 {
-    ksdp_manage().finalize();
-    ksdp_manage().lockFunc = nullptr;
-    ksdp_manage().unlockFunc = nullptr;
-    ksdp_manage().state = KSDP_STATE_NONE; // nothing runs: configuration is refused
-    deleteSemaphores();
+    endModule();
     return KSDP_E_START;
 }
 
@@ -141,10 +157,7 @@ int32_t ksdp_cleanup()
         }
         g_taskId = 0;
     }
-    ksdp_manage().finalize();
-    ksdp_manage().lockFunc = nullptr;
-    ksdp_manage().unlockFunc = nullptr;
-    deleteSemaphores();
+    endModule();
     return KSDP_E_OK;
 }
 

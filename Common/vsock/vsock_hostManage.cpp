@@ -68,6 +68,14 @@ int32_t vsock_wrappedSocketGetSocketManage(vsock_sock_manage** manager)
     return g_lockSem.load() != 0 ? VSOCK_OK : VSOCK_ERR_FAIL;
 }
 
+void vsock_host_deleteManageLock(void)
+{
+    std::lock_guard<std::mutex> guard(g_lockCreate);
+    const uint16_t sem = g_lockSem.exchange(0);
+    if (sem != 0)
+        oswrap_DelSem(sem);
+}
+
 int32_t vsock_host_close(vsock_sock_manage* manager, int32_t id, int32_t forced)
 {
     (void)forced;

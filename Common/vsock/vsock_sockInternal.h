@@ -39,6 +39,9 @@ int32_t vsock_host_connectionWritable(vsock_sock_manage* manager, int32_t id);
 int32_t vsock_host_clientWritable(vsock_sock_manage* manager, int32_t id);
 int32_t vsock_host_clientExceptional(vsock_sock_manage* manager, int32_t id);
 int32_t vsock_host_close(vsock_sock_manage* manager, int32_t id, int32_t forced);
+// Deletes the manager lock "VSWSINT"; the next use of the manager makes it
+// anew. Only while no thread can take it (the layer stopped).
+void vsock_host_deleteManageLock(void);
 // TCP part of the close: reports the outstanding requests; VSOCK_ERR_STATE
 // for a server that still has open connections (nothing closed then).
 int32_t vsock_host_closeTcpCheck(vsock_sock_manage* manager, int32_t id);

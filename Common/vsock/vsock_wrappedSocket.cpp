@@ -1,5 +1,6 @@
 #include "vsock_wrappedSocket.h"
 
+#include "vsock_sockInternal.h"
 #include "vsock_socketTsk.h"
 #include "vsock_wrap.h"
 
@@ -121,8 +122,11 @@ int32_t vsock_wrappedSocketInitModule(void)
 int32_t vsock_wrappedSocketEndModule(void)
 {
     const uint16_t sem = g_ifSem.load();
-    if (sem == 0)
+    if (sem == 0) {
+        // Never started, but the manager may have been used: its lock goes too.
+        vsock_host_deleteManageLock();
         return VSOCK_OK;
+    }
     oswrap_WaiSem(sem);
     if (g_state.load() != VSOCK_MODULE_READY) {
         oswrap_SigSem(sem);
@@ -135,10 +139,12 @@ int32_t vsock_wrappedSocketEndModule(void)
     while (g_ended.load() == 0)
         oswrap_WaiTsk(kStepMs);
     // The end undoes the start: the next start empties the elements again and
-    // makes its semaphore anew (the task layer may have been restarted meanwhile).
+    // makes both semaphores anew (the task layer may have been restarted
+    // meanwhile, and a kept id could then name another owner's semaphore).
     vsock_sock_manage* m = manager();
     if (m != nullptr)
         m->initialized = 0;
+    vsock_host_deleteManageLock();
     setState(VSOCK_MODULE_STOPPED);
     {
         std::lock_guard<std::mutex> guard(g_ifCreate);

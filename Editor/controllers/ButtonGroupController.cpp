@@ -86,13 +86,19 @@ void ButtonGroupController::updateValue()
     }
     const int index = value() - minimumValue();
     if (index >= 0 && index < m_buttons.size() && !m_buttons.at(index)->isChecked()) {
+        // Writing back what was read could overwrite a newer value that another thread stored meanwhile.
+        m_showingValue = true;
         m_buttons.at(index)->click();
+        m_showingValue = false;
     }
     emit valueUpdated();
 }
 
 void ButtonGroupController::updateButton()
 {
+    if (m_showingValue) {
+        return;
+    }
     for (int i = 0; i < m_buttons.size(); ++i) {
         if (m_buttons.at(i)->isChecked()) {
             if (i <= maximumValue() - minimumValue()) {

@@ -48,4 +48,6 @@ private:
     // Children announced but not yet examined. A child removed before its turn is dropped from here, so
     // the queued addChild never looks at a deleted object.
     QList<QObject*> m_pending;
+    // Set while updateValue() shows the memory's value, so that the click it causes writes nothing back.
+    bool m_showingValue = false;
 };

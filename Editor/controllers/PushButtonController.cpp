@@ -109,6 +109,9 @@ void PushButtonController::buttonRelease()
 
 void PushButtonController::buttonToggle(bool on)
 {
+    if (m_showingValue) {
+        return;
+    }
     setValue(on ? maximumValue() : minimumValue());
 }
 
@@ -130,7 +133,10 @@ void PushButtonController::updateValue()
     if (isCheckable()) {
         bool on = value() != minimumValue();
         if (on != isChecked()) {
+            // Writing back what was read could overwrite a newer value that another thread stored meanwhile.
+            m_showingValue = true;
             setChecked(on);
+            m_showingValue = false;
         }
     }
     update();

@@ -80,4 +80,6 @@ private:
     int m_frameThick = 0;
     bool m_autoToolTip = true;
     QString m_paintedText;
+    // Set while updateValue() shows the memory's value, so that the toggle it causes writes nothing back.
+    bool m_showingValue = false;
 };

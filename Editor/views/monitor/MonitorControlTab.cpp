@@ -289,8 +289,8 @@ void MonitorControlTab::updateMonitorButton(int address, int index)
     if (!button || button->address() != address) {
         return;
     }
-    // Equal values are not written again, so the explicit refresh is what shows the value.
-    button->setValue(value(address, index));
+    // The button reads its value from the memory: showing it needs no write, and writing back what was
+    // read here could overwrite a newer value that another thread stored meanwhile.
     button->updateValue();
 }
 

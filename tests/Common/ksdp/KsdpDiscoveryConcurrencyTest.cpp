@@ -49,6 +49,12 @@ std::vector<Heard> heard()
     return g_heard;
 }
 
+void forgetHeard()
+{
+    std::lock_guard<std::mutex> guard(g_heardLock);
+    g_heard.clear();
+}
+
 size_t heardCount()
 {
     return heard().size();
@@ -106,6 +112,7 @@ protected:
     {
         if (!enterPrivateNetwork())
             GTEST_SKIP() << "needs a private network namespace (root or user namespaces)";
+        forgetHeard();
         ASSERT_EQ(0, oswrap_init());
         KsdpFakeClock::install();
         ASSERT_EQ(0, vsock_wrappedSocketInitModule());
@@ -253,6 +260,23 @@ TEST_F(KsdpDiscovery, OversizedDatagramResetsTheSocketAndDiscoveryRecovers)
     ksdp_manage().lockMain();
     EXPECT_EQ(KSDP_SOCK_OPEN, ksdp_manage().comms[0].sockState);
     ksdp_manage().unlockMain();
+}
+
+TEST_F(KsdpDiscovery, StoppedWhileRunningStartsAgainAndFindsHosts)
+{
+    configure(KSDP_MODE_SEARCH);
+    ASSERT_TRUE(sendUntilHeard(answer("Studio A"), 1));
+    ASSERT_EQ(KSDP_E_OK, ksdp_cleanup());
+    ASSERT_EQ(KSDP_E_OK, ksdp_startup());
+    ASSERT_EQ(KSDP_E_OK, ksdp_subscribe(record));
+    // The host of the first life is gone, and so was told nothing.
+    EXPECT_EQ(1u, heardCount());
+    EXPECT_EQ(0u, activeHosts());
+    // The first life's socket is closed, so the port binds again.
+    configure(KSDP_MODE_SEARCH);
+    ASSERT_TRUE(sendUntilHeard(answer("Studio A"), 2));
+    EXPECT_EQ(1, heard()[1].alive);
+    EXPECT_EQ(1u, aliveHosts());
 }
 
 TEST_F(KsdpDiscovery, LateSubscriberHearsAliveHostsAndClearForgetsSilently)

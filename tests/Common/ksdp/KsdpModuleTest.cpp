@@ -89,6 +89,31 @@ TEST_F(KsdpModule, StartsAreCounted)
     EXPECT_EQ(KSDP_E_OK, ksdp_setup(&p, 1));
 }
 
+TEST_F(KsdpModule, CleanupLeavesTheModuleAsAtProgramStart)
+{
+    // The second life starts from a module that was stopped while it ran,
+    // configured and subscribed, without ksdp_clear.
+    const auto p = searchProperty(ipv4(10, 0, 0, 2));
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life);
+        int32_t id = -1;
+        uint32_t count = 9;
+        EXPECT_EQ(KSDP_E_NOINIT, ksdp_setup(&p, 1));
+        EXPECT_EQ(KSDP_E_NOINIT, ksdp2_setup(&id, &p));
+        EXPECT_EQ(KSDP_E_NOINIT, ksdp_clear());
+        EXPECT_EQ(KSDP_E_NOINIT, ksdp_subscribe(ignoreHost));
+        EXPECT_EQ(KSDP_E_NOINIT, ksdp_getNumOfHost(&count));
+        EXPECT_EQ(KSDP_STATE_NONE, ksdp_manage().state);
+        ASSERT_EQ(KSDP_E_OK, ksdp_startup());
+        EXPECT_EQ(KSDP_E_OK, ksdp_subscribe(ignoreHost));
+        ASSERT_EQ(KSDP_E_OK, ksdp_setup(&p, 1));
+        EXPECT_EQ(KSDP_E_OK, ksdp_changeStatus(0, 1));
+        EXPECT_EQ(1, ksdp_getStatus(0));
+        EXPECT_EQ(KSDP_E_OK, ksdp_getNumOfHost(&count));
+        ASSERT_EQ(KSDP_E_OK, ksdp_cleanup());
+    }
+}
+
 TEST_F(KsdpModule, SetupAndClearFollowTheStates)
 {
     const auto p = searchProperty(ipv4(10, 0, 0, 2));

@@ -96,6 +96,44 @@ TEST(VsockHostUdpModule, CallsBeforeTheStartAreRefusedAfterArgumentChecks)
     oswrap_exit();
 }
 
+// The stop deletes both semaphores of the layer, so a start over a restarted
+// task layer makes its own instead of using ids that may since name another
+// owner's semaphore.
+TEST(VsockHostUdpModule, StopLeavesNoSemaphoreAndTheLayerStartsAgain)
+{
+    for (uint8_t run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(oswrap_init(), OSW_E_OK);
+        VsockHostRecorder::clear();
+        ASSERT_EQ(vsock_wrappedSocketInitModule(), VSOCK_OK);
+        uint16_t sem = 0;
+        EXPECT_EQ(oswrap_VinqSem(&sem, "VSWSIF"), OSW_E_OK);
+        EXPECT_EQ(oswrap_VinqSem(&sem, "VSWSINT"), OSW_E_OK);
+
+        uint16_t peerPort = 0;
+        const int peer = vsockHostUdpPeer("127.0.0.1", &peerPort);
+        ASSERT_GE(peer, 0);
+        netc_sock_create req = vsockHostRequest(NETC_PROTO_UDP, kLoop);
+        netc_sock_opt opt = vsockHostOption();
+        const int32_t id = vsock_wrappedSocketCreateSock(&req, &opt);
+        ASSERT_GE(id, 0);
+        const netc_endpoint to = vsockHostEndpoint(kLoop, peerPort);
+        const std::vector<uint8_t> data = pattern(10, run);
+        ASSERT_EQ(vsock_wrappedSocketSendUdp(id, data.data(), 10, &to, -1), VSOCK_PENDING);
+        EXPECT_TRUE(VsockHostRecorder::waitFor(id, NETC_EVENT_UDP_SENT, 1));
+        uint8_t buf[16];
+        EXPECT_EQ(recv(peer, buf, sizeof(buf), 0), 10);
+        EXPECT_EQ(std::vector<uint8_t>(buf, buf + 10), data);
+        close(peer);
+        EXPECT_EQ(vsock_wrappedSocketDeleteSock(id), VSOCK_OK);
+
+        EXPECT_EQ(vsock_wrappedSocketEndModule(), VSOCK_OK);
+        EXPECT_EQ(oswrap_VinqSem(&sem, "VSWSIF"), OSW_E_NONAME);
+        EXPECT_EQ(oswrap_VinqSem(&sem, "VSWSINT"), OSW_E_NONAME);
+        ASSERT_EQ(oswrap_exit(), OSW_E_OK);
+    }
+}
+
 TEST_F(VsockHostUdp, StartIsIdempotentAndIdsStayInRange)
 {
     EXPECT_EQ(vsock_wrappedSocketInitModule(), VSOCK_OK);
@@ -325,6 +363,8 @@ TEST(VsockHostManager, SixtyFifthElementIsRefused)
     EXPECT_EQ(vsock_sockManageSocketIsActive(manager, 3), VSOCK_ERR_NOT_OPEN);
     EXPECT_EQ(vsock_sockManageSocketIsFreeForCreate(manager, 3), VSOCK_OK);
     EXPECT_EQ(vsock_sockManageGetSocket(manager, 64), nullptr);
+    // The manager's lock was made by its use alone; the stop deletes it.
+    EXPECT_EQ(vsock_wrappedSocketEndModule(), VSOCK_OK);
     oswrap_exit();
 }
 

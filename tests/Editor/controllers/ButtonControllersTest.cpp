@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+#include <thread>
+
 #include "ButtonGroupController.h"
 #include "ColorPushButtonController.h"
 #include "FakeMemAPI.h"
@@ -35,6 +37,12 @@ QPixmap strip(int frames)
 QColor pixel(QWidget* widget, QPoint at)
 {
     return widget->grab().toImage().pixelColor(at);
+}
+
+// A change from another thread, refreshed on the GUI thread by the next event loop run.
+void changeFromTask(FakeMemAPI& mem, int address, int value)
+{
+    std::thread([&] { mem.changeValue(address, 0, 0, value); }).join();
 }
 
 class ButtonControllersTest : public GuiTest
@@ -90,6 +98,41 @@ TEST_F(ButtonControllersTest, GroupBoundWritesTheIndexAboveTheMinimum)
     EXPECT_EQ(mem.writes().front().value, 1);
     mem.changeValue(20, 0, 0, 0);
     EXPECT_TRUE(a->isChecked());
+}
+
+// Showing the memory never writes it: a refresh that wrote what it had read would put back an older value
+// over one that another thread stored in the meantime.
+TEST_F(ButtonControllersTest, RefreshNeverWritesAnOlderValueOverANewerOne)
+{
+    mem.cell(20, 0, 0).maximum = 2;
+    mem.cell(21, 0, 0).maximum = 1;
+    ButtonGroupController group;
+    auto* a = new QRadioButton(&group);
+    new QRadioButton(&group);
+    auto* c = new QRadioButton(&group);
+    processEvents();
+    group.setMemAPI(&mem);
+    group.setAddress(20);
+    PushButtonController button;
+    button.setCheckable(true);
+    button.setMemAPI(&mem);
+    button.setAddress(21);
+    processEvents();
+    mem.clearLog();
+
+    mem.changeAfterNextRead(20, 0, 0, 2);
+    changeFromTask(mem, 20, 1);
+    processEvents();
+    EXPECT_EQ(mem.getValue(20, 0, 0, nullptr), 2);
+    EXPECT_TRUE(c->isChecked());
+    EXPECT_FALSE(a->isChecked());
+
+    mem.changeAfterNextRead(21, 0, 0, 0);
+    changeFromTask(mem, 21, 1);
+    processEvents();
+    EXPECT_EQ(mem.getValue(21, 0, 0, nullptr), 0);
+    EXPECT_FALSE(button.isChecked());
+    EXPECT_TRUE(mem.writes().empty());
 }
 
 TEST_F(ButtonControllersTest, GroupForgetsAChildDeletedBeforeItsTurn)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 void FakeMemAPI::defineAddress(int address, const std::string& name)
 {
@@ -61,6 +62,12 @@ void FakeMemAPI::notify(int address, int x, int y)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     tellLocked(address, x, y);
+}
+
+void FakeMemAPI::changeAfterNextRead(int address, int x, int y, int value)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_changeAfterRead = Write{address, x, y, value};
 }
 
 std::vector<FakeMemAPI::Write> FakeMemAPI::writes() const
@@ -183,7 +190,19 @@ template <typename F> int FakeMemAPI::readInt(int address, int x, int y, bool* o
 
 int FakeMemAPI::getValue(int address, int x, int y, bool* ok) const
 {
-    return readInt(address, x, y, ok, [](const Cell& c) { return c.value; });
+    std::optional<Write> change;
+    const int read = readInt(address, x, y, ok, [&](const Cell& c) {
+        const Write& w = m_changeAfterRead.value_or(Write{-1, 0, 0, 0});
+        if (w.address == address && w.x == x && w.y == y) {
+            change.swap(m_changeAfterRead);
+        }
+        return c.value;
+    });
+    if (change) {
+        auto* self = const_cast<FakeMemAPI*>(this);
+        std::thread([&] { self->changeValue(change->address, change->x, change->y, change->value); }).join();
+    }
+    return read;
 }
 
 int FakeMemAPI::getMinimumValue(int address, int x, int y, bool* ok) const

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -58,6 +59,10 @@ public:
     void changeValue(int address, int x, int y, int value);
     // Reports a change of (address, x, y) without changing anything.
     void notify(int address, int x, int y);
+    // A processor change that races a reader: the next getValue of (address, x, y) is followed at once by
+    // changeValue(address, x, y, value) on another thread, and still answers what it read before. The
+    // reader must not hold the memory's lock (not inside a notification on its own thread).
+    void changeAfterNextRead(int address, int x, int y, int value);
 
     std::vector<Write> writes() const;
     std::vector<StringWrite> stringWrites() const;
@@ -97,6 +102,7 @@ private:
     std::vector<StringWrite> m_stringWrites;
     bool m_refuse = false;
     bool m_dirty = false;
+    mutable std::optional<Write> m_changeAfterRead;
     std::function<std::string(int)> m_format;
     std::function<bool(const std::string&, int&)> m_parse;
 };

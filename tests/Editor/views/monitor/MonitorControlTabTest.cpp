@@ -474,6 +474,21 @@ TEST_F(MonitorControlTabTest, NotificationFromAnotherThreadIsAppliedOnTheGuiThre
     EXPECT_TRUE(source(5)->isEnabled());
 }
 
+// The page shows a source selection without writing it: a write of what it read would put back an older
+// selection over one that the processor reported in the meantime.
+TEST_F(MonitorControlTabTest, SelectionReportRacingANewerOneWritesNothing)
+{
+    make();
+    memory.clearLog();
+    memory.changeAfterNextRead(MainMonSourceSel, 2, 0, 0);
+    memory.cell(MainMonSourceSel, 2).value = 1;
+    tab->updateValue(MainMonSourceSel, 2, 0); // the report of 1, handled while 0 arrives
+    processEvents();
+    EXPECT_TRUE(memory.writes().empty());
+    EXPECT_EQ(memory.getValue(MainMonSourceSel, 2, 0, nullptr), 0);
+    EXPECT_FALSE(source(2)->isChecked());
+}
+
 TEST_F(MonitorControlTabTest, DestructionWithdrawsEveryRegistration)
 {
     make();
