@@ -150,15 +150,20 @@ void CustomSection::updateUserAssignable(int k)
     const UserKeyLook look =
         m_rules.evaluate(code, m_talkback == Momentary, [this](int i) { return snapshotExists(i); });
 
-    QPalette palette;
+    UserKeyPalette::Face face;
     if (look.inColour) {
         auto channel = [this, k](int y) { return qBound(0, m_api->getValue(m_colour, k, y, nullptr), 255); };
-        palette = UserKeyPalette::coloured(button->palette(), QColor(channel(0), channel(1), channel(2)),
-                                           look.undimmed);
+        face = UserKeyPalette::coloured(QColor(channel(0), channel(1), channel(2)), look.undimmed);
     } else {
-        palette = UserKeyPalette::grey(button->palette());
+        face = UserKeyPalette::grey();
     }
-    button->setPalette(palette);
+    // A change of any shared parameter refreshes every key, and most of them keep their face: building
+    // and resolving a palette that equals the current one is most of a refresh's cost.
+    if (!UserKeyPalette::shows(button->palette(), face)) {
+        QPalette palette = button->palette();
+        UserKeyPalette::apply(palette, face);
+        button->setPalette(palette);
+    }
     button->setVisible(look.shown);
     button->setEnabled(look.active);
     button->setFrameThick(look.active || !look.inColour ? 1 : 0);
