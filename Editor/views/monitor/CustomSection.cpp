@@ -177,6 +177,12 @@ void CustomSection::updateUserAssignable(int k)
 void CustomSection::setTalkbackButtonBehavior(TalkbackButtonBehavior behavior)
 {
     m_talkback = behavior;
+    refreshAll();
+}
+
+void CustomSection::refreshAll()
+{
+    const UserKeyRules::SharedReads reads(m_rules);
     for (int k = 0; k < kKeys; ++k) {
         updateUserAssignable(k);
     }
@@ -206,9 +212,7 @@ void CustomSection::updateValue(int address, int x, int y)
         updateUserAssignable(x);
         break;
     case Refresh::All:
-        for (int k = 0; k < kKeys; ++k) {
-            updateUserAssignable(k);
-        }
+        refreshAll();
         break;
     case Refresh::None:
         break;

@@ -399,6 +399,30 @@ TEST_F(CustomSectionTest, KeyFaceFollowsChangesBackAndForth)
     EXPECT_EQ(key(1)->palette(), other);
 }
 
+// A refresh of all keys reads each shared parameter once; the next one reads afresh.
+TEST_F(CustomSectionTest, EveryRefreshOfAllKeysReadsTheSharedParametersAfresh)
+{
+    assign(0, 8, 2); // voice over 2: locked out by a level-triggered GPI input
+    assign(1, 16, 0); // LFE filter 0: in colour while one speaker input is an LFE input
+    assign(2, 8, 3);
+    gpiIn(memory, 5, 1, 2, 2);
+    make();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(key(0)->isEnabled());
+        EXPECT_TRUE(grey(key(1)));
+        memory.changeValue(GpiInTrig, 5, 0, 0);
+        EXPECT_FALSE(key(0)->isEnabled());
+        memory.changeValue(SpMtrxInType, 7, 0, 2);
+        EXPECT_TRUE(inColour(key(1), kRed));
+        EXPECT_FALSE(key(0)->isEnabled());
+        memory.changeValue(GpiInTrig, 5, 0, 3);
+        EXPECT_TRUE(key(0)->isEnabled());
+        memory.changeValue(SpMtrxInType, 7, 0, 0);
+        EXPECT_TRUE(key(2)->isEnabled());
+    }
+}
+
 TEST_F(CustomSectionTest, MomentaryKeyWritesPressThenRelease)
 {
     assign(4, 20, 0); // generic function without a GPI output: momentary
