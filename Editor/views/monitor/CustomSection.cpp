@@ -150,15 +150,20 @@ void CustomSection::updateUserAssignable(int k)
     const UserKeyLook look =
         m_rules.evaluate(code, m_talkback == Momentary, [this](int i) { return snapshotExists(i); });
 
-    QPalette palette;
+    UserKeyPalette::Face face;
     if (look.inColour) {
         auto channel = [this, k](int y) { return qBound(0, m_api->getValue(m_colour, k, y, nullptr), 255); };
-        palette = UserKeyPalette::coloured(button->palette(), QColor(channel(0), channel(1), channel(2)),
-                                           look.undimmed);
+        face = UserKeyPalette::coloured(QColor(channel(0), channel(1), channel(2)), look.undimmed);
     } else {
-        palette = UserKeyPalette::grey(button->palette());
+        face = UserKeyPalette::grey();
     }
-    button->setPalette(palette);
+    // A change of any shared parameter refreshes every key, and most of them keep their face: building
+    // and resolving a palette that equals the current one is most of a refresh's cost.
+    if (!UserKeyPalette::shows(button->palette(), face)) {
+        QPalette palette = button->palette();
+        UserKeyPalette::apply(palette, face);
+        button->setPalette(palette);
+    }
     button->setVisible(look.shown);
     button->setEnabled(look.active);
     button->setFrameThick(look.active || !look.inColour ? 1 : 0);
@@ -172,6 +177,12 @@ void CustomSection::updateUserAssignable(int k)
 void CustomSection::setTalkbackButtonBehavior(TalkbackButtonBehavior behavior)
 {
     m_talkback = behavior;
+    refreshAll();
+}
+
+void CustomSection::refreshAll()
+{
+    const UserKeyRules::SharedReads reads(m_rules);
     for (int k = 0; k < kKeys; ++k) {
         updateUserAssignable(k);
     }
@@ -201,9 +212,7 @@ void CustomSection::updateValue(int address, int x, int y)
         updateUserAssignable(x);
         break;
     case Refresh::All:
-        for (int k = 0; k < kKeys; ++k) {
-            updateUserAssignable(k);
-        }
+        refreshAll();
         break;
     case Refresh::None:
         break;

@@ -56,6 +56,8 @@ private:
     enum class Refresh { None, Key, All };
 
     void registerAll(bool on);
+    // Keys 0 to 34 in order, each parameter that several keys share read once.
+    void refreshAll();
     Refresh refreshFor(int address) const;
     bool snapshotExists(int index) const;
     void setSnapshotObserver(bool on);

@@ -51,9 +51,31 @@ UserKeyRules::UserKeyRules(const IMemAPI* api)
 {
 }
 
+UserKeyRules::SharedReads::SharedReads(const UserKeyRules& rules)
+    : m_rules(rules)
+{
+    ++m_rules.m_sharedReads;
+    m_rules.m_reads.clear();
+}
+
+UserKeyRules::SharedReads::~SharedReads()
+{
+    --m_rules.m_sharedReads;
+    m_rules.m_reads.clear();
+}
+
 int UserKeyRules::value(int address, int x) const
 {
-    return m_api->getValue(address, x, 0, nullptr);
+    if (m_sharedReads == 0) {
+        return m_api->getValue(address, x, 0, nullptr);
+    }
+    const std::uint64_t key =
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(address)) << 32 | static_cast<std::uint32_t>(x);
+    auto found = m_reads.find(key);
+    if (found == m_reads.end()) {
+        found = m_reads.emplace(key, m_api->getValue(address, x, 0, nullptr)).first;
+    }
+    return found->second;
 }
 
 bool UserKeyRules::gpiLockOut(int type, int index) const

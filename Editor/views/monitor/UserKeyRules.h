@@ -2,7 +2,9 @@
 // UserKeyLook flags hold. Reads parameters with y = 0 and uses them as returned.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 
 #include "UserKeyLook.h"
 
@@ -37,6 +39,21 @@ public:
 
     explicit UserKeyRules(const IMemAPI* api);
 
+    // While one is alive, each parameter is read from the memory once and then answered from a copy, so
+    // that refreshing all keys reads the GPI tables and the speaker inputs once instead of once per key.
+    // Each start and end of one drops the copies: a nested refresh reads afresh. GUI thread only.
+    class SharedReads
+    {
+    public:
+        explicit SharedReads(const UserKeyRules& rules);
+        ~SharedReads();
+        SharedReads(const SharedReads&) = delete;
+        SharedReads& operator=(const SharedReads&) = delete;
+
+    private:
+        const UserKeyRules& m_rules;
+    };
+
     // snapshotExists(i) is asked only for a snapshot recall key.
     UserKeyLook evaluate(unsigned code, bool talkbackMomentary,
                          const std::function<bool(int)>& snapshotExists) const;
@@ -50,6 +67,9 @@ private:
     int lfeInputs() const;
 
     const IMemAPI* m_api;
+    mutable int m_sharedReads = 0;
+    // (address, x) -> value, filled only while a SharedReads is alive.
+    mutable std::unordered_map<std::uint64_t, int> m_reads;
     int m_sourceFormat, m_hpCueSel, m_mainOutFormat, m_spFormat, m_fsInfo, m_cueOutFormat, m_slsOutFormat;
     int m_slsAutoCut, m_spMtrxInType, m_gpiInFunc, m_gpiInTrig, m_gpiOutFunc, m_gpiOutBehave;
 };

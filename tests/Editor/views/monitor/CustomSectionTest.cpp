@@ -336,6 +336,93 @@ TEST_F(CustomSectionTest, ColourRuleTextContrastsWithTheKeyColour)
     EXPECT_EQ(d.value(), 100);
 }
 
+// A refresh that leaves a key's face as it is skips the palette; the face must still follow every change
+// back and forth, also when the palette was changed from outside meanwhile.
+TEST_F(CustomSectionTest, KeyFaceFollowsChangesBackAndForth)
+{
+    const QColor blue(20, 30, 200);
+    assign(0, 15, 1); // studio speaker mute: grey, dimmed colour or undimmed colour
+    assign(1, 12, 0); // always in colour: unchanged by every step below
+    make();
+    const QPalette other = key(1)->palette();
+
+    const auto faceIs = [this](const QColor& colour, bool undimmed) {
+        const QPalette p = key(0)->palette();
+        const QColor text = colour.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+        const QColor disabledText = colour.lightness() < 128 ? QColor(Qt::lightGray) : QColor(Qt::darkGray);
+        auto face = [undimmed](const QColor& c) { return undimmed ? c : UserKeyPalette::dim(c); };
+        for (QPalette::ColorGroup g : kGroups) {
+            const bool disabled = g == QPalette::Disabled;
+            EXPECT_EQ(p.color(g, QPalette::Button), face(colour)) << g;
+            EXPECT_EQ(p.color(g, QPalette::Highlight), colour) << g;
+            EXPECT_EQ(p.color(g, QPalette::ButtonText), face(disabled ? disabledText : text)) << g;
+            EXPECT_EQ(p.color(g, QPalette::HighlightedText), disabled ? disabledText : text) << g;
+        }
+    };
+    const auto greyFace = [this] {
+        const QPalette p = key(0)->palette();
+        for (QPalette::ColorGroup g : kGroups) {
+            EXPECT_EQ(p.color(g, QPalette::Button), kGrey) << g;
+            EXPECT_EQ(p.color(g, QPalette::Highlight), kGrey) << g;
+            EXPECT_EQ(p.color(g, QPalette::ButtonText), QColor(Qt::black)) << g;
+            EXPECT_EQ(p.color(g, QPalette::HighlightedText), QColor(Qt::black)) << g;
+        }
+    };
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        greyFace();
+        memory.changeValue(SlsOutFormat, 1, 0, 2);
+        faceIs(kRed, false);
+        memory.changeValue(SlsAutoCut, 1, 0, 1);
+        faceIs(kRed, true);
+        memory.changeValue(UserAssignColor, 0, 2, blue.blue());
+        memory.cell(UserAssignColor, 0, 0).value = blue.red();
+        memory.changeValue(UserAssignColor, 0, 1, blue.green());
+        faceIs(blue, true);
+        memory.changeValue(SlsAutoCut, 1, 0, 0);
+        faceIs(blue, false);
+        memory.cell(UserAssignColor, 0, 0).value = kRed.red();
+        memory.cell(UserAssignColor, 0, 1).value = kRed.green();
+        memory.changeValue(UserAssignColor, 0, 2, kRed.blue());
+        faceIs(kRed, false);
+        memory.changeValue(SlsOutFormat, 1, 0, 0);
+    }
+    greyFace();
+    EXPECT_EQ(key(1)->palette(), other);
+
+    // A face changed behind the panel's back is put right by the next refresh.
+    QPalette foreign = key(1)->palette();
+    foreign.setColor(QPalette::Disabled, QPalette::HighlightedText, Qt::green);
+    key(1)->setPalette(foreign);
+    memory.notify(DevFsInfo, 0, 0);
+    EXPECT_EQ(key(1)->palette(), other);
+}
+
+// A refresh of all keys reads each shared parameter once; the next one reads afresh.
+TEST_F(CustomSectionTest, EveryRefreshOfAllKeysReadsTheSharedParametersAfresh)
+{
+    assign(0, 8, 2); // voice over 2: locked out by a level-triggered GPI input
+    assign(1, 16, 0); // LFE filter 0: in colour while one speaker input is an LFE input
+    assign(2, 8, 3);
+    gpiIn(memory, 5, 1, 2, 2);
+    make();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(key(0)->isEnabled());
+        EXPECT_TRUE(grey(key(1)));
+        memory.changeValue(GpiInTrig, 5, 0, 0);
+        EXPECT_FALSE(key(0)->isEnabled());
+        memory.changeValue(SpMtrxInType, 7, 0, 2);
+        EXPECT_TRUE(inColour(key(1), kRed));
+        EXPECT_FALSE(key(0)->isEnabled());
+        memory.changeValue(GpiInTrig, 5, 0, 3);
+        EXPECT_TRUE(key(0)->isEnabled());
+        memory.changeValue(SpMtrxInType, 7, 0, 0);
+        EXPECT_TRUE(key(2)->isEnabled());
+    }
+}
+
 TEST_F(CustomSectionTest, MomentaryKeyWritesPressThenRelease)
 {
     assign(4, 20, 0); // generic function without a GPI output: momentary
