@@ -103,8 +103,8 @@ TEST_F(SCPDeviceConcurrency, ConnectAndDisconnectRaceTheHandshake)
     stop = true;
     discovery.join();
     sender.join();
-    // A report still running on the idle task ends with the list order intact.
-    std::this_thread::sleep_for(100ms);
+    // A connect report still running on the idle task ends with its disconnect report.
+    EXPECT_TRUE(waitUntil([&] { return !m_observer.inConnectedList(); }, 5s)) << m_observer.describe();
     m_observer.setOnReport(nullptr);
     device.reset();
     expectListOrder(m_observer.reports());

@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "SCPDevice.h"
@@ -52,6 +55,36 @@ ScpTestPeer::Handler scripted(PeerScript script)
 double deviceMsBetween(Clock::time_point from, Clock::time_point to)
 {
     return ScaledClock::toDeviceMs(to - from);
+}
+
+// TCP connects to the processor port of this namespace that wait for an answer to their SYN.
+int unansweredConnects()
+{
+    char port[8];
+    std::snprintf(port, sizeof port, ":%04X", SCPDevice::kPort);
+    std::ifstream table("/proc/self/net/tcp");
+    std::string line;
+    std::getline(table, line); // the heading
+    int count = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        const bool toPort = remote.size() > 5 && remote.compare(remote.size() - 5, 5, port) == 0;
+        count += toPort && state == "02"; // SYN_SENT
+    }
+    return count;
+}
+
+// Whether the peer has received a line that starts with prefix.
+bool receivedLine(const ScpTestPeer& peer, const std::string& prefix)
+{
+    for (const auto& line : peer.lines()) {
+        if (line.text.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 class SCPDeviceConnection : public SCPDeviceTest
@@ -238,6 +271,8 @@ TEST_F(SCPDeviceConnection, ModelGetsEveryLineAndItsDisconnectIsDeferred)
         5s));
     ASSERT_TRUE(peer.sendRaw("one\r\ntwo\nthree\r"));
     ASSERT_TRUE(m_observer.waitFor(Report::Disconnect, 1, 5s)) << m_observer.describe();
+    // The report is recorded before its handler runs, and the model is deleted after both.
+    waitUntil([&] { return destroyed.load() != 0; }, 5s);
     EXPECT_TRUE(disconnectReturned.load());
     EXPECT_EQ(0, destroyedAtReport.load()); // the report comes before the model is deleted
     EXPECT_EQ(1, destroyed.load());
@@ -346,8 +381,9 @@ TEST_F(SCPDeviceConnection, UnansweredConnectIsBoundedAndDisconnectReturnsPrompt
     EXPECT_LE(took, 17000);
 
     // A disconnect during the attempt returns at once and reports the failure once.
+    const int waiting = unansweredConnects(); // the listen queue's own filler
     ASSERT_TRUE(device->connect());
-    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(waitUntil([&] { return unansweredConnects() > waiting; }, 5s)) << "the attempt never began";
     const Clock::time_point before = Clock::now();
     device->disconnect();
     EXPECT_LT(Clock::now() - before, 500ms);
@@ -388,13 +424,13 @@ TEST_F(SCPDeviceConnection, PeerResettingMidSendDoesNotKillTheProcess)
     for (int i = 0; i < 200; ++i) {
         device->send("set x \"" + chunk + "\"");
     }
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(peer.waitFor([&] { return receivedLine(peer, "set x"); }, 5s)); // sending is under way
     peer.closeConnection(true);
     for (int i = 0; i < 50; ++i) {
         device->send("set y \"" + chunk + "\"");
         std::this_thread::sleep_for(2ms);
     }
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(100ms); // time for the send task to write into the reset connection
     device->disconnect();
     EXPECT_EQ(1u, m_observer.count(Report::Disconnect));
 }

@@ -19,6 +19,22 @@ namespace {
 
 const unsigned char kLocalMac[6] = {0x02, 0, 0, 0, 0, 1};
 
+bool g_printed = false;
+
+int notePrint(const char*, ...)
+{
+    g_printed = true;
+    return 0;
+}
+
+// Whether discovery keeps a host in its list: alive, or lost and not yet reported to its subscribers.
+bool discoveryListsAHost()
+{
+    g_printed = false;
+    ksdp_debugPrintHostList(notePrint);
+    return g_printed;
+}
+
 class SCPDeviceManagerDiscovery : public ::testing::Test
 {
 protected:
@@ -95,9 +111,9 @@ TEST_F(SCPDeviceManagerDiscovery, FoundRenamedAndLost)
     ASSERT_EQ("ok", m_pair.command("knob ksdp-silent 1").substr(0, 2));
     FrozenClock::advance(5000); // a query goes out and stays unanswered
     FrozenClock::advance(1999);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // passes at 6999 ms keep it
     FrozenClock::advance(2); // discovery reports it lost at 7001 ms
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitFor([] { return !discoveryListsAHost(); }));
     FrozenClock::advance(5998);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(0u, m_observer.count(ManagerReport::Lost));

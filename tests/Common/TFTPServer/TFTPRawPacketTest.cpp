@@ -124,11 +124,11 @@ TEST_F(TFTPRawPacket, AckAfterTheErrorOfAMissingFileChangesNothing)
         if (e.kind != TFTPEvent::Error || !peer.receive(&d, 1000))
             return;
         peer.sendTo(d.fromPort, tftpAck(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the report lasts while the ACK lands
     });
     peer.sendTo(m_port, tftpRequest(1, "missing", "octet"));
     ASSERT_TRUE(m_observer.waitForEvents(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // time for a second event, never to come
     m_server.reset();
     const std::vector<TFTPEvent> events = m_observer.events();
     ASSERT_EQ(events.size(), 1u);

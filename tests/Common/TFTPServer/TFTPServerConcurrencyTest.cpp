@@ -109,6 +109,7 @@ TEST_F(TFTPServerConcurrency, DeletionDuringTransfersCallsNoObserver)
                 fetch(m_local, port, "f", &got, &stop, 300);
             });
         }
+        // Any moment before the transfers end will do; this is early in their lives.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         server.reset();
         const size_t after = observer.events().size();

@@ -196,19 +196,24 @@ int checkingTask(intptr_t arg)
 // every task-flag wait of a non-task thread reads; the two must not race.
 TEST_F(OswrapConcurrencyTest, FirstTaskStartDoesNotRaceANonTaskWait)
 {
+    // The waits come before and after the start without synchronising with the starter: relaxed flags order
+    // them but make no happens-before edge, which would hide a race from ThreadSanitizer.
+    std::atomic<bool> waited{false};
+    std::atomic<bool> afterStart{false};
     std::atomic<bool> done{false};
     std::thread outsider([&] {
         uint32_t bits = 0;
         EXPECT_EQ(OSW_E_NOEXS, oswrap_VtwaiTfl(&bits, 0x1, OSW_TMO_POL));
-        // Stays alive without synchronising with the starter.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        waited.store(true, std::memory_order_relaxed);
+        EXPECT_TRUE(waitUntil([&] { return afterStart.load(std::memory_order_relaxed); }));
         EXPECT_EQ(OSW_E_NOEXS, oswrap_VtwaiTfl(&bits, 0x1, OSW_TMO_POL));
         done = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_TRUE(waitUntil([&] { return waited.load(std::memory_order_relaxed); }));
     Worker w;
     uint16_t id = startTask(workerTask, "FIRST", reinterpret_cast<intptr_t>(&w));
     stopTask(id);
+    afterStart.store(true, std::memory_order_relaxed);
     outsider.join();
     EXPECT_TRUE(done.load());
 }
@@ -232,11 +237,13 @@ TEST(OswrapConcurrencyExitTest, ExitEndsTasksThatStillRun)
     uint16_t flg = 0;
     ASSERT_EQ(OSW_E_OK, oswrap_AcreFlg(&flg, &flgDef));
     std::atomic<OSW_ER> flagWait{1};
+    std::atomic<long> waiterTid{0};
     std::thread waiter([&] {
         uint32_t p;
+        waiterTid = currentThreadId();
         flagWait = oswrap_WaiFlg(&p, flg, 0x1, OSW_TWF_ORW);
     });
-    oswrap_WaiTsk(20);
+    EXPECT_TRUE(waitUntil([&] { return waiterTid.load() != 0 && threadSleeps(waiterTid.load()); }));
 
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(OSW_E_OK, oswrap_exit());

@@ -29,8 +29,13 @@ const int kRounds = 24;
 const int kReusePipes = 4;
 const int kPauseSignal = SIGUSR1;
 
+// Counts the handler's entries; lock-free, so the handler may touch it.
+std::atomic<int> g_pauses{0};
+static_assert(std::atomic<int>::is_always_lock_free, "used in a signal handler");
+
 void pauseHandler(int)
 {
+    g_pauses.fetch_add(1);
     struct timespec pause = {0, 20 * 1000 * 1000};
     nanosleep(&pause, nullptr);
 }
@@ -164,8 +169,9 @@ TEST_P(DeleteWaitRace, WaiterReturnsTheDeletionCodeAtOnce)
         const bool paused = round % 2 == 0;
         if (paused) {
             ASSERT_TRUE(waitUntil([&] { return w.tid.load() != 0 && threadSleeps(w.tid.load()); }));
+            const int pauses = g_pauses.load();
             ASSERT_EQ(0, pthread_kill(w.thread.load(), kPauseSignal));
-            std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the handler runs
+            ASSERT_TRUE(waitUntil([&] { return g_pauses.load() != pauses; })); // the handler runs
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(round * 20));
         }

@@ -179,14 +179,16 @@ TEST_F(OswrapTaskTest, TerminationReportsTheEndOnlyAfterTheTaskUnwound)
         }
     };
     static std::atomic<bool> unwound{false};
+    static std::atomic<bool> guarded{false};
     auto entry = [](intptr_t) -> int {
         SlowUnwind guard{&unwound};
+        guarded = true;
         uint32_t bits;
         while (oswrap_VtwaiTfl(&bits, 0xE0000, -1) != OSW_E_TERMINATE) { }
         return oswrap_ExtTsk();
     };
     uint16_t id = startTask(entry, "UNWIND", 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(waitUntil([] { return guarded.load(); }));
     ASSERT_EQ(OSW_E_OK, oswrap_TerTsk(id));
     // Where pthread_exit unwinds C++ frames, the task's frames are gone by now.
     EXPECT_TRUE(unwound.load());
@@ -279,7 +281,9 @@ TEST_F(OswrapTaskTest, TerminationTimesOutAfter5000ClockMilliseconds)
     uint16_t id = startTask(stubborn, "STUBBORN", 0);
     std::atomic<OSW_ER> result{0};
     std::thread owner([&] { result = oswrap_TerTsk(id); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The request in the task's pattern: the termination wait and its timer have begun.
+    EXPECT_TRUE(waitUntil([&] { return (flagPattern(id) & OSW_TFL_TERMINATE) != 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30)); // too early for the wait to end
     EXPECT_EQ(0, result.load()) << "still waiting";
     FakeMsClock::advance(4990);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

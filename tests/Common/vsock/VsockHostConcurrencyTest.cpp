@@ -55,12 +55,13 @@ TEST_F(VsockHostConcurrency, WakeStormWhileTheTaskWaitsForTheLockNeverDeadlocks)
         VsockHostRecorder::clear();
         vsock_sockManageLock(manager, 0, 1);
         sendPlain(peer, port, "storm", 5); // wakes the task, which then waits for the lock
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const bool waiting = VsockHostRecorder::waitUntil(vsockHostTaskBlockedOnLock);
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 100; ++i)
             vsock_socketApiWrapperSetEvent();
         const auto took = std::chrono::steady_clock::now() - start;
         vsock_sockManageLock(manager, 0, 0);
+        EXPECT_TRUE(waiting) << "the task never waited for the lock";
         EXPECT_LT(took, std::chrono::seconds(1));
         ASSERT_TRUE(VsockHostRecorder::waitFor(id, NETC_EVENT_UDP_RECV, 1));
         char buf[16];

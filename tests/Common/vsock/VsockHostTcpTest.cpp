@@ -102,7 +102,7 @@ TEST_F(VsockHostTcp, ConnectInProgressReportsOnceAndThenAnswersConnectedAtOnce)
         ASSERT_EQ(rc, VSOCK_OK);
     }
     EXPECT_EQ(vsock_wrappedSocketConnect(id, &peer, 2000), VSOCK_OK);
-    sleepMs(100);
+    sleepMs(100); // time for a second report, never to come
     EXPECT_EQ(VsockHostRecorder::events(id, NETC_EVENT_CONNECT).size(), rc == VSOCK_PENDING ? 1u : 0u);
 }
 
@@ -209,7 +209,7 @@ TEST_F(VsockHostTcp, LargeSendThroughSlowReaderArrivesWholeWithOneCompletion)
     });
     reader.join();
     ASSERT_TRUE(VsockHostRecorder::waitFor(id, NETC_EVENT_TCP_SENT, 1));
-    sleepMs(50);
+    sleepMs(50); // time for a second completion, never to come
     std::vector<VsockHostEvent> sent = VsockHostRecorder::events(id, NETC_EVENT_TCP_SENT);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].status, 100000);

@@ -41,9 +41,9 @@ void GuiTest::processEvents()
     }
 }
 
-bool GuiTest::waitStep(int remainingMs)
+bool GuiTest::waitStep(std::chrono::steady_clock::time_point deadline)
 {
-    if (remainingMs <= 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
         return false;
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

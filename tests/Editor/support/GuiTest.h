@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -21,7 +22,7 @@ public:
     static QApplication* application();
     // Runs posted and queued events until none are left (bounded).
     static void processEvents();
-    // Processes events until cond holds or timeoutMs passes; true when it held.
+    // Processes events until cond holds or timeoutMs of real time pass; true when it held.
     template <typename Cond> static bool waitFor(Cond cond, int timeoutMs = 2000);
 
 protected:
@@ -32,15 +33,17 @@ protected:
     QString homePath() const;
 
 private:
-    static bool waitStep(int remainingMs);
+    // Processes the events at hand and pauses a millisecond; false once the deadline has passed.
+    static bool waitStep(std::chrono::steady_clock::time_point deadline);
     std::unique_ptr<QTemporaryDir> m_home;
     QByteArray m_savedHome;
 };
 
 template <typename Cond> bool GuiTest::waitFor(Cond cond, int timeoutMs)
 {
-    for (int remaining = timeoutMs; !cond(); remaining -= 5) {
-        if (!waitStep(remaining)) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!cond()) {
+        if (!waitStep(deadline)) {
             return cond();
         }
     }

@@ -8,9 +8,13 @@
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <fstream>
 #include <mutex>
 #include <netinet/in.h>
+#include <string>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -221,4 +225,26 @@ int32_t VsockHostFixture::create(int32_t protocol, const netc_addr& local, uint1
     int32_t id = vsock_wrappedSocketCreateSock(&req, &opt);
     EXPECT_GE(id, 0) << std::hex << id;
     return id;
+}
+
+bool vsockHostTaskBlockedOnLock()
+{
+    DIR* dir = opendir("/proc/self/task");
+    if (dir == nullptr)
+        return false;
+    bool blocked = false;
+    while (dirent* e = readdir(dir)) {
+        const std::string task = std::string("/proc/self/task/") + e->d_name;
+        std::ifstream comm(task + "/comm");
+        std::string name;
+        if (!std::getline(comm, name) || name != "VSOCK")
+            continue;
+        // The first field is the number of the system call the thread is blocked in ("running" otherwise).
+        std::ifstream call(task + "/syscall");
+        long number = -1;
+        blocked = static_cast<bool>(call >> number) && number == SYS_futex;
+        break;
+    }
+    closedir(dir);
+    return blocked;
 }

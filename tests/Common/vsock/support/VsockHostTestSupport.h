@@ -48,6 +48,8 @@ int vsockHostTcpListener(const char* address, uint16_t* port, int backlog = 1);
 uint16_t vsockHostFreePort(); // a TCP port on 127.0.0.1 with nothing listening
 // Moves the task layer's millisecond clock (which time-outs read) ahead; the fixture installs it.
 void vsockHostAdvanceClock(uint32_t ms);
+// Whether the socket task "VSOCK" sleeps on a lock (blocked in a futex call).
+bool vsockHostTaskBlockedOnLock();
 
 // Starts the task layer and the socket layer; arms a watchdog so that no case
 // can hang; stops the layer afterwards.
