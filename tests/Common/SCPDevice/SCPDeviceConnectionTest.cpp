@@ -367,7 +367,8 @@ TEST_F(SCPDeviceConnection, RetryFromTheFailureReport)
 
 TEST_F(SCPDeviceConnection, UnansweredConnectIsBoundedAndDisconnectReturnsPromptly)
 {
-    // Four times real time: the 2000 ms of the bound's slack are still half a real second on a loaded machine.
+    // Four times real time: the 2000 ms of the bound's slack are still half a real second on a loaded
+    // machine.
     ScaledClock::install(4);
     ScpTestPeer peer(m_address);
     peer.stopAnswering();

@@ -1,6 +1,6 @@
 // The editor's side of the processor simulator across a veth pair of two private namespaces: this process in
-// the first, the simulator answering discovery and SCP in the second. Holds the memory API and the device list;
-// the derived fixture builds the device dialog (on its own, or inside the main window) and names it.
+// the first, the simulator answering discovery and SCP in the second. Holds the memory API and the device
+// list; the derived fixture builds the device dialog (on its own, or inside the main window) and names it.
 #pragma once
 
 #include <QElapsedTimer>
