@@ -30,6 +30,7 @@ HELP = {
     "wait-event REGEX MS": "next simulator event matching REGEX",
     "count-lines REGEX": "how many received lines match",
     "count-events REGEX": "how many events match",
+    "meter-sent ADDRESS": "meter lines of ADDRESS sent so far, and 'running' or 'stopped'",
     "mark": "move both wait cursors to the end",
     "file NAME": "size and check of a record file the processor holds",
     "save-file NAME PATH": "write a held record file to PATH",
@@ -183,6 +184,12 @@ class Control:
 
     def c_count_events(self, rest):
         return str(self.proc.events.count(rest))
+
+    def c_meter_sent(self, rest):
+        if rest not in voc.METERS:
+            raise ValueError("unknown meter '%s'" % rest)
+        running = any(rest in conn.meters for conn in self.proc.connections)
+        return "%d %s" % (self.proc.meter_sent.get(rest, 0), "running" if running else "stopped")
 
     def c_mark(self, rest):
         self.proc.lines.mark()

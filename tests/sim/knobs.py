@@ -61,6 +61,7 @@ KNOBS = {
     "meter-interval-ms": ("int", 100, "interval of NOTIFY mtr lines"),
     "meter-values": ("int", 0, "values per meter line (0: 32 for output levels, 8 for the others)"),
     "meter-seconds": ("bool", True, "a meter stream stops n seconds after mtrstart <address> <n>"),
+    "meter-lines": ("int", 0, "a meter stream stops after this many lines (0: no limit)"),
     # Firmware update.
     "fw-files": ("list", ["updater_contents.xml"], "files fetched at Vesk:StartToUpdate"),
     "fw-steps": ("int", 5, "UpdateStatus notices after the transfer (the last one at 100)"),

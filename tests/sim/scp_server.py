@@ -241,13 +241,28 @@ class ScpConnection:
         count = self.knobs["meter-values"] or count
         loop = asyncio.get_running_loop()
         stop = loop.time() + n if self.knobs["meter-seconds"] and n > 0 else None
+        limit = self.knobs["meter-lines"]
+        sent = self.proc.meter_sent
         tick = 0
-        while not self.closed and (stop is None or loop.time() < stop):
-            values = " ".join("%X" % ((tick * 7 + i * 13) % 256) for i in range(count))
-            self.send("NOTIFY mtr %s %s %s" % (address, kind, values))
-            tick += 1
-            await asyncio.sleep(self.knobs["meter-interval-ms"] / 1000.0)
-        self.meters.pop(address, None)
+        # Paced by deadline, so that the interval is the rate and not the pause after each line; a stream that
+        # fell behind (a busy machine) starts afresh from now rather than catching up in a burst.
+        due = loop.time()
+        try:
+            while not self.closed and (stop is None or loop.time() < stop):
+                values = " ".join("%X" % ((tick * 7 + i * 13) % 256) for i in range(count))
+                self.send("NOTIFY mtr %s %s %s" % (address, kind, values))
+                sent[address] = sent.get(address, 0) + 1
+                tick += 1
+                if 0 < limit <= tick:
+                    break
+                due += self.knobs["meter-interval-ms"] / 1000.0
+                now = loop.time()
+                if due < now:
+                    due = now
+                await asyncio.sleep(due - now)
+        finally:
+            if self.meters.get(address) is asyncio.current_task():
+                self.meters.pop(address, None)
 
     def _library_operands(self, tokens, word):
         if len(tokens) < 3 or tokens[1] not in ("scene", "snapshot"):

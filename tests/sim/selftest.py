@@ -287,6 +287,20 @@ async def live(sim):
     while not (await a.line()).startswith("OK mtrstop"):
         pass
     check(await a.silent(0.15), "meter stream stops")
+    k["meter-interval-ms"] = 1
+    k["meter-lines"] = 40
+    a.send("mtrstart Vesk:Current/ChProcIn/ChMeter 30")
+    await a.expect("OK mtrstart Vesk:Current/ChProcIn/ChMeter 30")
+    ticks = []
+    for _ in range(40):
+        values = (await a.expect("NOTIFY mtr Vesk:Current/ChProcIn/ChMeter level ")).split()[4:]
+        ticks.append(int(values[0], 16) * 183 % 256)   # 183 is 7's inverse modulo 256
+    check(ticks == list(range(40)), "meter lines counted from 0")
+    check(await a.silent(0.15), "meter stream stops after meter-lines lines")
+    check(await sim.control.execute("meter-sent Vesk:Current/ChProcIn/ChMeter") == "ok 40 stopped",
+          "meter lines sent")
+    check((await sim.control.execute("meter-sent Vesk:Nope")).startswith("error"), "meter-sent of no meter")
+    k["meter-lines"] = 0
 
     # Firmware update.
     fw = await TftpServer({"updater_contents.xml": b"<Vesk/>" * 200}).start()

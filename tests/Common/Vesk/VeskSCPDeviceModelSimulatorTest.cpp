@@ -3,14 +3,17 @@
 // rate without the editor falling behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -63,21 +66,47 @@ private:
     VeskSCPDeviceModel* m_model = nullptr;
 };
 
+// Records the channel meter updates: how many arrived, and how many were not the simulator's next line (its
+// line k carries 7k mod 256 as the first value).
 class MeterLog : public IVeskMeterObserver
 {
 public:
     void updateMeter() override
     {
-        const Clock::time_point now = Clock::now();
-        std::lock_guard<std::mutex> lock(mutex);
-        if (count++ == 0) {
-            first = now;
+        VeskSCPDeviceModel* const model = source.load();
+        const std::vector<int> values = model != nullptr ? model->getChannelMeter() : std::vector<int>();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (model != nullptr && (values.empty() || values[0] * 183 % 256 != m_count % 256)) {
+            ++m_outOfOrder;
         }
-        last = now;
+        ++m_count;
+        m_changed.notify_all();
     }
-    std::mutex mutex;
-    int count = 0;
-    Clock::time_point first, last;
+    int count()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_count;
+    }
+    int outOfOrder()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_outOfOrder;
+    }
+    // True once more than `than` updates have arrived; false when none more came within the time.
+    bool waitBeyond(int than, std::chrono::milliseconds time)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, time, [&] { return m_count > than; });
+    }
+
+    // The model whose values the updates are checked against; null: updates are only counted.
+    std::atomic<VeskSCPDeviceModel*> source{nullptr};
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_count = 0;
+    int m_outOfOrder = 0;
 };
 
 class ModelOnSimulator : public ::testing::Test
@@ -112,6 +141,7 @@ protected:
     }
     void TearDown() override
     {
+        meters.source.store(nullptr);
         device.reset(); // disconnects (the dialog lets the memory API go of the model) and deletes the model
         api.setChannelMeterObserver(nullptr);
         EXPECT_EQ(OSW_E_OK, oswrap_exit());
@@ -190,33 +220,78 @@ TEST_F(ModelOnSimulator, AnErrorAnswerLetsTheNextEditGoOut)
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 }
 
-// The field rate is 50 Hz for as long as meters are shown. The simulator is asked for far more (a line every
-// 2 ms) for six seconds and must sustain at least the field rate; the editor must keep up: every update
-// reaches the observer while the stream runs, none trails behind it.
+// The field rate is 50 Hz, a line every 20 ms, for as long as meters are shown. The simulator streams as many
+// lines as a minute of that, 3000, ten times as fast; with VESK_METER_SECONDS=<s> it streams s seconds at the
+// field rate instead. Throughout the stream the backlog is sampled: the lines the simulator has sent that
+// have not reached the observer, wherever they wait (the socket buffers of either side, the connection's
+// receive buffer, the idle pass that dispatches them). An editor slower than the stream never catches up: its
+// backlog only grows. One that keeps up falls back to the lines of an idle pass or two after every delay,
+// however long a busy machine kept its tasks waiting (which sets the peak, reported but not judged). So the
+// backlog must fall to 100 ms of stream again in the second half of the stream, and be nil once the stream
+// has ended.
 TEST_F(ModelOnSimulator, MetersStreamWithoutTheEditorFallingBehind)
 {
-    constexpr int kIntervalMs = 2;
-    constexpr int kSeconds = 6;
-    sim.command("knob meter-interval-ms " + std::to_string(kIntervalMs));
-    sim.command("knob meter-values 8");
-    const auto start = Clock::now();
-    api.startChannelMeter(kSeconds);
-    // Wait for the stream to end: no update for half a second.
-    int seen = -1;
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        std::lock_guard<std::mutex> lock(meters.mutex);
-        if (meters.count == seen || Clock::now() - start > std::chrono::seconds(kSeconds + 10)) {
-            break;
-        }
-        seen = meters.count;
+    constexpr int kFieldIntervalMs = 20;
+    int intervalMs = 2;
+    int lines = 60 * 1000 / kFieldIntervalMs;
+    if (const char* seconds = std::getenv("VESK_METER_SECONDS")) {
+        intervalMs = kFieldIntervalMs;
+        lines = std::atoi(seconds) * 1000 / kFieldIntervalMs;
+        ASSERT_GT(lines, 0) << "VESK_METER_SECONDS=" << seconds;
     }
-    std::lock_guard<std::mutex> lock(meters.mutex);
-    // At least the field rate's 300 lines in these six seconds.
-    EXPECT_GE(meters.count, 50 * kSeconds);
-    // A backlog would stretch the updates beyond the stream's own length.
-    EXPECT_LT(meters.last - meters.first, std::chrono::milliseconds(kSeconds * 1000 + 500));
-    EXPECT_EQ(8u, api.getChannelMeter().size());
+    const int caughtUp = std::max(5, 100 / intervalMs);
+    const char* const address = "Vesk:Current/ChProcIn/ChMeter";
+    sim.command("knob meter-interval-ms " + std::to_string(intervalMs));
+    sim.command("knob meter-values 8");
+    sim.command("knob meter-lines " + std::to_string(lines));
+    sim.command("knob meter-seconds off");
+    meters.source.store(model);
+
+    const auto start = Clock::now();
+    const auto limit = start + std::chrono::milliseconds(lines * intervalMs) + std::chrono::seconds(60);
+    api.startChannelMeter(30);
+    ASSERT_EQ(std::string("mtrstart ") + address + " 30", waitLine("mtrstart"));
+    int sent = 0;
+    int peak = 0;
+    int lateLowest = lines; // the lowest backlog once half the lines are out
+    int samples = 0;
+    for (bool running = true; running; ++samples) {
+        // The observer is read first, so that a sample never shows less backlog than there was.
+        const int seen = meters.count();
+        std::istringstream answer(sim.command(std::string("meter-sent ") + address));
+        std::string ok, state;
+        ASSERT_TRUE(answer >> ok >> sent >> state && ok == "ok") << answer.str();
+        running = state == "running";
+        peak = std::max(peak, sent - seen);
+        if (sent * 2 >= lines) {
+            lateLowest = std::min(lateLowest, sent - seen);
+        }
+        ASSERT_LT(Clock::now(), limit) << "the stream did not end; " << sent << " lines sent";
+        meters.waitBeyond(seen, std::chrono::milliseconds(20));
+    }
+    const auto streamed = Clock::now() - start;
+    const double seconds = std::chrono::duration<double>(streamed).count();
+    std::printf("%d meter lines in %.1f s (%.0f a second); backlog at most %d, in the second half down to %d "
+                "(limit %d); %d samples\n",
+                sent, seconds, sent / seconds, peak, lateLowest, caughtUp, samples);
+    EXPECT_EQ(lines, sent);
+    EXPECT_LE(lateLowest, caughtUp) << "the observer fell behind and did not catch up";
+    // What is still on its way arrives; then the backlog is nil.
+    for (int seen = meters.count(); seen < sent && meters.waitBeyond(seen, std::chrono::seconds(10));) {
+        seen = meters.count();
+    }
+    EXPECT_EQ(sent, meters.count());
+    EXPECT_EQ(0, meters.outOfOrder());
+    if (intervalMs < kFieldIntervalMs) {
+        EXPECT_LT(streamed, std::chrono::milliseconds(lines * kFieldIntervalMs))
+            << "slower than the field rate";
+    }
+    // The last line is the one that stays.
+    const std::vector<int> last = api.getChannelMeter();
+    ASSERT_EQ(8u, last.size());
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(((lines - 1) * 7 + i * 13) % 256, last[static_cast<std::size_t>(i)]) << i;
+    }
 }
 
 } // namespace
