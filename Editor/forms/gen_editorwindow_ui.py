@@ -7,49 +7,17 @@ Usage: gen_editorwindow_ui.py [output folder, default: beside this script]
 """
 import os
 import sys
-from xml.sax.saxutils import escape
-
-QRC = "../Images/EditorImages.qrc"
-ALL = ("active", "inactive", "disabled")
+from ui_xml import QRC, boolean, palette, prop, rect, text
 
 
-def color(rgb):
-    r, g, b = rgb[:3]
-    a = rgb[3] if len(rgb) > 3 else 255
-    return f'<color alpha="{a}"><red>{r}</red><green>{g}</green><blue>{b}</blue></color>'
 
 
-def palette(roles):
-    """roles: {role: rgb or {group: rgb}}; a plain rgb applies to all three groups."""
-    out = ['<property name="palette"><palette>']
-    for group in ALL:
-        out.append(f"<{group}>")
-        for role, value in roles.items():
-            rgb = value.get(group, value.get("all")) if isinstance(value, dict) else value
-            out.append(f'<colorrole role="{role}"><brush brushstyle="SolidPattern">{color(rgb)}</brush></colorrole>')
-        out.append(f"</{group}>")
-    out.append("</palette></property>")
-    return "".join(out)
-
-
-def prop(name, inner):
-    return f'<property name="{name}">{inner}</property>'
-
-
-def rect(x, y, w, h):
-    return prop("geometry", f"<rect><x>{x}</x><y>{y}</y><width>{w}</width><height>{h}</height></rect>")
 
 
 def pixmap(name, prop_name="pixmaps"):
     return prop(prop_name, f'<pixmap resource="{QRC}">:/Editor/Images/{name}</pixmap>')
 
 
-def text(value, name="text"):
-    return prop(name, f"<string>{escape(value)}</string>")
-
-
-def boolean(name, value):
-    return prop(name, f"<bool>{'true' if value else 'false'}</bool>")
 
 
 class W:

@@ -6,10 +6,7 @@ compares. Usage: gen_informationview_ui.py [output folder, default: beside this 
 """
 import os
 import sys
-from xml.sax.saxutils import escape
-
-QRC = "../Images/EditorImages.qrc"
-ALL = ("active", "inactive", "disabled")
+from ui_xml import QRC, boolean, number, palette, prop, rect, text
 
 GREY = (135, 136, 136)
 BLACK = (0, 0, 0)
@@ -26,35 +23,9 @@ BUTTON = {"Button": (55, 54, 54), "ButtonText": (153, 153, 153), "Highlight": (1
 DARK_TEXT = {"WindowText": (51, 51, 51)}
 
 
-def color(rgb):
-    r, g, b = rgb
-    return f'<color alpha="255"><red>{r}</red><green>{g}</green><blue>{b}</blue></color>'
 
 
-def palette(roles):
-    """roles: {role: rgb or {group: rgb}}; a plain rgb applies to all three groups."""
-    out = ['<property name="palette"><palette>']
-    for group in ALL:
-        out.append(f"<{group}>")
-        for role, value in roles.items():
-            rgb = value.get(group, value.get("all")) if isinstance(value, dict) else value
-            out.append(f'<colorrole role="{role}"><brush brushstyle="SolidPattern">{color(rgb)}</brush></colorrole>')
-        out.append(f"</{group}>")
-    out.append("</palette></property>")
-    return "".join(out)
 
-
-def prop(name, inner):
-    return f'<property name="{name}">{inner}</property>'
-
-
-def rect(x, y, w, h):
-    return prop("geometry", f"<rect><x>{x}</x><y>{y}</y><width>{w}</width><height>{h}</height></rect>")
-
-
-def text(value, name="text", translate=True):
-    notr = "" if translate else ' notr="true"'
-    return prop(name, f"<string{notr}>{escape(value)}</string>")
 
 
 def font(points, family="M+ 1c regular"):
@@ -62,12 +33,6 @@ def font(points, family="M+ 1c regular"):
                         "<kerning>true</kerning><stylestrategy>PreferAntialias</stylestrategy></font>")
 
 
-def boolean(name, value):
-    return prop(name, f"<bool>{'true' if value else 'false'}</bool>")
-
-
-def number(name, value):
-    return prop(name, f"<number>{value}</number>")
 
 
 class W:
