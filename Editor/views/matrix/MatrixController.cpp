@@ -301,10 +301,11 @@ QScrollArea* MatrixController::scrollArea() const
 
 // --- Commands ---
 
-void MatrixController::applyMatrix(VeskMemAPI::MatrixType type, VeskMemAPI::MatrixSetType set, int firstRow,
-                                   int firstColumn, int lastRow, int lastColumn)
+void MatrixController::applyMatrix(VeskMemAPI::MatrixSetType set, int firstRow, int firstColumn, int lastRow,
+                                   int lastColumn)
 {
-    m_api->setMatrix(type, set, firstRow, firstColumn, lastRow, lastColumn);
+    m_api->setMatrix(static_cast<VeskMemAPI::MatrixType>(m_matrixType), set, firstRow, firstColumn, lastRow,
+                     lastColumn);
 }
 
 bool MatrixController::blockCorners(int* lo, int* hi) const
@@ -359,8 +360,7 @@ void MatrixController::multiSelect(const QPoint& point)
         b = c2 + n;
         d = r2;
     }
-    applyMatrix(static_cast<VeskMemAPI::MatrixType>(m_matrixType), VeskMemAPI::MatrixSetType::QuickAssign, a,
-                b, d, e);
+    applyMatrix(VeskMemAPI::MatrixSetType::QuickAssign, a, b, d, e);
 }
 
 void MatrixController::all(bool on)
@@ -373,8 +373,7 @@ void MatrixController::all(bool on)
     }
     const int c1 = lo % m_columns;
     const int c2 = hi % m_columns;
-    applyMatrix(static_cast<VeskMemAPI::MatrixType>(m_matrixType),
-                on ? VeskMemAPI::MatrixSetType::On : VeskMemAPI::MatrixSetType::Off, lo / m_columns,
+    applyMatrix(on ? VeskMemAPI::MatrixSetType::On : VeskMemAPI::MatrixSetType::Off, lo / m_columns,
                 std::min(c1, c2), hi / m_columns, std::max(c1, c2));
 }
 
@@ -443,7 +442,8 @@ void MatrixController::editSendLevel()
 void MatrixController::editFinish()
 {
     if (m_editor->isVisible()) {
-        const bool focused = m_editor->hasFocus();
+        // A pop-up leaves the focus widget in place but ends the edit without committing it.
+        const bool focused = m_editor->hasFocus() && QApplication::activePopupWidget() == nullptr;
         // Hidden before the focus comes back here, so the editor's own focus loss does not write again.
         m_editor->hide();
         if (focused) {

@@ -121,10 +121,6 @@ public slots:
     void cancelDragSelect();
 
 protected:
-    // The one place block commands leave the grid.
-    virtual void applyMatrix(VeskMemAPI::MatrixType type, VeskMemAPI::MatrixSetType set, int firstRow,
-                             int firstColumn, int lastRow, int lastColumn);
-
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -134,6 +130,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void applyMatrix(VeskMemAPI::MatrixSetType set, int firstRow, int firstColumn, int lastRow, int lastColumn);
+
     // What the lock test reads, gathered once so a paint can test every column against one reading.
     struct LockRule
     {
