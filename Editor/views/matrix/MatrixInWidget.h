@@ -30,6 +30,7 @@ public:
     QLabel* channelNumberLabel() const { return m_channel; }
     MultiLineTextEditController* labelField() const { return m_label; }
     TextEditController* trimField() const { return m_trim; }
+    QValidator* labelValidator() const { return m_validator; }
 
     void updateSource();
     void updateMonitorInTypeAndNo(const QString& type, int no);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GuiTest.h"
+#include "QtPrint.h"
 
 class EditorWindow;
 class MatrixController;
