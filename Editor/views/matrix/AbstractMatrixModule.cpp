@@ -27,7 +27,7 @@ AbstractMatrixModule::AbstractMatrixModule(QWidget* parent, IMemAPI* memory)
 {
 }
 
-void AbstractMatrixModule::updateValue(int, int, int) {}
+void AbstractMatrixModule::updateValue(int, int, int) { }
 
 void AbstractMatrixModule::setPallet(QWidget* widget, const QString& text, const QString& window)
 {
@@ -40,7 +40,8 @@ void AbstractMatrixModule::setButtonPallet(QWidget* widget)
                       QString::fromLatin1(g_matrixHeaderColorTable[4]));
 }
 
-void AbstractMatrixModule::setButtonPalletEx(QWidget* widget, const QString& buttonText, const QString& button)
+void AbstractMatrixModule::setButtonPalletEx(QWidget* widget, const QString& buttonText,
+                                             const QString& button)
 {
     setRoles(widget, {{QPalette::ButtonText, QColor(buttonText)},
                       {QPalette::Button, QColor(button)},

@@ -584,8 +584,8 @@ void MatrixController::mouseReleaseEvent(QMouseEvent* event)
         const int current = getPatch(m_anchor);
         auto* menu = new QMenu(this);
         const QString names[] = {tr("Mono"), tr("L"), tr("R")};
-        void (MatrixController::*handlers[])() = {&MatrixController::csMonoAssign, &MatrixController::csLAssign,
-                                               &MatrixController::csRAssign};
+        void (MatrixController::*handlers[])() = {&MatrixController::csMonoAssign,
+                                                  &MatrixController::csLAssign, &MatrixController::csRAssign};
         for (int n = 0; n < 3; ++n) {
             QAction* action = menu->addAction(names[n], this, handlers[n]);
             if (current == n + 1) {

@@ -130,7 +130,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void applyMatrix(VeskMemAPI::MatrixSetType set, int firstRow, int firstColumn, int lastRow, int lastColumn);
+    void applyMatrix(VeskMemAPI::MatrixSetType set, int firstRow, int firstColumn, int lastRow,
+                     int lastColumn);
 
     // What the lock test reads, gathered once so a paint can test every column against one reading.
     struct LockRule

@@ -1,8 +1,10 @@
 // Painting of the crosspoint grid: every cell from the memory, then the translucent shading that spares the
 // pointer's row and column or the dragged block.
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QStaticText>
 #include <algorithm>
 #include <vector>
 
@@ -71,8 +73,8 @@ void MatrixController::drawChStripButton(QPainter* painter, int index, const QRe
     const QBrush previous = painter->brush();
     painter->setPen(colour);
     painter->setBrush(colour);
-    const QPolygon triangle({QPoint(edge, top), QPoint(rect.left() + 12, top + 8), QPoint(edge, bottom),
-                             QPoint(edge, top)});
+    const QPolygon triangle(
+        {QPoint(edge, top), QPoint(rect.left() + 12, top + 8), QPoint(edge, bottom), QPoint(edge, top)});
     painter->drawPolygon(triangle, Qt::WindingFill);
     painter->setBrush(previous);
 }
@@ -92,6 +94,7 @@ void MatrixController::drawPressedButton(QPainter* painter)
     const QColor stripLockedOn(QStringLiteral("#003c6a"));
     const QColor text(QStringLiteral("#ffffff"));
     painter->setFont(font());
+    QHash<QString, QStaticText> texts;
     for (int i = 0; i < m_cells; ++i) {
         const int column = i % m_columns;
         const int row = i / m_columns;
@@ -135,7 +138,18 @@ void MatrixController::drawPressedButton(QPainter* painter)
         if (shown.size() >= 6) {
             shown = shown.left(5);
         }
+        // Laid out once per distinct text in this paint: most cells of a grid share a few levels.
+        auto laid = texts.find(shown);
+        if (laid == texts.end()) {
+            QStaticText staticText(shown);
+            staticText.setTextFormat(Qt::PlainText);
+            staticText.prepare(QTransform(), font());
+            laid = texts.insert(shown, staticText);
+        }
+        const QSizeF size = laid->size();
         painter->setPen(text);
-        painter->drawText(rect, Qt::AlignCenter, shown);
+        painter->drawStaticText(QPointF(rect.x() + (rect.width() - size.width()) / 2,
+                                        rect.y() + (rect.height() - size.height()) / 2),
+                                *laid);
     }
 }

@@ -58,7 +58,8 @@ MatrixInWidget::MatrixInWidget(int index, const QRect& rect, QWidget* parent, IM
     place(m_label, QRect(224, 0, 128, 16), kColours[2], kColours[4]);
     m_label->setSingleLine(true);
     m_label->setEditHeight(46);
-    m_validator = new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kLabelPattern)), this);
+    m_validator =
+        new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kLabelPattern)), this);
     m_label->setValidator(m_validator);
 
     m_trim = new TextEditController(this);

@@ -31,7 +31,10 @@ MatrixOutWidget::MatrixOutWidget(int index, const QRect& rect, QWidget* parent, 
     place(m_label, QRect(0, 34, w, 109), colours[3], colours[6]);
     if (index >= outputs) {
         const int role = index - outputs;
-        const char* name = role == 0 ? "Downmix L" : role == 1 ? "Downmix R" : role == 3 ? "Headphone R" : "Headphone L";
+        const char* name = role == 0   ? "Downmix L"
+                           : role == 1 ? "Downmix R"
+                           : role == 3 ? "Headphone R"
+                                       : "Headphone L";
         m_label->setString(tr(name));
     }
 

@@ -24,8 +24,8 @@ const char* const kFallback = "#ff9900"; // an FIR input running its IIR filter
 
 } // namespace
 
-SpeakerMatrixInWidget::SpeakerMatrixInWidget(int index, const QRect& rect, QWidget* parent, EditorWindow* window,
-                                             IMemAPI* memory)
+SpeakerMatrixInWidget::SpeakerMatrixInWidget(int index, const QRect& rect, QWidget* parent,
+                                             EditorWindow* window, IMemAPI* memory)
     : AbstractMatrixModule(parent, memory)
     , m_index(index)
     , m_window(window)
@@ -93,11 +93,16 @@ SpeakerMatrixInWidget::~SpeakerMatrixInWidget()
 QVector<QPair<int, int>> SpeakerMatrixInWidget::observed() const
 {
     QVector<QPair<int, int>> pairs = {
-        {A::SpProcMtrxInInPatch, m_index},        {A::SpProcMtrxInType, m_index},
-        {A::SpProcMtrxInFilterChangeIIR, m_index}, {A::SpProcMtrxInFilterMethod, m_index},
-        {A::SpProcMtrxInFilterType, m_index},      {A::SpProcMtrxInFilterTypeLfe, m_index},
-        {A::ComProcTbSpfLink, 0},                  {A::SpProcMtrxInFilterLpfSlope, m_index},
-        {A::SpProcMtrxInFilterHpfSlope, m_index},  {A::SpProcMtrxInFilterLpfFreq, m_index},
+        {A::SpProcMtrxInInPatch, m_index},
+        {A::SpProcMtrxInType, m_index},
+        {A::SpProcMtrxInFilterChangeIIR, m_index},
+        {A::SpProcMtrxInFilterMethod, m_index},
+        {A::SpProcMtrxInFilterType, m_index},
+        {A::SpProcMtrxInFilterTypeLfe, m_index},
+        {A::ComProcTbSpfLink, 0},
+        {A::SpProcMtrxInFilterLpfSlope, m_index},
+        {A::SpProcMtrxInFilterHpfSlope, m_index},
+        {A::SpProcMtrxInFilterLpfFreq, m_index},
         {A::SpProcMtrxInFilterTempIir, 0},
     };
     for (int destination = 0; destination < 8; ++destination) {

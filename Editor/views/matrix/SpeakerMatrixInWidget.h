@@ -17,7 +17,8 @@ class SpeakerMatrixInWidget : public AbstractMatrixModule, public AbstractMenuMo
     Q_OBJECT
 
 public:
-    SpeakerMatrixInWidget(int index, const QRect& rect, QWidget* parent, EditorWindow* window, IMemAPI* memory);
+    SpeakerMatrixInWidget(int index, const QRect& rect, QWidget* parent, EditorWindow* window,
+                          IMemAPI* memory);
     ~SpeakerMatrixInWidget() override;
 
     int index() const { return m_index; }

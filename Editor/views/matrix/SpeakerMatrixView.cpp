@@ -7,4 +7,4 @@ SpeakerMatrixView::SpeakerMatrixView(EditorWindow* window, VeskMemAPI* memAPI)
     setPlaceholderCaption(tr("Speaker Matrix"));
 }
 
-void SpeakerMatrixView::updateMatrixController() {}
+void SpeakerMatrixView::updateMatrixController() { }

@@ -32,7 +32,8 @@ class MatrixControllerTest : public MatrixTest
 {
 protected:
     // A right drag from one cell to another, the release answered by the menu pick.
-    void rightDrag(MatrixController* grid, QPoint from, QPoint to, const QString& choice, MenuPick** seen = nullptr)
+    void rightDrag(MatrixController* grid, QPoint from, QPoint to, const QString& choice,
+                   MenuPick** seen = nullptr)
     {
         press(grid, from, Qt::RightButton);
         move(grid, to, Qt::RightButton);
@@ -116,13 +117,15 @@ TEST_F(MatrixControllerTest, RightDragsSendTheReferenceBlockCommands)
         m_memory->setMatrix(VeskMemAPI::MatrixType::Speaker, VeskMemAPI::MatrixSetType::Off, 0, 0, 5, 5);
         m_model->clearCalls();
         drag(QStringLiteral("Quick Assign"));
-        ASSERT_EQ(matrixCalls(), (std::vector<std::vector<int>>{{1, 0, quick[0], quick[1], quick[2], quick[3]}}))
+        ASSERT_EQ(matrixCalls(),
+                  (std::vector<std::vector<int>>{{1, 0, quick[0], quick[1], quick[2], quick[3]}}))
             << where;
         EXPECT_EQ(speakerCellsOn(6, 6), expected) << where;
 
         m_model->clearCalls();
         drag(QStringLiteral("On"));
-        ASSERT_EQ(matrixCalls(), (std::vector<std::vector<int>>{{1, 1, on[0], on[1], on[2], on[3]}})) << where;
+        ASSERT_EQ(matrixCalls(), (std::vector<std::vector<int>>{{1, 1, on[0], on[1], on[2], on[3]}}))
+            << where;
         Cells block;
         for (int r = on[0]; r <= on[2]; ++r) {
             for (int c = on[1]; c <= on[3]; ++c) {

@@ -122,11 +122,9 @@ TEST_F(MatrixHeaderTest, MonitorInputRowCellsSourceAndType)
         bool enabled;
         const char* back;
     } types[] = {
-        {"---", 0, "", false, "#000000"},
-        {"Cue", 3, "3", true, "#666666"},
+        {"---", 0, "", false, "#000000"},     {"Cue", 3, "3", true, "#666666"},
         {"monitor", 5, "5", true, "#666666"}, // neither "Monitor" nor "Cue": the field stays as it was
-        {"---", 2, "2", false, "#000000"},
-        {"Monitor", 1, "1", true, "#666666"},
+        {"---", 2, "2", false, "#000000"},    {"Monitor", 1, "1", true, "#666666"},
     };
     for (const Type& t : types) {
         row.updateMonitorInTypeAndNo(QString::fromLatin1(t.type), t.no);
@@ -174,11 +172,16 @@ TEST_F(MatrixHeaderTest, OutputColumnRolesAreFixedByTheRateAtConstruction)
         const char* address; // nullptr: unbound
         int x;
     } roles[] = {
-        {1, 0, nullptr, "MonProcMainMonChAtt", 0},  {1, 31, nullptr, "MonProcMainMonChAtt", 31},
-        {1, 32, "Downmix L", "MonProcDownMixChAtt", 0}, {1, 33, "Downmix R", "MonProcDownMixChAtt", 0},
-        {1, 34, "Headphone L", nullptr, 0},          {1, 35, "Headphone R", nullptr, 0},
-        {4, 15, nullptr, "MonProcMainMonChAtt", 15}, {4, 16, "Downmix L", "MonProcDownMixChAtt", 0},
-        {4, 18, "Headphone L", nullptr, 0},          {4, 19, "Headphone R", nullptr, 0},
+        {1, 0, nullptr, "MonProcMainMonChAtt", 0},
+        {1, 31, nullptr, "MonProcMainMonChAtt", 31},
+        {1, 32, "Downmix L", "MonProcDownMixChAtt", 0},
+        {1, 33, "Downmix R", "MonProcDownMixChAtt", 0},
+        {1, 34, "Headphone L", nullptr, 0},
+        {1, 35, "Headphone R", nullptr, 0},
+        {4, 15, nullptr, "MonProcMainMonChAtt", 15},
+        {4, 16, "Downmix L", "MonProcDownMixChAtt", 0},
+        {4, 18, "Headphone L", nullptr, 0},
+        {4, 19, "Headphone R", nullptr, 0},
         {4, 20, "Headphone L", nullptr, 0},
     };
     for (const Role& r : roles) {

@@ -20,11 +20,20 @@ using InputEvents::press;
 class MatrixPaintTest : public MatrixTest
 {
 protected:
-    static QImage image(MatrixController* grid) { return grid->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    static QImage image(MatrixController* grid)
+    {
+        return grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
     static QColor at(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
     // The top-left pixel of a cell, clear of any text.
-    static QColor cell(const QImage& image, int row, int column) { return at(image, column * 25 + 1, row * 17 + 1); }
-    static QImage crop(const QImage& image, int row, int column) { return image.copy(column * 25, row * 17, 24, 16); }
+    static QColor cell(const QImage& image, int row, int column)
+    {
+        return at(image, column * 25 + 1, row * 17 + 1);
+    }
+    static QImage crop(const QImage& image, int row, int column)
+    {
+        return image.copy(column * 25, row * 17, 24, 16);
+    }
     // Shading at full strength over a colour.
     static QColor shaded(const QColor& under)
     {
@@ -182,9 +191,9 @@ TEST_F(MatrixPaintTest, ShadingSparesThePointersRowAndColumnBands)
         int x, y;
         QColor colour;
     } probes[] = {
-        {149, 5, gap},           {148, 5, shaded(off)}, {174, 5, gap},          {175, 5, shaded(off)},
-        {151, 300, off},         {5, 67, gap},          {5, 66, shaded(off)},   {5, 84, gap},
-        {5, 85, shaded(off)},    {300, 70, off},        {200, 200, shaded(off)}, {160, 75, off},
+        {149, 5, gap},        {148, 5, shaded(off)}, {174, 5, gap},           {175, 5, shaded(off)},
+        {151, 300, off},      {5, 67, gap},          {5, 66, shaded(off)},    {5, 84, gap},
+        {5, 85, shaded(off)}, {300, 70, off},        {200, 200, shaded(off)}, {160, 75, off},
     };
     for (const Probe& p : probes) {
         EXPECT_TRUE(near(at(shot, p.x, p.y), p.colour))
@@ -218,9 +227,9 @@ TEST_F(MatrixPaintTest, DraggedBlockStaysUnshaded)
         int x, y;
         QColor colour;
     } probes[] = {
-        {24, 20, gap},  {23, 20, shaded(off)}, {124, 20, gap}, {125, 20, shaded(off)},
-        {30, 16, gap},  {30, 15, shaded(off)}, {30, 67, gap},  {30, 68, shaded(off)},
-        {60, 40, off},  {60, 100, shaded(off)},
+        {24, 20, gap}, {23, 20, shaded(off)},  {124, 20, gap}, {125, 20, shaded(off)},
+        {30, 16, gap}, {30, 15, shaded(off)},  {30, 67, gap},  {30, 68, shaded(off)},
+        {60, 40, off}, {60, 100, shaded(off)},
     };
     for (const Probe& p : probes) {
         EXPECT_TRUE(near(at(shot, p.x, p.y), p.colour))

@@ -40,7 +40,7 @@ public:
         m_model = model;
         m_changed.notify_all();
     }
-    void failedDevice(SCPDevice*) override {}
+    void failedDevice(SCPDevice*) override { }
     void disconnectDevice(SCPDevice*) override { m_api.disconnectDeviceModel(); }
     VeskSCPDeviceModel* waitForModel()
     {
@@ -73,7 +73,8 @@ protected:
         address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
         const std::string dotted = "127." + std::to_string(address.addr[1]) + "." +
                                    std::to_string(address.addr[2]) + "." + std::to_string(address.addr[3]);
-        ASSERT_TRUE(m_sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted)) << "simulator did not start";
+        ASSERT_TRUE(m_sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted))
+            << "simulator did not start";
         m_memory = std::make_unique<VeskMemAPI>();
         m_dialog = std::make_unique<Dialog>(*m_memory);
         m_window = std::make_unique<EditorWindow>(m_memory.get(), nullptr);

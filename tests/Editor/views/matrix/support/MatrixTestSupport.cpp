@@ -54,7 +54,8 @@ MatrixController* MatrixTest::speakerGrid(int rows, int columns)
 {
     m_host = std::make_unique<QWidget>();
     m_host->resize(columns * 25 + 40, rows * 17 + 40);
-    auto* grid = new MatrixController(QPoint(10, 10), rows, columns, m_host.get(), m_window.get(), m_memory.get());
+    auto* grid =
+        new MatrixController(QPoint(10, 10), rows, columns, m_host.get(), m_window.get(), m_memory.get());
     grid->m_matrixType = 1;
     grid->m_onAddress = addr("SpProcMtrxInPatch");
     grid->m_menusEnabled = true;
