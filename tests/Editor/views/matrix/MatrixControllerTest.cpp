@@ -138,12 +138,23 @@ TEST_F(MatrixControllerTest, RightDragsSendTheReferenceBlockCommands)
     EXPECT_EQ(pairs, 36 * 35);
 }
 
-TEST_F(MatrixControllerTest, OffWithTheReleaseLeftOfTheAnchorPassesTheSmallerColumnFirst)
+TEST_F(MatrixControllerTest, OnAndOffWithTheReleaseLeftOfTheAnchorPassTheSmallerColumnFirst)
 {
     MatrixController* grid = monitorGrid(40, 36);
     lockMainMonitor(grid);
-    rightDrag(grid, centre(3, 8), centre(5, 4), QStringLiteral("Off"));
+    rightDrag(grid, centre(3, 8), centre(5, 4), QStringLiteral("On"));
+    EXPECT_EQ(matrixCalls(), (std::vector<std::vector<int>>{{0, 1, 3, 4, 5, 8}}));
+    for (int row = 2; row <= 6; ++row) {
+        for (int column = 3; column <= 9; ++column) {
+            const bool inside = row >= 3 && row <= 5 && column >= 4 && column <= 8;
+            EXPECT_EQ(get("MonMtrxMatrxinOn", row, column), inside ? 1 : 0) << row << "," << column;
+        }
+    }
+    ASSERT_TRUE(waitFor([&] { return !grid->isOperationLocked(); }));
+    m_model->clearCalls();
+    rightDrag(grid, centre(5, 8), centre(3, 4), QStringLiteral("Off"));
     EXPECT_EQ(matrixCalls(), (std::vector<std::vector<int>>{{0, 2, 3, 4, 5, 8}}));
+    EXPECT_EQ(get("MonMtrxMatrxinOn", 4, 6), 0);
 }
 
 TEST_F(MatrixControllerTest, LockedAndLevelOnlyCellsRefuseBlocksAndToggles)

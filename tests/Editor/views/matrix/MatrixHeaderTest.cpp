@@ -1,12 +1,15 @@
 // The header widgets over the real memory: the shared palette helpers, the monitor input and strip rows,
 // the output columns' roles, and the speaker input row's filter texts and lock look.
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QValidator>
 
 #include "AbstractMatrixModule.h"
 #include "ColorPushButtonController.h"
+#include "EditorImages.h"
 #include "EditorWindow.h"
 #include "MatrixInWidget.h"
 #include "MatrixOutWidget.h"
@@ -226,6 +229,28 @@ TEST_F(MatrixHeaderTest, OutputColumnRolesAreFixedByTheRateAtConstruction)
     EXPECT_EQ(five.outputLabel()->palette(), look);
     five.updateOutputLabel();
     EXPECT_FALSE(five.outputLabel()->string().isEmpty());
+}
+
+TEST_F(MatrixHeaderTest, PullDownImageHoldsTheChevronInTwoOfThreeFrames)
+{
+    EditorImages::initialize();
+    const QImage image(QStringLiteral(":/Editor/Images/pulldown_128x16.png"));
+    ASSERT_EQ(image.size(), QSize(128, 48));
+    const QSet<QPair<int, int>> chevron = {{117, 6}, {123, 6}, {118, 7}, {122, 7},
+                                           {119, 8}, {121, 8}, {120, 9}};
+    const QColor colours[] = {QColor("#cccccc"), QColor("#ffffff")};
+    for (int frame = 0; frame < 3; ++frame) {
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                const QColor pixel = image.pixelColor(x, frame * 16 + y);
+                if (frame < 2 && chevron.contains({x, y})) {
+                    EXPECT_EQ(pixel, colours[frame]) << frame << " " << x << "," << y;
+                } else {
+                    EXPECT_EQ(pixel.alpha(), 0) << frame << " " << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 class SpeakerInputRowTest : public MatrixHeaderTest

@@ -1,7 +1,7 @@
 // Shows a monitor matrix grid with its row and column headers over the real memory, plays a short session on
-// it (hover, a click, a block quick-assigned, a send level typed, a strip assigned) and saves a picture of the
-// screen after each step as <prefix>-<n>.png (default prefix matrix-page). Meant to run under xvfb-run; not
-// part of the test run.
+// it (hover, a click, a block quick-assigned, a send level typed, a strip assigned) and saves a picture of
+// the screen after each step as <prefix>-<n>.png (default prefix matrix-page). Meant to run under xvfb-run;
+// not part of the test run.
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -75,7 +75,8 @@ int main(int argc, char** argv)
     content->resize(403 + 36 * 25, 40 * 17);
     for (int i = 0; i < 32; ++i) {
         auto* row = new MatrixInWidget(i, QRect(0, i * 17, 402, 16), content, &memory);
-        row->updateMonitorInTypeAndNo(i < 2 ? QStringLiteral("Monitor") : QStringLiteral("---"), i < 2 ? i + 1 : 0);
+        row->updateMonitorInTypeAndNo(i < 2 ? QStringLiteral("Monitor") : QStringLiteral("---"),
+                                      i < 2 ? i + 1 : 0);
     }
     for (int s = 0; s < 8; ++s) {
         new MatrixChStripWidget(s, QRect(0, (32 + s) * 17, 402, 16), content, &memory);
@@ -105,7 +106,8 @@ int main(int argc, char** argv)
 
     int shot = 0;
     auto save = [&] {
-        QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, page.width(), page.height())
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, 0, 0, page.width(), page.height())
             .save(QStringLiteral("%1-%2.png").arg(prefix).arg(++shot));
     };
     auto answerMenu = [&](const QString& choice) {
