@@ -41,8 +41,8 @@ void BM_PopupGraphDragStep(benchmark::State& state)
     QImage image(graph.size(), QImage::Format_ARGB32_Premultiplied);
     bool ok = false;
     const QPoint start = graph.handleCentre(2, &ok);
-    QMouseEvent press(QEvent::MouseButtonPress, start, graph.mapToGlobal(start), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, start, graph.mapToGlobal(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&graph, &press);
     int step = 0;
     for (auto _ : state) {

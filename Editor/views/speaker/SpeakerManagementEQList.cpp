@@ -9,7 +9,8 @@ SpeakerManagementEQList::SpeakerManagementEQList(IMemAPI* memory, int output, co
 {
     setGeometry(geometry);
     for (int b = 0; b < static_cast<int>(m_bands.size()); ++b) {
-        m_bands[b] = new SpeakerManagementEQWidget(memory, output, b, QRect(1 + 216 * b, 0, 211, 16), view, this);
+        m_bands[b] =
+            new SpeakerManagementEQWidget(memory, output, b, QRect(1 + 216 * b, 0, 211, 16), view, this);
     }
 }
 

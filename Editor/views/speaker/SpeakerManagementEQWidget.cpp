@@ -122,8 +122,8 @@ void SpeakerManagementEQWidget::applyLook()
 {
     const QColor text = m_protected ? kProtectedText : kText;
     const QColor window = m_protected ? kProtectedWindow : kWindow;
-    for (QWidget* field : {static_cast<QWidget*>(m_frequency), static_cast<QWidget*>(m_gain),
-                           static_cast<QWidget*>(m_q)}) {
+    for (QWidget* field :
+         {static_cast<QWidget*>(m_frequency), static_cast<QWidget*>(m_gain), static_cast<QWidget*>(m_q)}) {
         setPallet(field, text, window, m_highlighted);
     }
     setButtonPallet(m_type, m_highlighted);
@@ -160,8 +160,7 @@ void SpeakerManagementEQWidget::setPallet(QWidget* widget, const QColor& text, c
 void SpeakerManagementEQWidget::setButtonPallet(QWidget* widget, bool highlighted) const
 {
     QPalette p = widget->palette();
-    setRole(p, QPalette::ButtonText,
-            highlighted ? QColor(Qt::white) : m_protected ? kProtectedText : kText);
+    setRole(p, QPalette::ButtonText, highlighted ? QColor(Qt::white) : m_protected ? kProtectedText : kText);
     setRole(p, QPalette::Button, highlighted ? kHighlightWindow : m_protected ? kProtectedWindow : kWindow);
     setRole(p, QPalette::Highlight, kTypeHighlight);
     setRole(p, QPalette::HighlightedText, QColor(Qt::white));

@@ -17,8 +17,8 @@ class SpeakerManagementEqualizerGraphWidget : public EqualizerGraphWidget
 
 public:
     // halfResolution: one grid point per two pixels; interactive: handles drawn, mouse edits the bands.
-    SpeakerManagementEqualizerGraphWidget(QWidget* parent, IMemAPI* memAPI, bool halfResolution, bool interactive,
-                                          int margin);
+    SpeakerManagementEqualizerGraphWidget(QWidget* parent, IMemAPI* memAPI, bool halfResolution,
+                                          bool interactive, int margin);
     ~SpeakerManagementEqualizerGraphWidget() override;
 
     // Observes and shows output from now on (the same output is observed afresh); a negative output observes

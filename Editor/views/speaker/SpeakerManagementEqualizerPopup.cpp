@@ -34,7 +34,8 @@ void setNumber(QWidget* widget, int number)
     });
 }
 
-SpeakerManagementEqualizerPopup::SpeakerManagementEqualizerPopup(QWidget* parent, ISpeakerManagementView* view,
+SpeakerManagementEqualizerPopup::SpeakerManagementEqualizerPopup(QWidget* parent,
+                                                                 ISpeakerManagementView* view,
                                                                  IMemAPI* memAPI)
     : QDialog(parent,
               Qt::Popup | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
@@ -149,9 +150,9 @@ void SpeakerManagementEqualizerPopup::updateType(int band)
     if (type != 0 && type != 1) {
         return;
     }
-    KnobController* const qKnobs[SpeakerEq::kBands] = {m_pUi->m_pBand1QualityKnob, m_pUi->m_pBand2QualityKnob,
-                                                       m_pUi->m_pBand3QualityKnob, m_pUi->m_pBand4QualityKnob,
-                                                       m_pUi->m_pBand5QualityKnob, m_pUi->m_pBand6QualityKnob};
+    KnobController* const qKnobs[SpeakerEq::kBands] = {
+        m_pUi->m_pBand1QualityKnob, m_pUi->m_pBand2QualityKnob, m_pUi->m_pBand3QualityKnob,
+        m_pUi->m_pBand4QualityKnob, m_pUi->m_pBand5QualityKnob, m_pUi->m_pBand6QualityKnob};
     KnobController* const gainKnobs[SpeakerEq::kBands] = {nullptr,
                                                           m_pUi->m_pBand2GainKnob,
                                                           m_pUi->m_pBand3GainKnob,

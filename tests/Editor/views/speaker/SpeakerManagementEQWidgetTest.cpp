@@ -55,8 +55,7 @@ TEST_F(SpeakerEqRows, LayoutChoicesAndBindings)
         EXPECT_EQ(row->gainField()->geometry(), QRect(53, 0, 52, 16));
         EXPECT_EQ(row->qField()->geometry(), QRect(106, 0, 52, 16));
         EXPECT_EQ(row->typeButton()->geometry(), QRect(159, 0, 52, 16));
-        EXPECT_EQ(row->typeButton()->textList(),
-                  QStringList({"Peak", isEdgeBand(b) ? "Shelf" : "Notch"}));
+        EXPECT_EQ(row->typeButton()->textList(), QStringList({"Peak", isEdgeBand(b) ? "Shelf" : "Notch"}));
         EXPECT_EQ(row->typeButton()->textRightMargin(), 8);
         EXPECT_EQ(row->frequencyField()->suffix(), "Hz");
         EXPECT_EQ(row->qField()->suffix(), "");
@@ -82,11 +81,9 @@ TEST_F(SpeakerEqRows, TypeRebindsQAndGain)
         bool gainBound;
     } cases[] = {
         {1, 1, {QNotch, 9, 0}, false}, // notch: its Q, no gain
-        {1, 0, {QPeak, 9, 1}, true},   // back to peak
-        {4, 1, {QNotch, 9, 3}, false},
-        {5, 1, {QShelf, 9, 1}, true},  // shelves keep their gain
-        {0, 1, {QShelf, 9, 0}, true},
-        {0, 0, {QPeak, 9, 0}, true},
+        {1, 0, {QPeak, 9, 1}, true}, // back to peak
+        {4, 1, {QNotch, 9, 3}, false}, {5, 1, {QShelf, 9, 1}, true}, // shelves keep their gain
+        {0, 1, {QShelf, 9, 0}, true},  {0, 0, {QPeak, 9, 0}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.band * 10 + c.type);
@@ -125,7 +122,8 @@ TEST_F(SpeakerEqRows, ProtectedAndHighlightedLooks)
         {"normal", None, false, QColor("#ffffff"), QColor("#666666"), true},
         {"highlighted", Highlight, true, white, orange, true},
         {"protecting clears the highlight", Protect, false, QColor("#999999"), QColor("#000000"), false},
-        {"unprotected: normal, not highlighted", Unprotect, false, QColor("#ffffff"), QColor("#666666"), true},
+        {"unprotected: normal, not highlighted", Unprotect, false, QColor("#ffffff"), QColor("#666666"),
+         true},
         {"protected again", Protect, false, QColor("#999999"), QColor("#000000"), false},
         {"highlighted while protected", Highlight, true, white, orange, false},
     };
@@ -146,8 +144,8 @@ TEST_F(SpeakerEqRows, ProtectedAndHighlightedLooks)
             break;
         }
         EXPECT_EQ(row->isHighlighted(), s.highlight);
-        for (QWidget* f : {static_cast<QWidget*>(row->frequencyField()), static_cast<QWidget*>(row->gainField()),
-                           static_cast<QWidget*>(row->qField())}) {
+        for (QWidget* f : {static_cast<QWidget*>(row->frequencyField()),
+                           static_cast<QWidget*>(row->gainField()), static_cast<QWidget*>(row->qField())}) {
             for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
                 EXPECT_EQ(role(f, QPalette::WindowText, g), s.text);
                 EXPECT_EQ(role(f, QPalette::Window, g), s.window);

@@ -64,14 +64,15 @@ bool press(QWidget* w, const QPoint& p, Qt::MouseButton button = Qt::LeftButton)
 
 void release(QWidget* w, const QPoint& p)
 {
-    QMouseEvent e(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                  Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
 bool wheel(QWidget* w, const QPoint& p, int delta)
 {
-    QWheelEvent e(p, w->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                  false);
+    QWheelEvent e(p, w->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     e.ignore();
     QApplication::sendEvent(w, &e);
     return e.isAccepted();
@@ -117,9 +118,9 @@ TEST_F(SpeakerEqGraph, AddressesAreTheMemorysOwn)
     {
         int address;
         const char* name;
-    } items[] = {{DevFsInfo, "DevFsInfo"},       {OutLabel, "SpProcMtrxOutLabel"},
-                 {Freq, "SpProcMtrxOutEqFreq"},   {Gain, "SpProcMtrxOutEqGain"},
-                 {QPeak, "SpProcMtrxOutEqQPeak"}, {QShelf, "SpProcMtrxOutEqQShelv"},
+    } items[] = {{DevFsInfo, "DevFsInfo"},          {OutLabel, "SpProcMtrxOutLabel"},
+                 {Freq, "SpProcMtrxOutEqFreq"},     {Gain, "SpProcMtrxOutEqGain"},
+                 {QPeak, "SpProcMtrxOutEqQPeak"},   {QShelf, "SpProcMtrxOutEqQShelv"},
                  {QNotch, "SpProcMtrxOutEqQNotch"}, {Type, "SpProcMtrxOutEqType"}};
     for (const auto& i : items) {
         EXPECT_EQ(api.getAddress(std::string("SMD_ITEM_UID_") + i.name), i.address) << i.name;
@@ -141,8 +142,9 @@ TEST_F(SpeakerEqGraph, ThirtyRegistrationsFollowTheOutput)
     std::vector<std::tuple<int, int, int>> expected;
     for (int y = 0; y < kBands; ++y) {
         const QCell other = qCell(y, true);
-        expected.insert(expected.end(), {{Freq, 4, y}, {Gain, 4, y}, {QPeak, 4, y}, {other.address, 4, other.y},
-                                         {Type, 4, y}});
+        expected.insert(
+            expected.end(),
+            {{Freq, 4, y}, {Gain, 4, y}, {QPeak, 4, y}, {other.address, 4, other.y}, {Type, 4, y}});
     }
     auto mine = [&](int x) {
         std::vector<std::tuple<int, int, int>> out;
@@ -241,8 +243,8 @@ struct Colour
 
 bool is(QRgb px, Colour c, int tolerance = 3)
 {
-    return qAlpha(px) > 60 && std::abs(qRed(px) - c.r) <= tolerance && std::abs(qGreen(px) - c.g) <= tolerance &&
-           std::abs(qBlue(px) - c.b) <= tolerance;
+    return qAlpha(px) > 60 && std::abs(qRed(px) - c.r) <= tolerance &&
+           std::abs(qGreen(px) - c.g) <= tolerance && std::abs(qBlue(px) - c.b) <= tolerance;
 }
 
 const Colour kCurve{0x00, 0x9e, 0xe6};
@@ -306,12 +308,12 @@ TEST_F(SpeakerEqGraph, HitTestTiesReachAndEmptyGround)
         QPoint pos;
         int band;
     } cases[] = {
-        {h1, 1},                                 // bands 1 and 2 on one spot: the lower wins
-        {h1 + QPoint(0, 6), 1},                  // reach of 6 pixels
-        {h1 + QPoint(-4, 3), 0},                 // 7 pixels away from every handle
-        {h4, 4},                                 // strictly closer
+        {h1, 1}, // bands 1 and 2 on one spot: the lower wins
+        {h1 + QPoint(0, 6), 1}, // reach of 6 pixels
+        {h1 + QPoint(-4, 3), 0}, // 7 pixels away from every handle
+        {h4, 4}, // strictly closer
         {h1 + QPoint(mid / 2, 0), mid % 2 ? 4 : 1}, // equidistant: the lower band
-        {QPoint(400, 30), 0},                    // empty ground
+        {QPoint(400, 30), 0}, // empty ground
     };
     for (const auto& c : cases) {
         QPoint offset(99, 99);
@@ -335,7 +337,7 @@ TEST_F(SpeakerEqGraph, DragsWriteTheGridEndsAndTheParameterRange)
     auto g = popupGraph(&api);
     g->selectChannel(4);
     band(5, 1, "5.00k", "-3.0"); // band 6 as a high shelf keeps its gain handle
-    band(2, 1, "1.00k", "4.0");  // band 3 as a notch: frequency only
+    band(2, 1, "1.00k", "4.0"); // band 3 as a notch: frequency only
     const struct
     {
         int band;
@@ -343,9 +345,9 @@ TEST_F(SpeakerEqGraph, DragsWriteTheGridEndsAndTheParameterRange)
         const char* freq;
         const char* gain;
     } cases[] = {
-        {6, QPoint(-40, -40), "20.0", "18.0"},    // left of and above: 20 Hz, +20 dB asked, +18.0 stored
-        {6, QPoint(900, 400), "20.0k", "-18.0"},  // right of and below
-        {3, QPoint(-5, 40), "20.0", "4.0"},       // the notch keeps its gain
+        {6, QPoint(-40, -40), "20.0", "18.0"}, // left of and above: 20 Hz, +20 dB asked, +18.0 stored
+        {6, QPoint(900, 400), "20.0k", "-18.0"}, // right of and below
+        {3, QPoint(-5, 40), "20.0", "4.0"}, // the notch keeps its gain
         {3, QPoint(1000, 250), "20.0k", "4.0"},
     };
     for (const auto& c : cases) {

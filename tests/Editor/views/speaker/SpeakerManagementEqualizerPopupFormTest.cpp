@@ -54,8 +54,8 @@ std::vector<QString> memberOrder()
         names.push_back(QStringLiteral("m_pGraphVerticalScaleLabel%1").arg(k));
     }
     names.push_back("m_pGraphTop");
-    for (const char* b : {"1122", "3142", "5162", "7182", "1325", "3345", "5365", "7385", "1628", "3648", "5668",
-                          "7688", "1929", "3949", "5969", "7989"}) {
+    for (const char* b : {"1122", "3142", "5162", "7182", "1325", "3345", "5365", "7385", "1628", "3648",
+                          "5668", "7688", "1929", "3949", "5969", "7989"}) {
         names.push_back(QStringLiteral("m_pGraphPanel") + b);
     }
     for (int r = 1; r <= 8; ++r) {
@@ -133,7 +133,9 @@ TEST_F(SpeakerEqPopupForm, RegionsGridAndScales)
     for (int r = 1; r <= 8; ++r) {
         for (int c = 1; c <= 9; ++c) {
             names.push_back("m_pGraphPanel" + std::to_string(r) + std::to_string(c));
-            table.push_back({names.back().c_str(), "QWidget", {cellX[c - 1], 45 + 30 * (r - 1), cellW[c - 1], 29},
+            table.push_back({names.back().c_str(),
+                             "QWidget",
+                             {cellX[c - 1], 45 + 30 * (r - 1), cellW[c - 1], 29},
                              "#262626"});
         }
     }
@@ -143,8 +145,8 @@ TEST_F(SpeakerEqPopupForm, RegionsGridAndScales)
     } groups[] = {{1, 2, 22, 183}, {3, 5, 206, 261}, {6, 8, 468, 261}, {9, 9, 730, 261}};
     for (const auto& g : groups) {
         for (int r : {1, 3, 5, 7}) {
-            names.push_back("m_pGraphPanel" + std::to_string(r) + std::to_string(g.c1) + std::to_string(r + 1) +
-                            std::to_string(g.c2));
+            names.push_back("m_pGraphPanel" + std::to_string(r) + std::to_string(g.c1) +
+                            std::to_string(r + 1) + std::to_string(g.c2));
             table.push_back({names.back().c_str(), "QWidget", {g.x, 45 + 30 * (r - 1), g.w, 59}, "#1e1e1e"});
         }
     }
@@ -156,7 +158,8 @@ TEST_F(SpeakerEqPopupForm, RegionsGridAndScales)
         table.push_back({names.back().c_str(), "PullDownButtonController", {x, 485, 54, 21}, ""});
         names.push_back("m_pBand" + std::to_string(n) + "Label");
         table.push_back({names.back().c_str(), "QLabel", {19, 7, 16, 22}, ""});
-        for (auto [part, y] : {std::pair<const char*, int>{"FrequencyKnob", 29}, {"GainKnob", 79}, {"QualityKnob", 129}}) {
+        for (auto [part, y] :
+             {std::pair<const char*, int>{"FrequencyKnob", 29}, {"GainKnob", 79}, {"QualityKnob", 129}}) {
             names.push_back("m_pBand" + std::to_string(n) + part);
             table.push_back({names.back().c_str(), "KnobController", {0, y, 54, 52}, ""});
         }
@@ -180,10 +183,11 @@ TEST_F(SpeakerEqPopupForm, RegionsGridAndScales)
     EXPECT_EQ(colour(ui.m_pGraphPanel1325, QPalette::Base, QPalette::Disabled), QColor("#1e1e1e"));
 
     // Scales: centred texts in #333333, 6 points from their background.
-    const std::pair<QRect, const char*> freq[] = {
-        {{13, 3, 16, 16}, "20"},   {{119, 3, 16, 16}, "50"},  {{195, 3, 21, 16}, "100"}, {{275, 3, 21, 16}, "200"},
-        {{379, 3, 21, 16}, "500"}, {{457, 3, 21, 16}, "1k"},  {{537, 3, 21, 16}, "2k"},  {{641, 3, 21, 16}, "5k"},
-        {{719, 3, 21, 16}, "10k"}, {{798, 3, 21, 16}, "20k"}};
+    const std::pair<QRect, const char*> freq[] = {{{13, 3, 16, 16}, "20"},   {{119, 3, 16, 16}, "50"},
+                                                  {{195, 3, 21, 16}, "100"}, {{275, 3, 21, 16}, "200"},
+                                                  {{379, 3, 21, 16}, "500"}, {{457, 3, 21, 16}, "1k"},
+                                                  {{537, 3, 21, 16}, "2k"},  {{641, 3, 21, 16}, "5k"},
+                                                  {{719, 3, 21, 16}, "10k"}, {{798, 3, 21, 16}, "20k"}};
     for (int k = 0; k < 10; ++k) {
         auto* l = qobject_cast<QLabel*>(w(QStringLiteral("m_pGraphHorizontalScaleLabel%1").arg(k + 1)));
         ASSERT_NE(l, nullptr);
@@ -201,8 +205,10 @@ TEST_F(SpeakerEqPopupForm, RegionsGridAndScales)
         EXPECT_EQ(l->text(), gains[k]);
         EXPECT_EQ(l->font().pointSize(), 6);
     }
-    const std::pair<QLabel*, const char*> captions[] = {
-        {ui.m_pFrequencyLabel, "F"}, {ui.m_pGainLabel, "G"}, {ui.m_pQualityLabel, "Q"}, {ui.m_pTypeLabel, "Type"}};
+    const std::pair<QLabel*, const char*> captions[] = {{ui.m_pFrequencyLabel, "F"},
+                                                        {ui.m_pGainLabel, "G"},
+                                                        {ui.m_pQualityLabel, "Q"},
+                                                        {ui.m_pTypeLabel, "Type"}};
     for (const auto& [l, t] : captions) {
         EXPECT_EQ(l->text(), t);
         EXPECT_EQ(colour(l, QPalette::WindowText), QColor("#999999"));

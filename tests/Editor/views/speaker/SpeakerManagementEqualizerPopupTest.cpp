@@ -133,8 +133,8 @@ TEST_F(SpeakerEqPopup, QKnobsFollowTheBandTypes)
         int address, y;
         bool gainShown;
     } cases[] = {
-        {1, 0, QPeak, 0, true},  {1, 1, QShelf, 0, true}, {2, 1, QNotch, 0, false}, {3, 1, QNotch, 1, false},
-        {3, 0, QPeak, 2, true},  {5, 1, QNotch, 3, false}, {6, 1, QShelf, 1, true}, {6, 0, QPeak, 5, true},
+        {1, 0, QPeak, 0, true}, {1, 1, QShelf, 0, true},  {2, 1, QNotch, 0, false}, {3, 1, QNotch, 1, false},
+        {3, 0, QPeak, 2, true}, {5, 1, QNotch, 3, false}, {6, 1, QShelf, 1, true},  {6, 0, QPeak, 5, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.band * 10 + c.type);
@@ -192,7 +192,8 @@ TEST_F(SpeakerEqPopup, TitleBarDragsTheWindow)
     popup->move(100, 100);
     popup->show();
     QWidget* bar = popup->form()->m_pTitleBar;
-    auto send = [](QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons held) {
+    auto send = [](QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButton button,
+                   Qt::MouseButtons held) {
         QMouseEvent e(type, local, w->mapToGlobal(local), button, held, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
     };
@@ -201,8 +202,8 @@ TEST_F(SpeakerEqPopup, TitleBarDragsTheWindow)
     EXPECT_EQ(popup->pos(), QPoint(100, 100));
     // Left press on the bar, move 30 right and 20 down: the window follows.
     const QPoint start = bar->mapToGlobal(QPoint(400, 10));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(400, 10), QPointF(start), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(400, 10), QPointF(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
     QMouseEvent moved(QEvent::MouseMove, QPointF(430, 30), QPointF(start + QPoint(30, 20)), Qt::NoButton,
                       Qt::LeftButton, Qt::NoModifier);

@@ -24,10 +24,10 @@ void define(FakeMemAPI& memory)
     {
         int address;
         const char* name;
-    } names[] = {{DevFsInfo, "DevFsInfo"}, {OutLabel, "SpProcMtrxOutLabel"}, {Freq, "SpProcMtrxOutEqFreq"},
-                 {Gain, "SpProcMtrxOutEqGain"}, {QPeak, "SpProcMtrxOutEqQPeak"},
-                 {QShelf, "SpProcMtrxOutEqQShelv"}, {QNotch, "SpProcMtrxOutEqQNotch"},
-                 {Type, "SpProcMtrxOutEqType"}};
+    } names[] = {{DevFsInfo, "DevFsInfo"},          {OutLabel, "SpProcMtrxOutLabel"},
+                 {Freq, "SpProcMtrxOutEqFreq"},     {Gain, "SpProcMtrxOutEqGain"},
+                 {QPeak, "SpProcMtrxOutEqQPeak"},   {QShelf, "SpProcMtrxOutEqQShelv"},
+                 {QNotch, "SpProcMtrxOutEqQNotch"}, {Type, "SpProcMtrxOutEqType"}};
     for (const auto& n : names) {
         memory.defineAddress(n.address, std::string("SMD_ITEM_UID_") + n.name);
     }

@@ -42,7 +42,8 @@ void report(VeskMemAPI& m, int x)
         const int type = m.getValue(SpeakerEq::Type, x, y, nullptr);
         const SpeakerEq::QCell q = SpeakerEq::qCell(y, type != 0);
         std::printf("  output %d band %d: type %d  %s Hz  %s dB  Q %s\n", x + 1, y + 1, type,
-                    m.getString(SpeakerEq::Freq, x, y, nullptr).c_str(), m.getString(SpeakerEq::Gain, x, y, nullptr).c_str(),
+                    m.getString(SpeakerEq::Freq, x, y, nullptr).c_str(),
+                    m.getString(SpeakerEq::Gain, x, y, nullptr).c_str(),
                     m.getString(q.address, x, q.y, nullptr).c_str());
     }
 }
@@ -61,8 +62,8 @@ int main(int argc, char** argv)
     {
         int type;
         const char *freq, *gain;
-    } bands[6] = {{1, "63.0", "4.0"}, {0, "180.0", "-5.0"}, {0, "1.00k", "3.0"}, {1, "3.15k", "0.0"},
-                  {0, "6.30k", "-3.0"}, {1, "12.5k", "-4.5"}};
+    } bands[6] = {{1, "63.0", "4.0"},  {0, "180.0", "-5.0"}, {0, "1.00k", "3.0"},
+                  {1, "3.15k", "0.0"}, {0, "6.30k", "-3.0"}, {1, "12.5k", "-4.5"}};
     for (int y = 0; y < 6; ++y) {
         memory.setValue(145, 2, y, bands[y].type);
         memory.setString(140, 2, y, bands[y].freq);
@@ -112,7 +113,8 @@ int main(int argc, char** argv)
         // Drag the window by its title bar.
         const QPoint before = popup->pos();
         drag(popup->form()->m_pTitleBar, QPoint(400, 15), QPoint(480, 75));
-        std::printf("window moved from (%d, %d) to (%d, %d)\n", before.x(), before.y(), popup->x(), popup->y());
+        std::printf("window moved from (%d, %d) to (%d, %d)\n", before.x(), before.y(), popup->x(),
+                    popup->y());
         // Hover a handle so that the picture shows where the pointer is.
         const QPoint hover = graph->handleCentre(4, &ok);
         QTest::mouseMove(graph, hover);
