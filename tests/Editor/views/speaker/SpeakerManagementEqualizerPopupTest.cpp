@@ -93,6 +93,25 @@ TEST_F(SpeakerEqPopup, OutputListFollowsRateProtectionAndLabels)
     EXPECT_EQ(entries().at(14), "21. Sub L");
 }
 
+TEST_F(SpeakerEqPopup, BeforeAnOutputIsSelected)
+{
+    popup = std::make_unique<Popup>(nullptr, &view, &api);
+    EXPECT_EQ(popup->selectedOutput(), -1);
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        auto* freq = popup->findChild<KnobController*>(QStringLiteral("m_pBand%1FrequencyKnob").arg(n));
+        EXPECT_EQ(freq->address(), Freq);
+        EXPECT_EQ(freq->addressX(), 0);
+        EXPECT_EQ(freq->addressY(), n - 1);
+        EXPECT_EQ(gainKnob(n)->address(), Gain);
+        // The form's name for the Q knobs names no item: they stay unbound until the window binds them.
+        EXPECT_EQ(qKnob(n)->address(), -1);
+        EXPECT_EQ(qKnob(n)->addressName(), "SMD_ITEM_UID_SpProcMtrxOutEqQ");
+    }
+    popup->updateType(2); // nothing selected: nothing to bind
+    EXPECT_EQ(qKnob(3)->address(), -1);
+}
+
 TEST_F(SpeakerEqPopup, SelectingBindsEveryControlAndTheGraph)
 {
     open(&api, 3);
