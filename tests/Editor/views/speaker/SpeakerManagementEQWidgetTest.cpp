@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "EditorImages.h"
 #include "FakeSpeakerView.h"
 #include "GuiTest.h"
 #include "PullDownButtonController.h"
@@ -23,6 +24,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
+        EditorImages::initialize();
         list = std::make_unique<SpeakerManagementEQList>(&api, 9, QRect(0, 0, 1300, 16), &view, nullptr);
     }
     void TearDown() override
@@ -57,6 +59,7 @@ TEST_F(SpeakerEqRows, LayoutChoicesAndBindings)
         EXPECT_EQ(row->typeButton()->geometry(), QRect(159, 0, 52, 16));
         EXPECT_EQ(row->typeButton()->textList(), QStringList({"Peak", isEdgeBand(b) ? "Shelf" : "Notch"}));
         EXPECT_EQ(row->typeButton()->textRightMargin(), 8);
+        EXPECT_EQ(row->typeButton()->pixmaps().size(), QSize(52, 48)); // three 52 x 16 frames
         EXPECT_EQ(row->frequencyField()->suffix(), "Hz");
         EXPECT_EQ(row->qField()->suffix(), "");
         EXPECT_EQ(row->frequencyField()->font().pointSize(), 8);
