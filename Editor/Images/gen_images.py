@@ -339,6 +339,15 @@ def main_view_images():
     }
 
 
+def speaker_images():
+    # The speaker management rows' type pull-down: the arrow alone, over the face the button fills itself.
+    def arrow(c, top, state):
+        c.polygon([(40, top + 6), (48, top + 6), (44, top + 11)], GLYPH[state])
+    return {
+        "pulldown_matrix_52x16.png": overlay(52, 16, arrow),
+    }
+
+
 # Device information view (1360 x 726): the window grey, the product name above the editor version line,
 # a recessed panel behind each of the two groups and etched rules framing the view's content.
 VIEW_GREY = (135, 136, 136)
@@ -403,7 +412,7 @@ def images():
         "icon_Dante_Error.png": alarm("circle", (200, 40, 40, 255), dante),
         "icon_Power_Error.png": alarm("circle", (200, 40, 40, 255), power),
         "info_back.png": info_back(),
-    } | monitor_images() | main_view_images() | matrix_images()
+    } | monitor_images() | main_view_images() | matrix_images() | speaker_images()
 
 
 def main():
