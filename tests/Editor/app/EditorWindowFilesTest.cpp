@@ -321,12 +321,12 @@ TEST_F(EditorWindowFilesTest, NewSetupWithAndWithoutTheWizard)
     responder.respond([](QWidget* widget) {
         auto* wizard = qobject_cast<SetupWizard*>(widget);
         ASSERT_NE(wizard, nullptr);
-        wizard->m_speakerFormat = SetupWizard::Surround51;
-        wizard->m_lfeTrim10dB = 1;
-        wizard->m_speakerSets = {1, 0, 0, 0};
-        wizard->m_monitorSources[0].format = 3;
-        wizard->m_monitorSources[0].firstMenuId = 25;
-        wizard->m_monitorSources[0].label = QStringLiteral("Mix");
+        wizard->m_format = 1; // 5.1
+        wizard->m_trim = 1;
+        wizard->m_speakerSet = {1, 0, 0, 0};
+        wizard->m_monitorSource[0].format = 3;
+        wizard->m_monitorSource[0].id = 25;
+        wizard->m_monitorSource[0].label = QStringLiteral("Mix");
         wizard->accept();
     });
     EXPECT_TRUE(w.fileNew());
@@ -346,7 +346,7 @@ TEST_F(EditorWindowFilesTest, NewSetupWithAndWithoutTheWizard)
         w.synchronizeEnter();
         auto* wizard = qobject_cast<SetupWizard*>(widget);
         ASSERT_NE(wizard, nullptr);
-        wizard->m_speakerFormat = SetupWizard::Stereo;
+        wizard->m_format = 0; // Stereo
         wizard->accept();
     });
     responder.answerMessageBox(QMessageBox::Ok);
@@ -363,6 +363,29 @@ TEST_F(EditorWindowFilesTest, NewSetupWithAndWithoutTheWizard)
     w.setUserType(EditorWindow::BasicUser);
     EXPECT_FALSE(w.fileNew());
     EXPECT_EQ(responder.unexpectedCount(), 0);
+}
+
+TEST_F(EditorWindowFilesTest, NewSetupWithTheWizardCancelledChangesNothing)
+{
+    EditorWindow& w = *m_window;
+    ASSERT_TRUE(fileOpened(path("mix.Vesk")));
+    const QString file = w.filePath();
+    const std::vector<unsigned char> before = image();
+    m_model.clearCalls();
+    ModalResponder responder;
+    responder.answerMessageBox(QMessageBox::Yes);
+    responder.respond([](QWidget* widget) {
+        auto* wizard = qobject_cast<SetupWizard*>(widget);
+        ASSERT_NE(wizard, nullptr);
+        wizard->m_format = 2;
+        wizard->button(QWizard::CancelButton)->click();
+    });
+    w.fileNew();
+    EXPECT_TRUE(image() == before);
+    EXPECT_EQ(w.filePath(), file);
+    EXPECT_TRUE(callNames().empty());
+    EXPECT_EQ(responder.unexpectedCount(), 0);
+    EXPECT_EQ(responder.pendingAnswers(), 0);
 }
 
 TEST_F(EditorWindowFilesTest, FileMenuOffersItsCommandsToAnAdministratorOnly)
