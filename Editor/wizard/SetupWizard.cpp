@@ -3,13 +3,19 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QWizardPage>
 
+#include "CueMixInPage.h"
+#include "IntroPage.h"
+#include "LastPage.h"
+#include "LfeChannelPage.h"
+#include "MonitorSourcePage.h"
+#include "SampleRatePage.h"
+#include "SpeakerSetPage.h"
+#include "TalkbackMicPage.h"
 #include "WizardFormats.h"
 
 namespace {
 
-constexpr int kPages = 8;
 // The highest sample-rate indexes run on half the channels.
 constexpr int kFirstHighRate = 4;
 constexpr int kHighRateBudget = 16;
@@ -31,9 +37,14 @@ SetupWizard::SetupWizard(QWidget* parent, VeskMemAPI* memAPI)
         s.label = QLatin1String("");
     }
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    for (int i = 0; i < kPages; ++i) {
-        addPage(new QWizardPage(this));
-    }
+    addPage(new IntroPage(this));
+    addPage(new SampleRatePage(this));
+    addPage(new LfeChannelPage(this));
+    addPage(new MonitorSourcePage(this, memAPI));
+    addPage(new SpeakerSetPage(this, memAPI));
+    addPage(new CueMixInPage(this, memAPI));
+    addPage(new TalkbackMicPage(this, memAPI));
+    addPage(new LastPage(this));
     resize(580, 720);
     // One past the named styles: the toolkit then draws neither header nor bottom ruler.
     setWizardStyle(static_cast<WizardStyle>(NStyles));

@@ -72,7 +72,8 @@ bool SetupWizard::isEntryedOutputMenuID(bool cue, int row, int first, bool quiet
     }
     const int last = spanEnd(first, cue ? m_cueMix[row].format : speakerSetWidth(row));
     auto overlaps = [&](int otherFirst, int otherWidth) {
-        return otherFirst != 0 && std::max(first, otherFirst) <= std::min(last, spanEnd(otherFirst, otherWidth));
+        return otherFirst != 0 &&
+               std::max(first, otherFirst) <= std::min(last, spanEnd(otherFirst, otherWidth));
     };
     QStringList names;
     for (int s = 0; s < kSpeakerSets; ++s) {
@@ -180,7 +181,8 @@ bool SetupWizard::validatePage(bool cue)
             missing = (m_cueMix[r].format == 0 ? Format : 0) | (m_cueMix[r].id == 0 ? Source : 0) |
                       (m_cueDest[r] == 0 ? Destination : 0);
         } else {
-            missing = (m_monitorSource[r].format == 0 ? Format : 0) | (m_monitorSource[r].id == 0 ? Source : 0);
+            missing =
+                (m_monitorSource[r].format == 0 ? Format : 0) | (m_monitorSource[r].id == 0 ? Source : 0);
             if (missing == (Format | Source)) {
                 missing = 0; // an empty monitor source is no partly filled one
             }

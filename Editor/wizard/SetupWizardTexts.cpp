@@ -64,7 +64,8 @@ QString SetupWizard::getOrderString() const
     }
     // An order choice the format does not offer reads as its first order.
     const int order = m_order >= 0 && m_order < WizardFormats::orderCount(m_format) ? m_order : 0;
-    return QLatin1Char('(') + WizardFormats::channelOrderText(WizardFormats::channelOrderIndex(m_format, order)) +
+    return QLatin1Char('(') +
+           WizardFormats::channelOrderText(WizardFormats::channelOrderIndex(m_format, order)) +
            QLatin1Char(')');
 }
 

@@ -14,8 +14,8 @@ struct SpeakerFormat
 };
 
 const SpeakerFormat kSpeaker[] = {
-    {"Stereo", 2, 0, 1}, {"5.1", 6, 3, 2}, {"7.1", 8, 2, 5}, {"7.1.2", 10, 2, 7}, {"7.1.4", 12, 1, 9},
-    {"9.1.2", 12, 1, 10},
+    {"Stereo", 2, 0, 1}, {"5.1", 6, 3, 2},    {"7.1", 8, 2, 5},
+    {"7.1.2", 10, 2, 7}, {"7.1.4", 12, 1, 9}, {"9.1.2", 12, 1, 10},
 };
 static_assert(std::size(kSpeaker) == kSpeakerFormats, "one row per speaker format");
 
@@ -26,7 +26,8 @@ struct SourceFormat
 };
 
 const SourceFormat kSource[] = {
-    {"---", 0}, {"Mono", 1}, {"Stereo", 2}, {"5.1", 6}, {"7.1", 8}, {"7.1.2", 10}, {"7.1.4", 12}, {"9.1.2", 12},
+    {"---", 0}, {"Mono", 1},   {"Stereo", 2}, {"5.1", 6},
+    {"7.1", 8}, {"7.1.2", 10}, {"7.1.4", 12}, {"9.1.2", 12},
 };
 static_assert(std::size(kSource) == kSourceFormats, "one row per source format");
 

@@ -13,8 +13,8 @@ int choice(const std::optional<int>& chosen)
 
 } // namespace
 
-int AbstractMenuModule::selectWizardMonitorSource(QWidget* parent, int fs, QAbstractButton* button, IMemAPI* api,
-                                                  int current, IWizardRoutingMarks* wizard)
+int AbstractMenuModule::selectWizardMonitorSource(QWidget* parent, int fs, QAbstractButton* button,
+                                                  IMemAPI* api, int current, IWizardRoutingMarks* wizard)
 {
     return choice(execRoutingMenu(parent, button, [&](QMenu* menu, RoutingActionMap* actions) {
         addMenuMonitorSource(menu, actions, fs, api, current, true, wizard);
@@ -29,8 +29,8 @@ int AbstractMenuModule::selectWizardOutput(QWidget* parent, int fs, QAbstractBut
     }));
 }
 
-int AbstractMenuModule::selectWizardTbMicSource(QWidget* parent, int fs, QAbstractButton* button, IMemAPI* api,
-                                                int current, IWizardRoutingMarks* wizard)
+int AbstractMenuModule::selectWizardTbMicSource(QWidget* parent, int fs, QAbstractButton* button,
+                                                IMemAPI* api, int current, IWizardRoutingMarks* wizard)
 {
     return choice(execRoutingMenu(parent, button, [&](QMenu* menu, RoutingActionMap* actions) {
         addMenuNoAssign(menu, actions, current);

@@ -80,7 +80,8 @@ QString markedRuns(SetupWizard& w, bool input)
         if (marked && start < 0) {
             start = id;
         } else if (!marked && start >= 0) {
-            runs << (start == id - 1 ? QString::number(start) : QStringLiteral("%1-%2").arg(start).arg(id - 1));
+            runs << (start == id - 1 ? QString::number(start)
+                                     : QStringLiteral("%1-%2").arg(start).arg(id - 1));
             start = -1;
         }
     }
@@ -116,7 +117,8 @@ QString recompute(RecordingWizard& w, const QString& answers, const QStringList&
         const int row = f[1].toInt();
         bool ok = false;
         const bool cue = kind == QLatin1String("cueFormat");
-        const QString text = cue ? w.setCueInFormat(row, f[2].toInt(), &ok) : w.setMonitorFormat(row, f[2].toInt(), &ok);
+        const QString text =
+            cue ? w.setCueInFormat(row, f[2].toInt(), &ok) : w.setMonitorFormat(row, f[2].toInt(), &ok);
         out << f[1] << f[2] << QString::number(ok) << text << message(w)
             << QString::number(cue ? w.m_cueMix[row].format : w.m_monitorSource[row].format);
     } else if (kind == QLatin1String("remain")) {

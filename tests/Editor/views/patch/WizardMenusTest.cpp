@@ -39,7 +39,8 @@ public:
     }
     QString getAltSpkOutLabel(int n) override
     {
-        return n < 2 ? QStringLiteral("Speaker Set B %1").arg(n + 1) : QStringLiteral("Direct SPK Out %1").arg(n - 1);
+        return n < 2 ? QStringLiteral("Speaker Set B %1").arg(n + 1)
+                     : QStringLiteral("Direct SPK Out %1").arg(n - 1);
     }
 };
 
@@ -103,9 +104,9 @@ protected:
     }
 
     static constexpr int kPatchAddresses[] = {
-        PA::ComProcTbMicInPatch,    PA::SpProcSubInInPatch,     PA::ChProcInInPatch,
+        PA::ComProcTbMicInPatch,      PA::SpProcSubInInPatch,   PA::ChProcInInPatch,
         PA::ChProcInInsertRtnInPatch, PA::MonMtrxMtrxInInPatch, PA::SpProcMtrxInInPatch,
-        PA::OutPatchAnalogOutPatch, PA::OutPatchAesOutPatch,    PA::OutPatchDanteOutPatch,
+        PA::OutPatchAnalogOutPatch,   PA::OutPatchAesOutPatch,  PA::OutPatchDanteOutPatch,
     };
     RoutingTestMemory mem;
     AbstractMenuModule module;
@@ -166,7 +167,8 @@ TEST_F(WizardMenusTest, TheChosenIdIsReturnedAndNothingWritten)
         QStringList ticked;
         for (const QString& line : dump) {
             if (!line.startsWith(' ') && line.endsWith(QLatin1String("checked=1"))) {
-                ticked << line.section(QLatin1String(" entries="), 0, 0).section(QLatin1String(" checkable"), 0, 0);
+                ticked << line.section(QLatin1String(" entries="), 0, 0)
+                              .section(QLatin1String(" checkable"), 0, 0);
             }
         }
         EXPECT_EQ(ticked, c.checkedTop[0] ? QStringList(QString::fromLatin1(c.checkedTop)) : QStringList());
