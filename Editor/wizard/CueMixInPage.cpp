@@ -19,7 +19,8 @@ CueMixInPage::CueMixInPage(QWidget* parent, VeskMemAPI* memAPI)
 {
     m_pUi->setupUi(this);
     for (int r = 0; r < kRows; ++r) {
-        connect(formatButton(r), &QAbstractButton::clicked, this, [this, r] { selectFormat(r, formatButton(r)); });
+        connect(formatButton(r), &QAbstractButton::clicked, this,
+                [this, r] { selectFormat(r, formatButton(r)); });
     }
     m_pWizard = qobject_cast<SetupWizard*>(parent);
     for (int r = 0; r < kRows; ++r) {
@@ -131,7 +132,8 @@ void CueMixInPage::selectSource(int row)
         return;
     }
     SetupWizard& w = *m_pWizard;
-    const int chosen = selectWizardMonitorSource(this, w.m_fs, sourceButton(row), m_pMemAPI, w.m_cueMix[row].id, &w);
+    const int chosen =
+        selectWizardMonitorSource(this, w.m_fs, sourceButton(row), m_pMemAPI, w.m_cueMix[row].id, &w);
     if (chosen < 0 || w.checkFormatSize(chosen, w.m_cueMix[row].format, false)) {
         return;
     }

@@ -36,9 +36,9 @@ void LastPage::initializePage()
     ui.m_BaseManage->setText(format == 1 || format == 2 ? w.getBassManageString() : none);
     QLabel* const sources[] = {ui.m_Monitor1, ui.m_Monitor2, ui.m_Monitor3, ui.m_Monitor4,
                                ui.m_Monitor5, ui.m_Monitor6, ui.m_Monitor7, ui.m_Monitor8};
-    MultiLineTextEditController* const labels[] = {ui.m_MonitorLabel_1, ui.m_MonitorLabel_2, ui.m_MonitorLabel_3,
-                                                   ui.m_MonitorLabel_4, ui.m_MonitorLabel_5, ui.m_MonitorLabel_6,
-                                                   ui.m_MonitorLabel_7, ui.m_MonitorLabel_8};
+    MultiLineTextEditController* const labels[] = {
+        ui.m_MonitorLabel_1, ui.m_MonitorLabel_2, ui.m_MonitorLabel_3, ui.m_MonitorLabel_4,
+        ui.m_MonitorLabel_5, ui.m_MonitorLabel_6, ui.m_MonitorLabel_7, ui.m_MonitorLabel_8};
     for (int r = 0; r < SetupWizard::kMonitorSources; ++r) {
         sources[r]->setText(w.getMonitorSourceString(r));
     }

@@ -11,7 +11,8 @@ LfeChannelPage::LfeChannelPage(QWidget* parent)
     m_pWizard = qobject_cast<SetupWizard*>(parent);
     connect(m_pUi->m_FilterGroupController, &ButtonGroupController::valueUpdated, this,
             &LfeChannelPage::changeFilter);
-    connect(m_pUi->m_TrimGroupController, &ButtonGroupController::valueUpdated, this, &LfeChannelPage::changeTrim);
+    connect(m_pUi->m_TrimGroupController, &ButtonGroupController::valueUpdated, this,
+            &LfeChannelPage::changeTrim);
     connect(m_pUi->m_BaseManageGroupController, &ButtonGroupController::valueUpdated, this,
             &LfeChannelPage::changeBaseManage);
 }

@@ -25,25 +25,28 @@ MonitorSourcePage::MonitorSourcePage(QWidget* parent, VeskMemAPI* memAPI)
 {
     m_pUi->setupUi(this);
     Ui_MonitorSourcePage& ui = *m_pUi;
-    m_pFormatButton = {ui.m_FormatPullDown_1, ui.m_FormatPullDown_2, ui.m_FormatPullDown_3, ui.m_FormatPullDown_4,
-                       ui.m_FormatPullDown_5, ui.m_FormatPullDown_6, ui.m_FormatPullDown_7, ui.m_FormatPullDown_8};
-    m_pSourceButton = {ui.m_SourcePullDown_1, ui.m_SourcePullDown_2, ui.m_SourcePullDown_3, ui.m_SourcePullDown_4,
-                       ui.m_SourcePullDown_5, ui.m_SourcePullDown_6, ui.m_SourcePullDown_7, ui.m_SourcePullDown_8};
-    MultiLineTextEditController* const labels[] = {ui.m_MonitorLabel_1, ui.m_MonitorLabel_2, ui.m_MonitorLabel_3,
-                                                   ui.m_MonitorLabel_4, ui.m_MonitorLabel_5, ui.m_MonitorLabel_6,
-                                                   ui.m_MonitorLabel_7, ui.m_MonitorLabel_8};
+    m_pFormatButton = {ui.m_FormatPullDown_1, ui.m_FormatPullDown_2, ui.m_FormatPullDown_3,
+                       ui.m_FormatPullDown_4, ui.m_FormatPullDown_5, ui.m_FormatPullDown_6,
+                       ui.m_FormatPullDown_7, ui.m_FormatPullDown_8};
+    m_pSourceButton = {ui.m_SourcePullDown_1, ui.m_SourcePullDown_2, ui.m_SourcePullDown_3,
+                       ui.m_SourcePullDown_4, ui.m_SourcePullDown_5, ui.m_SourcePullDown_6,
+                       ui.m_SourcePullDown_7, ui.m_SourcePullDown_8};
+    MultiLineTextEditController* const labels[] = {
+        ui.m_MonitorLabel_1, ui.m_MonitorLabel_2, ui.m_MonitorLabel_3, ui.m_MonitorLabel_4,
+        ui.m_MonitorLabel_5, ui.m_MonitorLabel_6, ui.m_MonitorLabel_7, ui.m_MonitorLabel_8};
     QLabel* const tiles[] = {ui.m_Monitor_1, ui.m_Monitor_2, ui.m_Monitor_3, ui.m_Monitor_4,
                              ui.m_Monitor_5, ui.m_Monitor_6, ui.m_Monitor_7, ui.m_Monitor_8};
     m_pWizard = qobject_cast<SetupWizard*>(parent);
     for (int r = 0; r < kRows; ++r) {
         if (m_pWizard) {
-            m_pSourceButton[r]->setText(getChannelName(m_pWizard->m_fs, m_pWizard->m_monitorSource[r].id, m_pMemAPI,
-                                                       false, true, nullptr));
+            m_pSourceButton[r]->setText(getChannelName(m_pWizard->m_fs, m_pWizard->m_monitorSource[r].id,
+                                                       m_pMemAPI, false, true, nullptr));
         }
         labels[r]->setValidator(new QRegExpValidator(g_monitorLabelRegExp, this));
         // A label is the user's text, never markup.
         tiles[r]->setTextFormat(Qt::PlainText);
-        connect(m_pFormatButton[r], &QAbstractButton::clicked, this, [this, r] { selectFormat(r, m_pFormatButton[r]); });
+        connect(m_pFormatButton[r], &QAbstractButton::clicked, this,
+                [this, r] { selectFormat(r, m_pFormatButton[r]); });
         connect(m_pSourceButton[r], &QAbstractButton::clicked, this, [this, r] { selectSource(r); });
         connect(labels[r], &MultiLineTextEditController::valueUpdated, this, [this, r] { changeLabel(r); });
     }
@@ -71,7 +74,8 @@ bool MonitorSourcePage::formatAllowed(int speakerFormat, int format)
 
 QString MonitorSourcePage::sourceName(int row) const
 {
-    return getChannelName(m_pWizard->m_fs, m_pWizard->m_monitorSource[row].id, m_pMemAPI, false, true, m_pWizard);
+    return getChannelName(m_pWizard->m_fs, m_pWizard->m_monitorSource[row].id, m_pMemAPI, false, true,
+                          m_pWizard);
 }
 
 void MonitorSourcePage::initializePage()
@@ -163,7 +167,8 @@ void MonitorSourcePage::selectSource(int row)
     }
     SetupWizard& w = *m_pWizard;
     WizardMonitorSource& source = w.m_monitorSource[row];
-    const int chosen = selectWizardMonitorSource(this, w.m_fs, m_pSourceButton[row], m_pMemAPI, source.id, &w);
+    const int chosen =
+        selectWizardMonitorSource(this, w.m_fs, m_pSourceButton[row], m_pMemAPI, source.id, &w);
     if (chosen < 0 || w.checkFormatSize(chosen, SetupWizard::getFormatChNum(source.format), false)) {
         return;
     }
@@ -177,9 +182,9 @@ void MonitorSourcePage::changeLabel(int row)
         return;
     }
     const Ui_MonitorSourcePage& ui = *m_pUi;
-    MultiLineTextEditController* const labels[] = {ui.m_MonitorLabel_1, ui.m_MonitorLabel_2, ui.m_MonitorLabel_3,
-                                                   ui.m_MonitorLabel_4, ui.m_MonitorLabel_5, ui.m_MonitorLabel_6,
-                                                   ui.m_MonitorLabel_7, ui.m_MonitorLabel_8};
+    MultiLineTextEditController* const labels[] = {
+        ui.m_MonitorLabel_1, ui.m_MonitorLabel_2, ui.m_MonitorLabel_3, ui.m_MonitorLabel_4,
+        ui.m_MonitorLabel_5, ui.m_MonitorLabel_6, ui.m_MonitorLabel_7, ui.m_MonitorLabel_8};
     QLabel* const tiles[] = {ui.m_Monitor_1, ui.m_Monitor_2, ui.m_Monitor_3, ui.m_Monitor_4,
                              ui.m_Monitor_5, ui.m_Monitor_6, ui.m_Monitor_7, ui.m_Monitor_8};
     const QString text = labels[row]->string();

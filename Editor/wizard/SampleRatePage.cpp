@@ -24,8 +24,10 @@ SampleRatePage::SampleRatePage(QWidget* parent)
     }
     // Connected after the first values, so that showing them changes no answer.
     connect(m_pUi->m_FsPullDown, &PullDownButtonController::valueUpdated, this, &SampleRatePage::changeFs);
-    connect(m_pUi->m_FormatPullDown, &PullDownButtonController::valueUpdated, this, &SampleRatePage::changeFormat);
-    connect(m_pUi->m_OrderGroupController, &ButtonGroupController::valueUpdated, this, &SampleRatePage::changeOrder);
+    connect(m_pUi->m_FormatPullDown, &PullDownButtonController::valueUpdated, this,
+            &SampleRatePage::changeFormat);
+    connect(m_pUi->m_OrderGroupController, &ButtonGroupController::valueUpdated, this,
+            &SampleRatePage::changeOrder);
     refreshOrderButton(m_pUi->m_FormatPullDown->value());
 }
 

@@ -25,8 +25,8 @@ TalkbackMicPage::~TalkbackMicPage()
 
 void TalkbackMicPage::showChoice()
 {
-    m_pUi->m_SourcePullDown->setText(getChannelName(m_pWizard->m_fs, m_pWizard->m_tbMic, m_pMemAPI, false, true,
-                                                    nullptr));
+    m_pUi->m_SourcePullDown->setText(
+        getChannelName(m_pWizard->m_fs, m_pWizard->m_tbMic, m_pMemAPI, false, true, nullptr));
 }
 
 void TalkbackMicPage::initializePage()
