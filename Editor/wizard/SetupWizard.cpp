@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "CueMixInPage.h"
+#include "EditorImages.h"
 #include "IntroPage.h"
 #include "LastPage.h"
 #include "LfeChannelPage.h"
@@ -37,6 +38,7 @@ SetupWizard::SetupWizard(QWidget* parent, VeskMemAPI* memAPI)
         s.label = QLatin1String("");
     }
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    EditorImages::initialize(); // the pages' pull-down image
     addPage(new IntroPage(this));
     addPage(new SampleRatePage(this));
     addPage(new LfeChannelPage(this));
