@@ -7,12 +7,12 @@
 #include "ButtonGroupController.h"
 #include "GuiTest.h"
 #include "MenuAnswers.h"
-#include <QMenu>
-#include <QTest>
 #include "ModalResponder.h"
 #include "MultiLineTextEditController.h"
 #include "PullDownButtonController.h"
 #include "SetupWizard.h"
+#include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -159,7 +159,7 @@ TEST_F(WizardPagesTest, SampleRatePageKeepsSetAAndTheBudgetQuietly)
     auto* rates = at<PullDownButtonController>(SampleRate, "m_FsPullDown");
     formats->setValue(1);
     wizard->m_speakerSet = {3, 0, 0, 25}; // 5.1 on Analog Out 3 to 8
-    formats->setValue(2);                 // 7.1 no longer fits
+    formats->setValue(2); // 7.1 no longer fits
     EXPECT_EQ(wizard->m_speakerSet, (std::array<int, 4>{0, 0, 0, 25}));
     rates->setValue(4);
     EXPECT_EQ(wizard->m_fs, 4);
@@ -184,8 +184,10 @@ TEST_F(WizardPagesTest, LfePageFollowsTheFormatAndCopiesEveryChoice)
         bool bass;
     };
     const Case cases[] = {
-        {1, "LFE Channel / Bass Management Settings", true}, {2, "LFE Channel / Bass Management Settings", true},
-        {3, "LFE Channel Settings", false},                   {4, "LFE Channel Settings", false},
+        {1, "LFE Channel / Bass Management Settings", true},
+        {2, "LFE Channel / Bass Management Settings", true},
+        {3, "LFE Channel Settings", false},
+        {4, "LFE Channel Settings", false},
         {5, "LFE Channel Settings", false},
     };
     for (const Case& c : cases) {
@@ -230,7 +232,8 @@ TEST_F(WizardPagesTest, MonitorSourcePageKeepsTheBudgetAndTheBlocks)
          [](WizardPagesTest& t) {
              QStringList entries;
              t.click(Monitor, "m_FormatPullDown_1", inspect(&entries));
-             EXPECT_EQ(entries, QStringList({"---+v", "Mono+", "Stereo+", "5.1-", "7.1+", "7.1.2+", "7.1.4-", "9.1.2-"}));
+             EXPECT_EQ(entries, QStringList({"---+v", "Mono+", "Stereo+", "5.1-", "7.1+", "7.1.2+", "7.1.4-",
+                                             "9.1.2-"}));
          }},
         {"the formats Stereo allows", 1, 0,
          [](WizardPagesTest& t) {
@@ -257,7 +260,8 @@ TEST_F(WizardPagesTest, MonitorSourcePageKeepsTheBudgetAndTheBlocks)
         {"a 5.1 row on Analog In 7", 1, 1,
          [](WizardPagesTest& t) {
              t.click(Monitor, "m_FormatPullDown_1", choose("", "5.1"));
-             EXPECT_EQ(t.click(Monitor, "m_SourcePullDown_1", choose("Analog", "Analog In 7"), 1), box(kTooFew));
+             EXPECT_EQ(t.click(Monitor, "m_SourcePullDown_1", choose("Analog", "Analog In 7"), 1),
+                       box(kTooFew));
              EXPECT_EQ(t.wizard->m_monitorSource[0].id, 0);
          }},
         {"a stereo row on Analog In 7 becomes 5.1", 1, 1,
@@ -275,7 +279,8 @@ TEST_F(WizardPagesTest, MonitorSourcePageKeepsTheBudgetAndTheBlocks)
              t.click(Monitor, "m_FormatPullDown_1", choose("", "Stereo"));
              t.click(Monitor, "m_SourcePullDown_1", choose("Dante1-32", "Dante In 01"));
              QStringList dante;
-             EXPECT_TRUE(t.click(Monitor, "m_SourcePullDown_2", choose("Dante1-32", "Dante In 02*", &dante)).isEmpty());
+             EXPECT_TRUE(t.click(Monitor, "m_SourcePullDown_2", choose("Dante1-32", "Dante In 02*", &dante))
+                             .isEmpty());
              EXPECT_EQ(dante.mid(0, 3), QStringList({"Dante In 01*", "Dante In 02*", "Dante In 03"}));
              EXPECT_EQ(t.wizard->m_monitorSource[1].id, 26);
              EXPECT_EQ(t.caption(Monitor, "m_SourcePullDown_2"), "Dante In 02");
@@ -409,7 +414,7 @@ TEST_F(WizardPagesTest, CueMixPageClearsWhatNoLongerFits)
     wizard->m_format = 1;
     wizard->m_monitorSource[0] = {3, 25, "A"}; // 8 inputs in all
     wizard->m_monitorSource[1] = {2, 31, "B"};
-    wizard->m_speakerSet[0] = 1;              // Analog Out 1 to 6
+    wizard->m_speakerSet[0] = 1; // Analog Out 1 to 6
     ASSERT_TRUE(enter(Cue));
     EXPECT_EQ(label(Cue, "m_FreeChNums"), "24");
     EXPECT_EQ(label(Cue, "m_FreeOutChNums"), "26");
@@ -487,9 +492,17 @@ TEST_F(WizardPagesTest, SummaryShowsEveryAnswer)
              w.m_cueDest[1] = 9;
              w.m_tbMic = 180;
          },
-         {{"m_SampleRate", "48kHz"}, {"m_Format", "Stereo"}, {"m_LfeFilter", "-"}, {"m_LfeTrim", "-"},
-          {"m_BaseManage", "-"}, {"m_Monitor1", "Dante In 01/02"}, {"m_Monitor6", "-"}, {"m_SpeakerSetA", "-"},
-          {"m_CueMixIn2", "-"}, {"m_CueMixOut2", "AES/EBU Out 01/02"}, {"m_TalkbackMic", "Oscillator"}}},
+         {{"m_SampleRate", "48kHz"},
+          {"m_Format", "Stereo"},
+          {"m_LfeFilter", "-"},
+          {"m_LfeTrim", "-"},
+          {"m_BaseManage", "-"},
+          {"m_Monitor1", "Dante In 01/02"},
+          {"m_Monitor6", "-"},
+          {"m_SpeakerSetA", "-"},
+          {"m_CueMixIn2", "-"},
+          {"m_CueMixOut2", "AES/EBU Out 01/02"},
+          {"m_TalkbackMic", "Oscillator"}}},
         {"5.1",
          [](SetupWizard& w) {
              w.setFs(3);
@@ -502,10 +515,17 @@ TEST_F(WizardPagesTest, SummaryShowsEveryAnswer)
              w.m_cueMix[0] = {1, 97};
              w.m_cueDest[0] = 56;
          },
-         {{"m_SampleRate", "96kHz"}, {"m_Format", "5.1(L/R/Ls/Rs/C/LFE)"}, {"m_LfeFilter", "Off"},
-          {"m_LfeTrim", "+10dB"}, {"m_BaseManage", "On"}, {"m_Monitor2", "Analog In 1 - 6"},
-          {"m_SpeakerSetA", "AES/EBU Out 01 - 06"}, {"m_SpeakerSetB", "Analog Out 3/4"},
-          {"m_CueMixIn1", "CH Strip1 Ins Send"}, {"m_CueMixOut1", "Dante Out 32"}, {"m_TalkbackMic", "-"}}},
+         {{"m_SampleRate", "96kHz"},
+          {"m_Format", "5.1(L/R/Ls/Rs/C/LFE)"},
+          {"m_LfeFilter", "Off"},
+          {"m_LfeTrim", "+10dB"},
+          {"m_BaseManage", "On"},
+          {"m_Monitor2", "Analog In 1 - 6"},
+          {"m_SpeakerSetA", "AES/EBU Out 01 - 06"},
+          {"m_SpeakerSetB", "Analog Out 3/4"},
+          {"m_CueMixIn1", "CH Strip1 Ins Send"},
+          {"m_CueMixOut1", "Dante Out 32"},
+          {"m_TalkbackMic", "-"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
