@@ -54,7 +54,10 @@ Lines walk(QWidget* page, bool full)
             }
             if (full) {
                 const QFont f = w->font();
-                line += QStringLiteral(" font=%1/%2/%3").arg(f.family()).arg(f.pointSize()).arg(f.bold() ? "b" : "");
+                line += QStringLiteral(" font=%1/%2/%3")
+                            .arg(f.family())
+                            .arg(f.pointSize())
+                            .arg(f.bold() ? "b" : "");
                 line += QStringLiteral(" fill=%1").arg(w->autoFillBackground());
                 if (auto* l = qobject_cast<QLabel*>(w)) {
                     line += QStringLiteral(" align=%1 frame=%2 wrap=%3")
@@ -90,8 +93,8 @@ void expectLines(const Lines& got, const Lines& expected)
     }
 }
 
-QString item(const QString& parent, const QString& name, const char* cls, QRect g, const QString& text = QString(),
-             bool hasText = true)
+QString item(const QString& parent, const QString& name, const char* cls, QRect g,
+             const QString& text = QString(), bool hasText = true)
 {
     QString line = QStringLiteral("%1/%2 %3 %4,%5,%6,%7")
                        .arg(parent, name, QString::fromLatin1(cls))
@@ -159,8 +162,10 @@ TEST_F(FormsTest, SmallPagesByNameClassPlaceAndText)
     Lines speaker = {
         item("", "m_Title", "QLabel", {27, 17, 320, 21}, "Speaker Set Output Settings"),
         item("", "label_3", "QLabel", {27, 50, 480, 60},
-             "Select the first output channel to which each speaker set is to be assigned\n(select the starting "
-             "output channel, remaining channels will be assigned in\n increasing order up to the maximum number "
+             "Select the first output channel to which each speaker set is to be assigned\n(select the "
+             "starting "
+             "output channel, remaining channels will be assigned in\n increasing order up to the maximum "
+             "number "
              "of channels in the format chosen)"),
         item("", "label_9", "QLabel", {41, 144, 90, 20}, "Speaker Set"),
         item("", "label_7", "QLabel", {163, 148, 50, 12}, "Format"),
@@ -168,19 +173,22 @@ TEST_F(FormsTest, SmallPagesByNameClassPlaceAndText)
         widget("", "m_ListBackGround", {27, 164, 344, 69}),
     };
     for (int k = 1; k <= 4; ++k) {
-        speaker << item("m_ListBackGround", QStringLiteral("m_MonitorNo_%1").arg(k), "QLabel", {1, rowY(k), 106, 16},
-                        QString(QChar('A' + k - 1)))
-                << item("m_ListBackGround", QStringLiteral("m_Format_%1").arg(k), "QLabel", {108, rowY(k), 106, 16},
-                        k == 1 ? "" : "Stereo")
-                << item("m_ListBackGround", QStringLiteral("m_SourcePullDown_%1").arg(k), "PullDownButtonController",
-                        {215, rowY(k), 128, 16}, "");
+        speaker << item("m_ListBackGround", QStringLiteral("m_MonitorNo_%1").arg(k), "QLabel",
+                        {1, rowY(k), 106, 16}, QString(QChar('A' + k - 1)))
+                << item("m_ListBackGround", QStringLiteral("m_Format_%1").arg(k), "QLabel",
+                        {108, rowY(k), 106, 16}, k == 1 ? "" : "Stereo")
+                << item("m_ListBackGround", QStringLiteral("m_SourcePullDown_%1").arg(k),
+                        "PullDownButtonController", {215, rowY(k), 128, 16}, "");
     }
     Lines cue = {
         item("", "m_Title", "QLabel", {27, 17, 430, 21}, "Cue Mix Input and Output Settings"),
         item("", "label_6", "QLabel", {27, 50, 520, 120},
-             "Settings for Cue Mix.\n- Select the speaker format\n- Select the first input channel to which each "
-             "cue mix is to be connected from\n- Select the first output channel to which each Cue Mix is to be "
-             "assigned\n(select the starting channel, remaining channels will be assigned in increasing\n order up "
+             "Settings for Cue Mix.\n- Select the speaker format\n- Select the first input channel to which "
+             "each "
+             "cue mix is to be connected from\n- Select the first output channel to which each Cue Mix is to "
+             "be "
+             "assigned\n(select the starting channel, remaining channels will be assigned in increasing\n "
+             "order up "
              "to the maximum number of channels in the format chosen)"),
         item("", "label", "QLabel", {30, 172, 250, 16}, "(number of remaining channels available:"),
         item("", "label_3", "QLabel", {263, 172, 40, 16}, "Input"),
@@ -195,8 +203,8 @@ TEST_F(FormsTest, SmallPagesByNameClassPlaceAndText)
         widget("", "m_ListBackGround", {27, 231, 495, 69}),
     };
     for (int n = 1; n <= 4; ++n) {
-        cue << item("m_ListBackGround", QStringLiteral("m_MonitorNo_%1").arg(n), "QLabel", {1, rowY(n), 106, 16},
-                    QString::number(n));
+        cue << item("m_ListBackGround", QStringLiteral("m_MonitorNo_%1").arg(n), "QLabel",
+                    {1, rowY(n), 106, 16}, QString::number(n));
         for (const auto& [stem, x] : {std::pair<const char*, int>{"m_FormatPullDown_", 108},
                                       {"m_SourcePullDown_", 237},
                                       {"m_DestPullDown_", 366}}) {
@@ -213,9 +221,12 @@ TEST_F(FormsTest, SmallPagesByNameClassPlaceAndText)
         {new SampleRatePage(&parent),
          {item("", "m_OrderGroupController", "ButtonGroupController", {12, 312, 481, 71}, QString(), false),
           // The form's value 1 ("5.1") shows its orders in place of the placeholders.
-          item("m_OrderGroupController", "m_OrderButton_1", "QRadioButton", {17, -3, 410, 21}, "L/R/C/LFE/Ls/Rs"),
-          item("m_OrderGroupController", "m_OrderButton_2", "QRadioButton", {17, 24, 410, 21}, "L/C/R/Ls/Rs/LFE"),
-          item("m_OrderGroupController", "m_OrderButton_3", "QRadioButton", {17, 51, 410, 21}, "L/R/Ls/Rs/C/LFE"),
+          item("m_OrderGroupController", "m_OrderButton_1", "QRadioButton", {17, -3, 410, 21},
+               "L/R/C/LFE/Ls/Rs"),
+          item("m_OrderGroupController", "m_OrderButton_2", "QRadioButton", {17, 24, 410, 21},
+               "L/C/R/Ls/Rs/LFE"),
+          item("m_OrderGroupController", "m_OrderButton_3", "QRadioButton", {17, 51, 410, 21},
+               "L/R/Ls/Rs/C/LFE"),
           item("", "m_Title", "QLabel", {27, 17, 391, 21}, "Sample Rate / Speaker Format Settings"),
           item("", "label_3", "QLabel", {27, 73, 220, 16}, "Select the sample rate."),
           item("", "m_FsPullDown", "PullDownButtonController", {27, 127, 128, 16}, "44.1kHz"),
@@ -232,7 +243,8 @@ TEST_F(FormsTest, SmallPagesByNameClassPlaceAndText)
           item("m_FilterGroupController", "m_Unused", "QRadioButton", {0, 0, 86, 21}, "Off"),
           item("m_FilterGroupController", "m_Used", "QRadioButton", {120, 0, 86, 21}, "On"),
           item("", "label_3", "QLabel", {50, 112, 391, 33},
-               "Select if low-pass filter is desired for the LFE channel. \n If activated, the low-pass filter is "
+               "Select if low-pass filter is desired for the LFE channel. \n If activated, the low-pass "
+               "filter is "
                "applied at 120 Hz."),
           item("", "label_6", "QLabel", {27, 170, 70, 12}, "LFE Trim"),
           item("", "m_TrimGroupController", "ButtonGroupController", {27, 189, 241, 21}, QString(), false),
@@ -242,7 +254,8 @@ TEST_F(FormsTest, SmallPagesByNameClassPlaceAndText)
                "Select the trim level for the LFE channel. \nSelect 0dB if the level is adjusted with power "
                "amplifier."),
           item("", "m_BassManageTitle", "QLabel", {27, 267, 120, 20}, "Bass Management"),
-          item("", "m_BaseManageGroupController", "ButtonGroupController", {27, 289, 241, 21}, QString(), false),
+          item("", "m_BaseManageGroupController", "ButtonGroupController", {27, 289, 241, 21}, QString(),
+               false),
           item("m_BaseManageGroupController", "m_Disapply", "QRadioButton", {0, 0, 86, 21}, "Off"),
           item("m_BaseManageGroupController", "m_Apply", "QRadioButton", {120, 0, 86, 21}, "On")}},
         {new SpeakerSetPage(&parent, nullptr), speaker},
@@ -270,15 +283,20 @@ struct Look
     int align = -1; // labels only
     int frame = 0;
     bool wrap = false;
-    const char* colours = nullptr; // "window=.. base=../.. button=.. text=.." for widgets with their own palette
+    const char* colours =
+        nullptr; // "window=.. base=../.. button=.. text=.." for widgets with their own palette
     bool enabled = true;
 };
 
 QString full(const QString& line, const Look& look)
 {
-    QString out = line + QStringLiteral(" font=%1 fill=%2").arg(QString::fromLatin1(look.font)).arg(look.fill);
+    QString out =
+        line + QStringLiteral(" font=%1 fill=%2").arg(QString::fromLatin1(look.font)).arg(look.fill);
     if (look.align >= 0) {
-        out += QStringLiteral(" align=%1 frame=%2 wrap=%3").arg(look.align, 0, 16).arg(look.frame, 0, 16).arg(look.wrap);
+        out += QStringLiteral(" align=%1 frame=%2 wrap=%3")
+                   .arg(look.align, 0, 16)
+                   .arg(look.frame, 0, 16)
+                   .arg(look.wrap);
     }
     if (look.colours) {
         out += ' ' + QString::fromLatin1(look.colours);
@@ -307,7 +325,8 @@ TEST_F(FormsTest, MonitorSourcePageInFull)
     Lines expected = {
         l("m_Title", {27, 17, 320, 21}, "Monitor Source Settings", {kTitle}),
         l("label_3", {27, 60, 280, 90},
-          "Setting the Monitor Source selection buttons:\nConfigure the parameters in the table below-\n- Monitor "
+          "Setting the Monitor Source selection buttons:\nConfigure the parameters in the table below-\n- "
+          "Monitor "
           "Source format\n(number of remaining channels available:\n",
           {}),
         l("label_20", {262, 116, 40, 16}, "Input", {}),
@@ -317,7 +336,8 @@ TEST_F(FormsTest, MonitorSourcePageInFull)
         l("label_2", {400, 116, 10, 16}, ")", {}),
         l("label_5", {27, 140, 520, 90},
           "- Monitor Source input channel (select the starting input channel,\n   remaining channels will be "
-          "assigned in increasing order up to the\n   maximum number of channels in the format chosen)\n- Source "
+          "assigned in increasing order up to the\n   maximum number of channels in the format chosen)\n- "
+          "Source "
           "name to be displayed on Monitor Source select button\n   (maximum 17 characters)",
           {}),
         l("label_7", {80, 247, 50, 12}, "Format", {kBold}),
@@ -327,7 +347,8 @@ TEST_F(FormsTest, MonitorSourcePageInFull)
     };
     for (int n = 1; n <= 8; ++n) {
         const QString p = QStringLiteral("m_ListBackGround");
-        expected << full(item(p, QStringLiteral("m_MonitorNo_%1").arg(n), "QLabel", {1, rowY(n), 16, 16}, QString::number(n)),
+        expected << full(item(p, QStringLiteral("m_MonitorNo_%1").arg(n), "QLabel", {1, rowY(n), 16, 16},
+                              QString::number(n)),
                          {kRegular, true, kCentre, 0, false, kNumber})
                  << full(item(p, QStringLiteral("m_FormatPullDown_%1").arg(n), "ColorPushButtonController",
                               {18, rowY(n), 128, 16}, ""),
@@ -337,13 +358,16 @@ TEST_F(FormsTest, MonitorSourcePageInFull)
                          {kRegular, true, -1, 0, false, kButton})
                  << full(item(p, QStringLiteral("m_MonitorLabel_%1").arg(n), "MultiLineTextEditController",
                               {276, rowY(n), 180, 16}, QString(), false),
-                         {kRegular, true, -1, 0, false, "window=255,255,255 base=255,255,255/255,255,255 "
-                                                   "button=255,255,255 text=0,0,0"});
+                         {kRegular, true, -1, 0, false,
+                          "window=255,255,255 base=255,255,255/255,255,255 "
+                          "button=255,255,255 text=0,0,0"});
     }
-    expected << l("label_10", {28, 414, 440, 15}, "The Monitor Source select button will be displayed as follows.", {});
+    expected << l("label_10", {28, 414, 440, 15},
+                  "The Monitor Source select button will be displayed as follows.", {});
     for (int n = 1; n <= 8; ++n) {
         expected << l(QStringLiteral("label_%1").arg(10 + n).toLatin1().constData(),
-                      {50 + 80 * ((n - 1) % 4), n <= 4 ? 434 : 534, 20, 20}, QString::number(n), {kRegular, false, kCentre});
+                      {50 + 80 * ((n - 1) % 4), n <= 4 ? 434 : 534, 20, 20}, QString::number(n),
+                      {kRegular, false, kCentre});
     }
     for (int n = 1; n <= 8; ++n) {
         expected << l(QStringLiteral("m_Monitor_%1").arg(n).toLatin1().constData(),
@@ -354,7 +378,8 @@ TEST_F(FormsTest, MonitorSourcePageInFull)
     expectLines(got, expected);
     EXPECT_EQ(page.focusPolicy(), Qt::ClickFocus);
     for (int n = 1; n <= 8; ++n) {
-        auto* source = page.findChild<PullDownButtonController*>(QStringLiteral("m_SourcePullDown_%1").arg(n));
+        auto* source =
+            page.findChild<PullDownButtonController*>(QStringLiteral("m_SourcePullDown_%1").arg(n));
         EXPECT_TRUE(source->textList().isEmpty());
         EXPECT_EQ(source->textRightMargin(), 8);
         EXPECT_FALSE(source->pixmaps().isNull());
@@ -371,7 +396,8 @@ TEST_F(FormsTest, SummaryPageInFull)
     const char* const heading = "M+ 1c regular/9/b";
     const char* const captionColours =
         "window=197,217,241 base=255,255,255/197,217,241 button=239,239,239 text=0,0,0";
-    const char* const valueColours = "window=240,240,240 base=0,0,0/240,240,240 button=240,240,240 text=0,0,0";
+    const char* const valueColours =
+        "window=240,240,240 base=0,0,0/240,240,240 button=240,240,240 text=0,0,0";
     auto label = [](const QString& parent, const QString& name, QRect g, const QString& text, Look look) {
         return full(item(parent, name, "QLabel", g, text), look);
     };
@@ -379,7 +405,8 @@ TEST_F(FormsTest, SummaryPageInFull)
         return label(parent, name, g, text, {heading, true, kLeft, 0, false, captionColours});
     };
     auto number = [&](const QString& parent, const QString& name, int r, const QString& text) {
-        return label(parent, name, {1, rowY(r), 16, 16}, text, {kRegular, true, kCentre, 0, false, captionColours});
+        return label(parent, name, {1, rowY(r), 16, 16}, text,
+                     {kRegular, true, kCentre, 0, false, captionColours});
     };
     auto value = [&](const QString& parent, const QString& name, QRect g) {
         return label(parent, name, g, "", {kRegular, true, kLeft, 0, false, valueColours});
@@ -432,7 +459,8 @@ TEST_F(FormsTest, SummaryPageInFull)
                  << value(cue, QStringLiteral("m_CueMixIn%1").arg(n), {18, rowY(n), 243, 16})
                  << value(cue, QStringLiteral("m_CueMixOut%1").arg(n), {262, rowY(n), 243, 16});
     }
-    expected << caption("m_TBListBackGround", "m_TalkbackMicLabel", {1, 1, 200, 16}, "Talkback Mic Input Channel")
+    expected << caption("m_TBListBackGround", "m_TalkbackMicLabel", {1, 1, 200, 16},
+                        "Talkback Mic Input Channel")
              << value("m_TBListBackGround", "m_TalkbackMic", {202, 1, 303, 16});
     EXPECT_EQ(expected.size(), 67);
     Lines got = walk(&page, true);
