@@ -391,6 +391,23 @@ def matrix_images():
             for x, y in chevron:
                 c.fill(x, top + y, 1, 1, colours[state])
     return {"pulldown_128x16.png": strip(128, 16, draw)}
+# Setup wizard pull-down buttons (128 x 16): a white face with a dark arrow, the accent green with a white arrow
+# while pressed, a grey face when disabled; the caption is drawn by the button over it.
+WIZARD_FACE = {0: (255, 255, 255), 1: (1, 152, 117), 2: (224, 224, 224)}
+WIZARD_EDGE = {0: (170, 170, 170), 1: (1, 152, 117), 2: (200, 200, 200)}
+WIZARD_ARROW = {0: (60, 60, 60, 255), 1: (255, 255, 255, 255), 2: (160, 160, 160, 255)}
+
+
+def wizard_pulldown(w=128, h=16):
+        c.fill(0, top, w, h, WIZARD_EDGE[state])
+        c.fill(1, top + 1, w - 2, h - 2, WIZARD_FACE[state])
+        x = w - 9
+        c.polygon([(x - 4, top + 6), (x + 4, top + 6), (x, top + 11)], WIZARD_ARROW[state])
+    return strip(w, h, draw)
+
+
+def wizard_images():
+    return {"pulldown_wizard.png": wizard_pulldown()}
 
 
 def images():
@@ -412,7 +429,7 @@ def images():
         "icon_Dante_Error.png": alarm("circle", (200, 40, 40, 255), dante),
         "icon_Power_Error.png": alarm("circle", (200, 40, 40, 255), power),
         "info_back.png": info_back(),
-    } | monitor_images() | main_view_images() | matrix_images() | speaker_images()
+    } | monitor_images() | main_view_images() | matrix_images() | speaker_images() | wizard_images()
 
 
 def main():
