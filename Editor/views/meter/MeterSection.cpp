@@ -1,5 +1,6 @@
 #include "MeterSection.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QThread>
 
@@ -356,8 +357,13 @@ void MeterSection::drawHeader(QPainter& painter, const Header& header) const
     painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, header.text);
 }
 
-void MeterSection::paintEvent(QPaintEvent*)
+void MeterSection::paintEvent(QPaintEvent* event)
 {
+    // Bars repaint many times a second through the section below them; only the band above the columns
+    // holds anything of the section's own.
+    if (!event->rect().intersects(QRect(0, 0, width(), kColumnY))) {
+        return;
+    }
     QPainter painter(this);
     QFont small = font();
     small.setPixelSize(10);
