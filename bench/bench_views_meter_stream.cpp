@@ -40,7 +40,8 @@ public:
     TimedSection(VeskMemAPI* api)
         : MeterSection(nullptr, nullptr, api, api)
     {
-        connect(this, &MeterSection::_updateMeter, this, [this] { ++queued; }, Qt::DirectConnection);
+        connect(
+            this, &MeterSection::_updateMeter, this, [this] { ++queued; }, Qt::DirectConnection);
     }
     void updateMeter() override
     {

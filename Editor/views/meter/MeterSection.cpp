@@ -181,7 +181,8 @@ bool MeterSection::isOnline() const
     return m_windowOnline;
 }
 
-// ---- Presentation ------------------------------------------------------------------------------------------
+// ---- Presentation
+// ------------------------------------------------------------------------------------------
 
 void MeterSection::updateSoloMute()
 {
@@ -311,7 +312,8 @@ void MeterSection::updateValue(int address, int x, int y)
     }
 }
 
-// ---- Group headers -----------------------------------------------------------------------------------------
+// ---- Group headers
+// -----------------------------------------------------------------------------------------
 
 QVector<MeterSection::Header> MeterSection::headers() const
 {
@@ -373,7 +375,8 @@ void MeterSection::paintEvent(QPaintEvent* event)
     }
 }
 
-// ---- Meter stream ------------------------------------------------------------------------------------------
+// ---- Meter stream
+// ------------------------------------------------------------------------------------------
 
 void MeterSection::startStream()
 {

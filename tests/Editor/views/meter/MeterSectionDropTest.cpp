@@ -100,7 +100,7 @@ TEST_F(MeterSectionDropTest, TheGapUnderThePointerPlacesTheIndicator)
     struct Case
     {
         int x, gap;
-    } cases[] = {{-17, -1}, {-16, 0}, {56, 0}, {57, 1}, {93, 1}, {94, -1}, {130, -1}, {131, -1},
+    } cases[] = {{-17, -1}, {-16, 0}, {56, 0},  {57, 1},   {93, 1},    {94, -1},  {130, -1}, {131, -1},
                  {167, -1}, {168, 4}, {204, 4}, {205, -1}, {1300, -1}, {100, -1}, {60, 1}};
     for (const Case& c : cases) {
         // Accepted over the whole section, also where no gap is shown.

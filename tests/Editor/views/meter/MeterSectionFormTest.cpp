@@ -147,13 +147,15 @@ TEST_F(MeterSectionFormTest, SectionFormMatchesTheLayoutTable)
 
     // Looks of each kind, in every colour group the layout names.
     const QColor grey(111, 110, 107);
-    for (QLabel* scale : {ui.m_pMeterLevelLeftLabelMinus5, ui.m_pMeterLevelRightLabeldB, ui.m_pHeadphoneLabel}) {
+    for (QLabel* scale :
+         {ui.m_pMeterLevelLeftLabelMinus5, ui.m_pMeterLevelRightLabeldB, ui.m_pHeadphoneLabel}) {
         EXPECT_EQ(colour(scale, QPalette::Active, QPalette::WindowText), QColor(176, 176, 176));
         EXPECT_EQ(colour(scale, QPalette::Disabled, QPalette::WindowText), grey);
     }
     EXPECT_EQ(ui.m_pMeterLevelLeftLabelMinus40->text(), QStringLiteral("-40"));
     EXPECT_EQ(ui.m_pMeterLevelRightLabeldB->text(), QStringLiteral("dB"));
-    EXPECT_EQ(ui.m_pMeterLevelRightLabelMinus5->alignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
+    EXPECT_EQ(ui.m_pMeterLevelRightLabelMinus5->alignment(),
+              Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
     EXPECT_EQ(ui.m_pMeterLevelLeftLabelMinus5->font().pointSize(), 7);
     EXPECT_EQ(ui.m_pMeterLevelLeftLabelMinus5->font().family(), QStringLiteral("M+ 1c regular"));
     EXPECT_EQ(ui.m_pDownmixOutUpperLabel->text(), QStringLiteral("Downmix"));

@@ -67,7 +67,8 @@ protected:
         address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
         const std::string dotted = "127." + std::to_string(address.addr[1]) + "." +
                                    std::to_string(address.addr[2]) + "." + std::to_string(address.addr[3]);
-        ASSERT_TRUE(m_sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted, {"--meter-interval-ms", "40"}))
+        ASSERT_TRUE(
+            m_sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted, {"--meter-interval-ms", "40"}))
             << "simulator did not start";
         m_section = std::make_unique<TestMeterSection>(&m_api, &m_api);
         static const unsigned char mac[6] = {2, 0, 0, 0, 0, 3};
@@ -137,8 +138,8 @@ TEST_F(MeterSectionSimulatorTest, StartsTheStreamAndShowsTheProcessorsLevels)
     for (int i = 0; i < 36; ++i) {
         EXPECT_EQ(bars[i]->meterValue(), 0) << i;
     }
-    EXPECT_TRUE(waitFor([&] { return m_sim.command("meter-sent " + kMeter).find("stopped") != std::string::npos; },
-                        5000));
+    EXPECT_TRUE(waitFor(
+        [&] { return m_sim.command("meter-sent " + kMeter).find("stopped") != std::string::npos; }, 5000));
 }
 
 } // namespace

@@ -49,8 +49,8 @@ TEST_F(MeterSectionTest, WorkedExampleNamesTheColumnsAndDrawsTheHeaders)
 {
     build(2, true);
     setFormats({2, 1}, {2});
-    QStringList expected = {"Main Monitor 01", "Main Monitor 02", "Cue 1 - L", "Cue 1 - R", "Cue 2 (Mono)",
-                            "STU 1 - L", "STU 1 - R"};
+    QStringList expected = {"Main Monitor 01", "Main Monitor 02", "Cue 1 - L", "Cue 1 - R",
+                            "Cue 2 (Mono)",    "STU 1 - L",       "STU 1 - R"};
     for (int i = 1; i <= 25; ++i) {
         expected << QStringLiteral("AUX %1").arg(i, 2, 10, QLatin1Char('0'));
     }
@@ -117,21 +117,51 @@ TEST_F(MeterSectionTest, PlaceholderAndHeaderEdges)
         QVector<Header> headers;
     } cases[] = {
         {"no main monitor", 0, 0, {}, {}, {{0, "AUX 01"}, {31, "AUX 32"}}, {{"AUX Out", 0, 32, true}}},
-        {"one channel", 1, 0, {1}, {}, {{0, "Main Monitor 01"}, {1, "Cue 1 (Mono)"}, {2, "AUX 01"}},
+        {"one channel",
+         1,
+         0,
+         {1},
+         {},
+         {{0, "Main Monitor 01"}, {1, "Cue 1 (Mono)"}, {2, "AUX 01"}},
          {{"Main", 0, 1, false}, {"Cue 1", 1, 1, false}, {"AUX Out", 2, 30, true}}},
         {"above 32", 33, 0, {2}, {}, {{31, "Main Monitor 32"}}, {{"Main Monitor Out", 0, 33, true}}},
-        {"stereo cut at the last column", 31, 0, {2, 2}, {}, {{30, "Main Monitor 31"}, {31, "Cue 1 - L"}},
+        {"stereo cut at the last column",
+         31,
+         0,
+         {2, 2},
+         {},
+         {{30, "Main Monitor 31"}, {31, "Cue 1 - L"}},
          {{"Main Monitor Out", 0, 31, true}, {"Cue 1", 31, 1, false}}},
-        {"one column left", 30, 0, {0, 0, 0, 1}, {}, {{30, "Cue 4 (Mono)"}, {31, "AUX 01"}},
+        {"one column left",
+         30,
+         0,
+         {0, 0, 0, 1},
+         {},
+         {{30, "Cue 4 (Mono)"}, {31, "AUX 01"}},
          {{"Main Monitor Out", 0, 30, true}, {"Cue 4", 30, 1, false}, {"AUX", 31, 1, false}}},
-        {"high rate: 16 columns", 10, 4, {2, 2}, {2}, {{14, "STU 1 - L"}, {16, "AUX 01"}},
+        {"high rate: 16 columns",
+         10,
+         4,
+         {2, 2},
+         {2},
+         {{14, "STU 1 - L"}, {16, "AUX 01"}},
          {{"Main Monitor Out", 0, 10, true},
           {"Cue 1", 10, 2, true},
           {"Cue 2", 12, 2, true},
           {"STU 1", 14, 2, true}}},
-        {"high rate: the cue is cut", 15, 5, {2}, {1}, {{15, "Cue 1 - L"}}, {{"Main Monitor Out", 0, 15, true},
-                                                                           {"Cue 1", 15, 1, false}}},
-        {"negative formats take nothing", 2, 0, {-1, -1}, {-1}, {{2, "AUX 01"}},
+        {"high rate: the cue is cut",
+         15,
+         5,
+         {2},
+         {1},
+         {{15, "Cue 1 - L"}},
+         {{"Main Monitor Out", 0, 15, true}, {"Cue 1", 15, 1, false}}},
+        {"negative formats take nothing",
+         2,
+         0,
+         {-1, -1},
+         {-1},
+         {{2, "AUX 01"}},
          {{"Main Monitor", 0, 2, false}, {"AUX Out", 2, 30, true}}},
     };
     build(2);
@@ -152,9 +182,8 @@ TEST_F(MeterSectionTest, PlaceholderAndHeaderEdges)
         const QVector<Header> headers = section->headers();
         EXPECT_EQ(headers.size(), c.headers.size()) << c.what;
         for (int i = 0; i < qMin(headers.size(), c.headers.size()); ++i) {
-            EXPECT_TRUE(headers[i] == c.headers[i])
-                << c.what << ": " << headers[i].text.toStdString() << " " << headers[i].start << " "
-                << headers[i].count;
+            EXPECT_TRUE(headers[i] == c.headers[i]) << c.what << ": " << headers[i].text.toStdString() << " "
+                                                    << headers[i].start << " " << headers[i].count;
         }
         for (int k = 0; k < 32; ++k) {
             EXPECT_EQ(shown(section->soloMuteButtons()[k]), k < c.n) << c.what << " button " << k;
@@ -180,8 +209,8 @@ TEST_F(MeterSectionTest, HeadersRepaintAtOnceWhenTheFormatsChange)
         }
     } spy;
     section->installEventFilter(&spy);
-    for (const auto& [address, x, value] : {std::tuple{MainFormat, 0, 5}, std::tuple{CueFormat, 3, 1},
-                                            std::tuple{StuFormat, 7, 2}}) {
+    for (const auto& [address, x, value] :
+         {std::tuple{MainFormat, 0, 5}, std::tuple{CueFormat, 3, 1}, std::tuple{StuFormat, 7, 2}}) {
         spy.headerPaints = 0;
         memory.changeValue(address, x, 0, value);
         EXPECT_TRUE(waitFor([&] { return spy.headerPaints > 0; })) << address;
@@ -223,9 +252,10 @@ TEST_F(MeterSectionTest, OscillatorSourceAbove4ShowsPinkNoise)
     MeterMemory::define(memory, 2);
     memory.cell(OscSource).value = 6;
     section = std::make_unique<TestMeterSection>(&memory, nullptr);
-    const QImage sine = QImage(QStringLiteral(":/Editor/Images/btn_OSC.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage pink =
-        QImage(QStringLiteral(":/Editor/Images/btn_PinkNoise.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage sine = QImage(QStringLiteral(":/Editor/Images/btn_OSC.png"))
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage pink = QImage(QStringLiteral(":/Editor/Images/btn_PinkNoise.png"))
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_NE(sine, pink);
     auto showsPink = [&]() {
         int pinkCount = 0;
