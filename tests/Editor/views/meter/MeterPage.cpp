@@ -57,8 +57,9 @@ int main(int argc, char** argv)
         for (int p = 0; p < 4; ++p) {
             std::printf(" %d", memory.getValue(order, p, 0, nullptr));
         }
-        std::printf("\nsolo/mute mode: %d\noscillator on:",
-                    memory.getValue(memory.getAddress("SMD_ITEM_UID_MonProcMainMonSoloSwMode"), 0, 0, nullptr));
+        std::printf(
+            "\nsolo/mute mode: %d\noscillator on:",
+            memory.getValue(memory.getAddress("SMD_ITEM_UID_MonProcMainMonSoloSwMode"), 0, 0, nullptr));
         const int osc = memory.getAddress("SMD_ITEM_UID_MonProcMtrxOutOscInt");
         for (int x = 0; x < 32; ++x) {
             if (memory.getValue(osc, x, 0, nullptr) != 0) {

@@ -31,6 +31,7 @@ protected:
         memory.clearLog();
     }
     QWidget* column(int channel) const { return section->monitorOutputs()[channel]; }
+    int checkReference(int from, int to);
     const QWidget* indicator() const { return section->ui()->m_pDragIndexBar; }
 };
 
@@ -39,12 +40,14 @@ int digit(char c)
     return c <= '9' ? c - '0' : c - 'a' + 10;
 }
 
-TEST_F(MeterSectionDropTest, EveryDropMatchesTheListModel)
+// Drops for main monitor channel counts from..to, each against its line of the reference; the number of
+// lines checked.
+int MeterSectionDropTest::checkReference(int from, int to)
 {
-    build(32, true);
+    build(32);
     section->eventSource = column(5);
     std::ifstream in(VESK_TEST_DATA_DIR "/Editor/views/meter/drop_reference.txt");
-    ASSERT_TRUE(in.good());
+    EXPECT_TRUE(in.good());
     std::string line;
     int cases = 0;
     int failures = 0;
@@ -53,6 +56,9 @@ TEST_F(MeterSectionDropTest, EveryDropMatchesTheListModel)
         int n = 0, src = 0, gap = 0;
         std::string first, run;
         fields >> n >> src >> gap >> first >> run;
+        if (n < from || n > to) {
+            continue;
+        }
         memory.cell(MainFormat).value = n;
         std::vector<int> expected;
         for (int p = 0; p < n; ++p) {
@@ -87,7 +93,28 @@ TEST_F(MeterSectionDropTest, EveryDropMatchesTheListModel)
         failures += ok ? 0 : 1;
         ++cases;
     }
-    EXPECT_EQ(cases, 11968);
+    return cases;
+}
+
+// Split by channel count so that each part stays well inside the time limit on a loaded machine.
+TEST_F(MeterSectionDropTest, EveryDropMatchesTheListModelUpTo22Channels)
+{
+    EXPECT_EQ(checkReference(1, 22), 4048);
+}
+
+TEST_F(MeterSectionDropTest, EveryDropMatchesTheListModel23To26Channels)
+{
+    EXPECT_EQ(checkReference(23, 26), 2504);
+}
+
+TEST_F(MeterSectionDropTest, EveryDropMatchesTheListModel27To29Channels)
+{
+    EXPECT_EQ(checkReference(27, 29), 2438);
+}
+
+TEST_F(MeterSectionDropTest, EveryDropMatchesTheListModel30To32Channels)
+{
+    EXPECT_EQ(checkReference(30, 32), 2978);
 }
 
 TEST_F(MeterSectionDropTest, TheGapUnderThePointerPlacesTheIndicator)
