@@ -468,7 +468,7 @@ def meter_images():
 
 
 def images():
-    return {
+    named = {
         "scroll_horizontal_L.png": scroll_arrow("L"),
         "scroll_horizontal_R.png": scroll_arrow("R"),
         "scroll_vertical_up.png": scroll_arrow("U"),
@@ -486,7 +486,18 @@ def images():
         "icon_Dante_Error.png": alarm("circle", (200, 40, 40, 255), dante),
         "icon_Power_Error.png": alarm("circle", (200, 40, 40, 255), power),
         "info_back.png": info_back(),
-    } | monitor_images() | main_view_images() | matrix_images() | speaker_images() | wizard_images() | meter_images()
+    }
+    # One image set per view, a line each.
+    for view_images in (
+        monitor_images,
+        main_view_images,
+        matrix_images,
+        speaker_images,
+        wizard_images,
+        meter_images,
+    ):
+        named |= view_images()
+    return named
 
 
 def main():
