@@ -37,6 +37,13 @@ TEST_F(EditorImagesTest, NamedImagesLoadWithWholeFrames)
         {"btn_large_up.png", 3, 38, 29},        {"btn_large_down.png", 3, 38, 29},
         {"icon_lock_spl.png", 1, 20, 24},       {"btn_Speaker.png", 6, 70, 70},
         {"btn_Headphone.png", 6, 70, 70},       {"info_back.png", 1, 1360, 726},
+        // Settings tabs' pull-down faces and the key settings arrow.
+        {"pulldown_53x16.png", 3, 53, 16},      {"pulldown_63x16.png", 3, 63, 16},
+        {"pulldown_71x16 .png", 3, 71, 16},     {"pulldown_77x16 .png", 3, 77, 16},
+        {"pulldown_171x16.png", 3, 171, 16},    {"pulldown_206x16.png", 3, 206, 16},
+        {"pulldown_111x33.png", 3, 111, 33},    {"pulldown_77x33.png", 3, 77, 33},
+        {"pulldown_color_white.png", 3, 40, 33}, {"pulldown_color_black.png", 3, 40, 33},
+        {"arrow_user_assignable.png", 1, 61, 59},
     };
     for (const Case& c : cases) {
         const QImage image(QStringLiteral(":/Editor/Images/") + QLatin1String(c.name));
