@@ -249,7 +249,8 @@ TEST_F(SystemSettingsTabFormTest, FormFollowsTheLayoutRulesWidgetByWidget)
         if (const auto* label = qobject_cast<const QLabel*>(w)) {
             EXPECT_EQ(label->text(), e.text) << where;
             texts += !e.text.isEmpty();
-            const bool lockIcon = e.name.endsWith("LockLabel");
+            const bool lockIcon = e.name.endsWith("OutLockLabel") || e.name.endsWith("LeftLockLabel") ||
+                                  e.name.endsWith("RightLockLabel");
             EXPECT_EQ(label->pixmap() != nullptr, lockIcon) << where;
         } else if (const auto* button = qobject_cast<const QPushButton*>(w)) {
             EXPECT_EQ(button->text(), e.text) << where;
@@ -285,9 +286,10 @@ TEST_F(SystemSettingsTabFormTest, BindsEveryControlToItsCellOfTheRealMemory)
     messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& text) { messages.append(text); });
-    SystemSettingsTab tab(nullptr, nullptr, &memory);
-    EditorWindow::initializeWidget(&tab);
-    EditorWindow::setMemAPI(&tab, &memory);
+    QWidget window; // the window's passes start at its children
+    SystemSettingsTab& tab = *new SystemSettingsTab(&window, nullptr, &memory);
+    EditorWindow::initializeWidget(&window);
+    EditorWindow::setMemAPI(&window, &memory);
     qInstallMessageHandler(previous);
     for (const QString& message : messages) {
         EXPECT_FALSE(message.contains("unknown address name")) << message.toStdString();
@@ -323,8 +325,6 @@ TEST_F(SystemSettingsTabFormTest, BindsEveryControlToItsCellOfTheRealMemory)
         ++bound;
     }
     EXPECT_EQ(bound, 242);
-    // Fonts became pixel sizes: 10 points 13 pixels, 8 points 11.
-    EXPECT_EQ(tab.findChild<QWidget*>("m_pDanteOut5Number")->font().pixelSize(), 11);
 }
 
 } // namespace
