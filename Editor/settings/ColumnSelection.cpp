@@ -76,11 +76,13 @@ void ColumnSelection::clear()
     m_end = -1;
 }
 
-QRect ColumnSelection::frame(const QWidget* host, const QWidget* reference, int pitch, int firstRow, int lastRow)
+QRect ColumnSelection::frame(const QWidget* host, const QWidget* reference, int pitch, int firstRow,
+                             int lastRow)
 {
     const QPoint p = reference->mapTo(host, QPoint(0, 0));
     const QPoint topLeft(p.x() - 1, p.y() + pitch * firstRow - 1);
-    const QPoint bottomRight(p.x() + reference->width() - 1, p.y() + pitch * lastRow + reference->height() - 1);
+    const QPoint bottomRight(p.x() + reference->width() - 1,
+                             p.y() + pitch * lastRow + reference->height() - 1);
     if (bottomRight.x() < topLeft.x() || bottomRight.y() < topLeft.y()) {
         return QRect();
     }

@@ -1,7 +1,7 @@
-// The right-button drag down one column of a settings tab's cells (speaker matrix inputs, user keys, GPI rows):
-// the selection state, the hit test through the host, the white frame in the gaps around the selected rows
-// and the menu under the top row. The host tab keeps its event filter: it decides which events it consumes,
-// what it greys and what a menu choice writes, and calls these pieces on the GUI thread.
+// The right-button drag down one column of a settings tab's cells (speaker matrix inputs, user keys, GPI
+// rows): the selection state, the hit test through the host, the white frame in the gaps around the selected
+// rows and the menu under the top row. The host tab keeps its event filter: it decides which events it
+// consumes, what it greys and what a menu choice writes, and calls these pieces on the GUI thread.
 //
 // Typical use in a host's eventFilter: right press -> anchor(cell); move with the right button held ->
 // follow(cell, position), repaint when it returns true; right release -> when hasRange(), execMenu(host,
@@ -34,8 +34,8 @@ public:
     // Starts a selection on cell: its column, start row its row, no end yet. False, and nothing changes,
     // when the cell is in no column. A selection in progress is replaced.
     bool anchor(const QObject* cell);
-    // The row of the active column under pos (in watched's coordinates, rounded to whole pixels), found as the
-    // host's deepest visible child there; -1 over anything else (another column, a gap, a hidden row).
+    // The row of the active column under pos (in watched's coordinates, rounded to whole pixels), found as
+    // the host's deepest visible child there; -1 over anything else (another column, a gap, a hidden row).
     int rowAt(const QWidget* watched, const QPointF& pos) const;
     // Moves the end to rowAt(watched, pos); true when it changed (the host then repaints).
     bool follow(const QWidget* watched, const QPointF& pos);
@@ -52,8 +52,8 @@ public:
     int bottom() const { return qMax(m_start, m_end); }
 
     // The outline one pixel outside rows firstRow..lastRow of a column whose row-0 cell is reference, rows
-    // pitch pixels apart, in host coordinates (as QPainter::drawRect takes it with a one-pixel pen). Empty when
-    // the rows are reversed.
+    // pitch pixels apart, in host coordinates (as QPainter::drawRect takes it with a one-pixel pen). Empty
+    // when the rows are reversed.
     static QRect frame(const QWidget* host, const QWidget* reference, int pitch, int firstRow, int lastRow);
     // Draws the white outline of the current range of the active column (nothing without a range).
     void paintFrame(QPainter& painter, int pitch = kRowPitch) const;

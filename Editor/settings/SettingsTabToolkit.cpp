@@ -55,7 +55,8 @@ bool confirmSnapshotLoss(QWidget* parent, const ISceneManager* scenes)
     }
     const QString caption = parent ? parent->windowTitle() : QString();
     return QMessageBox::question(parent, caption, QString::fromLatin1(kSnapshotLossQuestion),
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok;
+                                 QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 void showChannelBudgetExceeded(QWidget* parent)

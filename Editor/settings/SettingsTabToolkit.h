@@ -25,7 +25,8 @@ namespace SettingsTabToolkit {
 // ---- Queued GUI-thread relay -----------------------------------------------------------------------------
 
 // Called first in a tab's updateValue: on a thread other than the tab's it emits the tab's private queued
-// signal with the same arguments and returns true (the caller returns at once); on the tab's own thread false.
+// signal with the same arguments and returns true (the caller returns at once); on the tab's own thread
+// false.
 template <typename Tab, typename... Args>
 bool relayToGuiThread(Tab* tab, void (Tab::*signal)(Args...), Args... args)
 {
@@ -45,8 +46,8 @@ void connectRelay(Tab* tab, void (Tab::*signal)(Args...), void (Tab::*slot)(Args
 
 // ---- Value-observer registrations -------------------------------------------------------------------------
 
-// Registers one observer for cells in the order a tab's constructor gives and unregisters each of them with the
-// same arguments, in the same order, in release() or at the latest when it is destroyed. Without a memory
+// Registers one observer for cells in the order a tab's constructor gives and unregisters each of them with
+// the same arguments, in the same order, in release() or at the latest when it is destroyed. Without a memory
 // interface nothing is registered. GUI thread.
 class ObserverRegistrations
 {

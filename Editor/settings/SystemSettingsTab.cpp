@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int kSlsOutFormat = 11; // SMD_ITEM_UID_MonMtrxSlsOutFormat, x = studio speaker output
-constexpr int kFsInfo = 177;      // SMD_ITEM_UID_DevFsInfo, the sample-rate index
+constexpr int kFsInfo = 177; // SMD_ITEM_UID_DevFsInfo, the sample-rate index
 constexpr int kStudioSpeakers = 8;
 constexpr int kChannels = 8;
 

@@ -29,8 +29,8 @@ QString shownToolTip(const QWidget* widget)
 }
 
 // Labels come from the processor or a setup file: markup in them is text, not formatting.
-const char* const kMarkupLabels[] = {"<b>WWWWWWWWWWWW</b>", "<img src=\"x.png\">WWWWWWWWWWWW", "A & B <i>WWWWWWWWW",
-                                     "WWWWWWWWWWWWWWW &amp;"};
+const char* const kMarkupLabels[] = {"<b>WWWWWWWWWWWW</b>", "<img src=\"x.png\">WWWWWWWWWWWW",
+                                     "A & B <i>WWWWWWWWW", "WWWWWWWWWWWWWWW &amp;"};
 
 class TextControllersTest : public GuiTest
 {
@@ -318,7 +318,8 @@ TEST_F(MultiLineTest, TooltipShowsMarkupAsTheCharactersItHolds)
     control->setSingleLine(true);
     for (const char* text : kMarkupLabels) {
         mem.setString(60, 2, 0, std::string(text) + " and more text than the control can show");
-        EXPECT_EQ(shownToolTip(control), QString::fromLatin1(text) + " and more text than the control can show")
+        EXPECT_EQ(shownToolTip(control),
+                  QString::fromLatin1(text) + " and more text than the control can show")
             << text;
     }
 }

@@ -112,15 +112,15 @@ TEST_F(ColumnSelectionTest, HitTestFindsRowsOfTheAnchoredColumnOnly)
         QPoint at; // in the host
         int end;
     } cases[] = {
-        {{20, 12 + 17 * 3}, 3},  // row 3 of the column
-        {{20, 12 + 17 * 3}, 3},  // the same row again: no change
+        {{20, 12 + 17 * 3}, 3}, // row 3 of the column
+        {{20, 12 + 17 * 3}, 3}, // the same row again: no change
         {{20, 10 + 17 * 2 - 1}, -1}, // the one-pixel gap above row 2
-        {{80, 12}, -1},          // a cell of the other column
-        {{150, 12}, -1},         // the label
-        {{20, 12}, 0},           // row 0
-        {{20, 12 + 17}, 1},      // back on the start cell
-        {{195, 115}, -1},        // the host's empty corner
-        {{20, 12 + 17 * 4}, 4},  // the last row
+        {{80, 12}, -1}, // a cell of the other column
+        {{150, 12}, -1}, // the label
+        {{20, 12}, 0}, // row 0
+        {{20, 12 + 17}, 1}, // back on the start cell
+        {{195, 115}, -1}, // the host's empty corner
+        {{20, 12 + 17 * 4}, 4}, // the last row
     };
     int expectedRepaints = 0;
     int previous = -1;
@@ -210,7 +210,7 @@ TEST_F(ColumnSelectionTest, FrameRunsInTheGapsOutsideTheSelectedRows)
     dragTo(start, {20, 12 + 17});
     paint();
     const QRgb white = qRgb(255, 255, 255);
-    EXPECT_EQ(image.pixel(9, 40), white);  // left line, one pixel left of the cells
+    EXPECT_EQ(image.pixel(9, 40), white); // left line, one pixel left of the cells
     EXPECT_EQ(image.pixel(70, 40), white); // right line, one pixel right of them
     EXPECT_EQ(image.pixel(30, 26), white); // top line, in the gap above row 1
     EXPECT_EQ(image.pixel(30, 77), white); // bottom line, in the gap below row 3

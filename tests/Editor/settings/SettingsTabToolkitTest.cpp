@@ -46,17 +46,19 @@ TEST_F(ToolkitTest, LabelPatternsAgreeWithPythonFullMatch)
     }
     QProcess python;
     python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import re, sys\n"
-                                                       "for h in sys.stdin.read().split(','):\n"
-                                                       "    t = bytes.fromhex(h).decode('latin-1')\n"
-                                                       "    print('%d%d' % (bool(re.fullmatch(sys.argv[1], t)),"
-                                                       " bool(re.fullmatch(sys.argv[2], t))))\n"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import re, sys\n"
+                                 "for h in sys.stdin.read().split(','):\n"
+                                 "    t = bytes.fromhex(h).decode('latin-1')\n"
+                                 "    print('%d%d' % (bool(re.fullmatch(sys.argv[1], t)),"
+                                 " bool(re.fullmatch(sys.argv[2], t))))\n"),
                   QString::fromLatin1(kLabelPattern), QString::fromLatin1(kKeyLabelPattern)});
     ASSERT_TRUE(python.waitForStarted()) << "python3 is needed for the reference answers";
     python.write(hex.join(QLatin1Char(',')).toLatin1());
     python.closeWriteChannel();
     ASSERT_TRUE(python.waitForFinished());
-    const QStringList answers = QString::fromLatin1(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList answers =
+        QString::fromLatin1(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(answers.size(), int(std::size(texts))) << python.readAllStandardError().toStdString();
     int accepted = 0;
     for (size_t i = 0; i < std::size(texts); ++i) {
@@ -209,7 +211,8 @@ TEST(FunctionCodes, TypeInTheUpperHalfIndexInTheLower)
     struct Case
     {
         int type, index, code;
-    } cases[] = {{0, 0, 0}, {8, 0, 0x80000}, {18, 19, 0x120013}, {20, 0xFFFF, 0x14FFFF}, {0x7FFF, 1, 0x7FFF0001}};
+    } cases[] = {
+        {0, 0, 0}, {8, 0, 0x80000}, {18, 19, 0x120013}, {20, 0xFFFF, 0x14FFFF}, {0x7FFF, 1, 0x7FFF0001}};
     for (const Case& c : cases) {
         EXPECT_EQ(functionCode(c.type, c.index), c.code);
         EXPECT_EQ(functionType(c.code), c.type);

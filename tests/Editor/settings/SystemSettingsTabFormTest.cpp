@@ -70,27 +70,29 @@ const QString kMute = QStringLiteral("m_pStudioListenSpeakerAutoMute");
 std::vector<Expect> expectedForm()
 {
     std::vector<Expect> e;
-    auto add = [&e](QString name, const char* cls, QString parent, QRect geometry, const Look& look, bool filled,
-                    Font font = Inherit, QString text = QString(), QString address = QString(), int x = 0,
-                    int y = 0) {
+    auto add = [&e](QString name, const char* cls, QString parent, QRect geometry, const Look& look,
+                    bool filled, Font font = Inherit, QString text = QString(), QString address = QString(),
+                    int x = 0, int y = 0) {
         e.push_back({std::move(name), cls, std::move(parent), geometry, &look, filled, font, std::move(text),
                      std::move(address), x, y});
     };
     auto n = [](const char* pattern, int a, int b = 0) { return QString::asprintf(pattern, a, b); };
 
-    // Auto-mute grid: columns 42 apart, rows 34 apart; rows 5 to 8 in a container, starting 2 pixels above it.
+    // Auto-mute grid: columns 42 apart, rows 34 apart; rows 5 to 8 in a container, starting 2 pixels above
+    // it.
     add(kMute + "Label", "QLabel", kTab, {12, 22, 141, 16}, kHeader, false, Bold, "Studio Speaker Mute");
     for (int c = 1; c <= 8; ++c) {
-        add(kMute + n("Sls%dLabel", c), "QLabel", kTab, {42 + 42 * (c - 1), 59, 41, 17}, kColumnLabel, true, Small,
-            n("STU %d", c));
+        add(kMute + n("Sls%dLabel", c), "QLabel", kTab, {42 + 42 * (c - 1), 59, 41, 17}, kColumnLabel, true,
+            Small, n("STU %d", c));
     }
     auto gridRow = [&](int r, const QString& parent, int x0, int y) {
-        add(kMute + n("Channel%dLabel", r), "QLabel", parent, {x0, y, 29, 33}, kRowLabel, true, Small, n("CH %d", r));
+        add(kMute + n("Channel%dLabel", r), "QLabel", parent, {x0, y, 29, 33}, kRowLabel, true, Small,
+            n("CH %d", r));
         for (int c = 1; c <= 8; ++c) {
             const QString cell = kMute + n("Channel%dSls%d", r, c);
             add(cell + "Base", "QWidget", parent, {x0 + 30 + 42 * (c - 1), y, 41, 33}, kGridBase, true);
-            add(cell + "Button", "ColorPushButtonController", cell + "Base", {8, 5, 25, 23}, kGridButton, true,
-                Inherit, QString(), "SMD_ITEM_UID_ComProcSlsAutoCutConf", c - 1, r - 1);
+            add(cell + "Button", "ColorPushButtonController", cell + "Base", {8, 5, 25, 23}, kGridButton,
+                true, Inherit, QString(), "SMD_ITEM_UID_ComProcSlsAutoCutConf", c - 1, r - 1);
         }
     };
     for (int r = 1; r <= 4; ++r) {
@@ -105,18 +107,18 @@ std::vector<Expect> expectedForm()
     add("m_pMeterPosition", "QWidget", kTab, {12, 445, 335, 23}, kBlack, true, Nine);
     add("m_pMeterPositionLabel", "QLabel", "m_pMeterPosition", {1, 1, 175, 21}, kCaption, true, Inherit,
         "Monitor Matrix Out Metering");
-    add("m_pMeterPositionGroup", "ButtonGroupController", "m_pMeterPosition", {177, 1, 157, 21}, kNone, false, Inherit,
-        QString(), "SMD_ITEM_UID_MonProcMtrxOutMeterPosition");
-    add("m_pMeterPositionPreChAttButton", "ColorPushButtonController", "m_pMeterPositionGroup", {0, 0, 78, 21}, kMeter,
-        true, Inherit, "Pre Trim");
-    add("m_pMeterPositionPostChAttButton", "ColorPushButtonController", "m_pMeterPositionGroup", {79, 0, 78, 21},
-        kMeter, true, Inherit, "Post Trim");
+    add("m_pMeterPositionGroup", "ButtonGroupController", "m_pMeterPosition", {177, 1, 157, 21}, kNone, false,
+        Inherit, QString(), "SMD_ITEM_UID_MonProcMtrxOutMeterPosition");
+    add("m_pMeterPositionPreChAttButton", "ColorPushButtonController", "m_pMeterPositionGroup",
+        {0, 0, 78, 21}, kMeter, true, Inherit, "Pre Trim");
+    add("m_pMeterPositionPostChAttButton", "ColorPushButtonController", "m_pMeterPositionGroup",
+        {79, 0, 78, 21}, kMeter, true, Inherit, "Post Trim");
     add("m_pIIRFilterChange", "QWidget", kTab, {12, 514, 335, 23}, kBlack, true, Nine);
     add("m_pIIRFilterChangeLabel", "QLabel", "m_pIIRFilterChange", {1, 1, 310, 21}, kCaption, true, Inherit,
         "Use IIR filter for main monitor while talkback is on");
     add("m_pIIRFilterChangeBase", "QWidget", "m_pIIRFilterChange", {311, 1, 23, 21}, kLockBase, true);
-    add("m_pIIRFilterChangeButton", "ColorPushButtonController", "m_pIIRFilterChangeBase", {5, 5, 13, 12}, kCheck, true,
-        Inherit, QString(), "SMD_ITEM_UID_ComProcTbSpfLink");
+    add("m_pIIRFilterChangeButton", "ColorPushButtonController", "m_pIIRFilterChangeBase", {5, 5, 13, 12},
+        kCheck, true, Inherit, QString(), "SMD_ITEM_UID_ComProcTbSpfLink");
 
     // Output-lock rows: number, label field, lock base holding its box, rows 17 pixels apart.
     struct Bus
@@ -125,25 +127,26 @@ std::vector<Expect> expectedForm()
     };
     const Bus dante{"m_pDanteOut", "SMD_ITEM_UID_OutPatchDanteDescript", "SMD_ITEM_UID_OutPatchDanteLock"};
     const Bus aes{"m_pAESEBUOut", "SMD_ITEM_UID_OutPatchAesDescript", "SMD_ITEM_UID_OutPatchAesLock"};
-    const Bus analog{"m_pAnalogOut", "SMD_ITEM_UID_OutPatchAnalogDescript", "SMD_ITEM_UID_OutPatchAnalogLock"};
+    const Bus analog{"m_pAnalogOut", "SMD_ITEM_UID_OutPatchAnalogDescript",
+                     "SMD_ITEM_UID_OutPatchAnalogLock"};
     auto numbers = [&](const Bus& bus, const QString& parent, int x, int y0, int first, int last) {
         for (int k = 0; k <= last - first; ++k) {
-            add(bus.prefix + n("%dNumber", first + k), "QLabel", parent, {x, y0 + 17 * k, 19, 16}, kNumber, true, Small,
-                QString::number(first + k));
+            add(bus.prefix + n("%dNumber", first + k), "QLabel", parent, {x, y0 + 17 * k, 19, 16}, kNumber,
+                true, Small, QString::number(first + k));
         }
     };
     auto fields = [&](const Bus& bus, const QString& parent, int x, int y0, int first, int last) {
         for (int k = 0; k <= last - first; ++k) {
-            add(bus.prefix + n("%dLabel", first + k), "TextLabelController", parent, {x + 20, y0 + 17 * k, 128, 16},
-                kField, true, Small, QString(), bus.label, first + k - 1);
+            add(bus.prefix + n("%dLabel", first + k), "TextLabelController", parent,
+                {x + 20, y0 + 17 * k, 128, 16}, kField, true, Small, QString(), bus.label, first + k - 1);
         }
     };
     auto locks = [&](const Bus& bus, const QString& parent, int x, int y0, int first, int last) {
         for (int k = 0; k <= last - first; ++k) {
             const QString base = bus.prefix + n("%dLockBase", first + k);
             add(base, "QWidget", parent, {x + 149, y0 + 17 * k, 19, 16}, kLockBase, true);
-            add(bus.prefix + n("%dLockButton", first + k), "ColorPushButtonController", base, {3, 2, 13, 12}, kCheck,
-                true, Inherit, QString(), bus.lock, first + k - 1);
+            add(bus.prefix + n("%dLockButton", first + k), "ColorPushButtonController", base, {3, 2, 13, 12},
+                kCheck, true, Inherit, QString(), bus.lock, first + k - 1);
         }
     };
     auto headers = [&](const QString& label, const QString& lock, const QString& parent, int x, int y0) {
@@ -151,7 +154,8 @@ std::vector<Expect> expectedForm()
         add(lock, "QLabel", parent, {x + 153, y0 - 15, 11, 12}, kHeading, false, Small);
     };
 
-    add("m_pOutputPatchLockLabel", "QLabel", kTab, {397, 22, 141, 16}, kHeader, false, Bold, "Output Patch Lock");
+    add("m_pOutputPatchLockLabel", "QLabel", kTab, {397, 22, 141, 16}, kHeader, false, Bold,
+        "Output Patch Lock");
     add("m_pDanteOutVerticalBar", "QWidget", kTab, {397, 59, 4, 322}, kBar, true);
     add("m_pDanteOutLabel", "QLabel", kTab, {410, 56, 81, 16}, kHeading, false, Bold, "Dante Out");
     headers("m_pDanteOutLeftLabellLabel", "m_pDanteOutLeftLockLabel", kTab, 402, 110);
@@ -170,8 +174,8 @@ std::vector<Expect> expectedForm()
     fields(dante, "m_pDanteOut33To64", 0, 17, 33, 64);
     locks(dante, "m_pDanteOut33To64", 0, 17, 33, 64);
 
-    auto block = [&](const Bus& bus, const QString& heading, int width, QRect bar, int headingY, int y0, int count,
-                     const QString& columnLabel) {
+    auto block = [&](const Bus& bus, const QString& heading, int width, QRect bar, int headingY, int y0,
+                     int count, const QString& columnLabel) {
         add(bus.prefix + "VerticalBar", "QWidget", kTab, bar, kBar, true);
         add(bus.prefix + "Label", "QLabel", kTab, {781, headingY, width, 16}, kHeading, false, Bold, heading);
         headers(columnLabel, bus.prefix + "LockLabel", kTab, 773, y0);
@@ -301,15 +305,12 @@ TEST_F(SystemSettingsTabFormTest, BindsEveryControlToItsCellOfTheRealMemory)
             numbers.emplace(e.address, memory.getAddress(e.address.toStdString()));
         }
     }
-    const std::map<QString, int> real = {{"SMD_ITEM_UID_ComProcSlsAutoCutConf", 67},
-                                         {"SMD_ITEM_UID_MonProcMtrxOutMeterPosition", 51},
-                                         {"SMD_ITEM_UID_ComProcTbSpfLink", 59},
-                                         {"SMD_ITEM_UID_OutPatchDanteLock", 169},
-                                         {"SMD_ITEM_UID_OutPatchDanteDescript", 170},
-                                         {"SMD_ITEM_UID_OutPatchAesLock", 166},
-                                         {"SMD_ITEM_UID_OutPatchAesDescript", 167},
-                                         {"SMD_ITEM_UID_OutPatchAnalogLock", 163},
-                                         {"SMD_ITEM_UID_OutPatchAnalogDescript", 164}};
+    const std::map<QString, int> real = {
+        {"SMD_ITEM_UID_ComProcSlsAutoCutConf", 67},  {"SMD_ITEM_UID_MonProcMtrxOutMeterPosition", 51},
+        {"SMD_ITEM_UID_ComProcTbSpfLink", 59},       {"SMD_ITEM_UID_OutPatchDanteLock", 169},
+        {"SMD_ITEM_UID_OutPatchDanteDescript", 170}, {"SMD_ITEM_UID_OutPatchAesLock", 166},
+        {"SMD_ITEM_UID_OutPatchAesDescript", 167},   {"SMD_ITEM_UID_OutPatchAnalogLock", 163},
+        {"SMD_ITEM_UID_OutPatchAnalogDescript", 164}};
     EXPECT_EQ(numbers, real);
     int bound = 0;
     for (const Expect& e : expectedForm()) {

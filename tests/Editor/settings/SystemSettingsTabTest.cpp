@@ -1,6 +1,6 @@
 // The System tab's own rules over a fake memory: the three containers by the sample-rate index, the auto-mute
-// columns by the studio speaker formats, its registrations, the hand-over of notifications from other threads,
-// and the one write a click on a lock or auto-mute box makes.
+// columns by the studio speaker formats, its registrations, the hand-over of notifications from other
+// threads, and the one write a click on a lock or auto-mute box makes.
 #include <QLabel>
 #include <thread>
 
@@ -33,13 +33,17 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        const std::pair<int, const char*> names[] = {
-            {SlsOutFormat, "MonMtrxSlsOutFormat"}, {MeterPosition, "MonProcMtrxOutMeterPosition"},
-            {TbSpfLink, "ComProcTbSpfLink"},       {SlsAutoCutConf, "ComProcSlsAutoCutConf"},
-            {AnalogLock, "OutPatchAnalogLock"},    {AnalogDescript, "OutPatchAnalogDescript"},
-            {AesLock, "OutPatchAesLock"},          {AesDescript, "OutPatchAesDescript"},
-            {DanteLock, "OutPatchDanteLock"},      {DanteDescript, "OutPatchDanteDescript"},
-            {FsInfo, "DevFsInfo"}};
+        const std::pair<int, const char*> names[] = {{SlsOutFormat, "MonMtrxSlsOutFormat"},
+                                                     {MeterPosition, "MonProcMtrxOutMeterPosition"},
+                                                     {TbSpfLink, "ComProcTbSpfLink"},
+                                                     {SlsAutoCutConf, "ComProcSlsAutoCutConf"},
+                                                     {AnalogLock, "OutPatchAnalogLock"},
+                                                     {AnalogDescript, "OutPatchAnalogDescript"},
+                                                     {AesLock, "OutPatchAesLock"},
+                                                     {AesDescript, "OutPatchAesDescript"},
+                                                     {DanteLock, "OutPatchDanteLock"},
+                                                     {DanteDescript, "OutPatchDanteDescript"},
+                                                     {FsInfo, "DevFsInfo"}};
         for (const auto& [address, name] : names) {
             mem.defineAddress(address, std::string("SMD_ITEM_UID_") + name);
         }
@@ -53,9 +57,9 @@ protected:
         mem.cell(FsInfo).maximum = 5;
         mem.cell(MeterPosition).maximum = 1;
         mem.cell(TbSpfLink).maximum = 1;
-        for (const auto& [lock, label, count] : {std::tuple{DanteLock, DanteDescript, 64},
-                                                 std::tuple{AesLock, AesDescript, 16},
-                                                 std::tuple{AnalogLock, AnalogDescript, 8}}) {
+        for (const auto& [lock, label, count] :
+             {std::tuple{DanteLock, DanteDescript, 64}, std::tuple{AesLock, AesDescript, 16},
+              std::tuple{AnalogLock, AnalogDescript, 8}}) {
             for (int x = 0; x < count; ++x) {
                 mem.cell(lock, x).maximum = 1;
                 mem.cell(label, x).isString = true;
@@ -82,7 +86,8 @@ protected:
         const QString column = QStringLiteral("Sls%1").arg(c);
         bool on = child("m_pStudioListenSpeakerAutoMute" + column + "Label")->isEnabled();
         for (int r = 1; r <= 8; ++r) {
-            const QString cell = QStringLiteral("m_pStudioListenSpeakerAutoMuteChannel%1%2").arg(r).arg(column);
+            const QString cell =
+                QStringLiteral("m_pStudioListenSpeakerAutoMuteChannel%1%2").arg(r).arg(column);
             EXPECT_EQ(child(cell + "Base")->isEnabled(), on) << cell.toStdString();
             EXPECT_EQ(!child(cell + "Button")->isHidden(), on) << cell.toStdString();
         }
@@ -99,7 +104,7 @@ TEST_F(SystemSettingsTabTest, SampleRateIndexShowsOrHidesTheThreeContainers)
     {
         int fs;
         bool channels5To8, dante17To32, dante33To64;
-    } cases[] = {{1, true, true, true},  {2, true, true, false},  {4, false, false, false},
+    } cases[] = {{1, true, true, true},  {2, true, true, false},   {4, false, false, false},
                  {3, true, true, false}, {5, false, false, false}, {0, true, true, true}};
     // As built: all shown, as for the default index 1.
     EXPECT_FALSE(tab->ui()->m_pStudioListenSpeakerAutoMuteChannel5To8->isHidden());
@@ -170,7 +175,8 @@ TEST_F(SystemSettingsTabTest, AClickOnABoxWritesThatOneValue)
             InputEvents::release(button, centre);
             ASSERT_EQ(mem.writes().size(), 1u) << c.button;
             const FakeMemAPI::Write w = mem.writes().front();
-            EXPECT_EQ(std::tie(w.address, w.x, w.y, w.value), std::tie(c.address, c.x, c.y, expected)) << c.button;
+            EXPECT_EQ(std::tie(w.address, w.x, w.y, w.value), std::tie(c.address, c.x, c.y, expected))
+                << c.button;
             EXPECT_EQ(button->isChecked(), expected == 1) << c.button;
         }
     }
