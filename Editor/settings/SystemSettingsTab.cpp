@@ -53,13 +53,14 @@ SystemSettingsTab::SystemSettingsTab(QWidget* parent, EditorWindow* /*window*/, 
         m_slsButtonList.append(buttons);
     }
 
-    updateStudioListenSpeakerAutoMute(0);
+    // Connected before the first registration, and each column read after its registration, so that a change
+    // reported meanwhile from another thread is not lost.
+    SettingsTabToolkit::connectRelay(this, &SystemSettingsTab::_updateValue, &SystemSettingsTab::updateValue);
     for (int x = 0; x < kStudioSpeakers; ++x) {
         m_registrations.add(kSlsOutFormat, x);
-        updateStudioListenSpeakerAutoMute(x + 1);
+        updateStudioListenSpeakerAutoMute(x);
     }
     m_registrations.add(kFsInfo, 0);
-    SettingsTabToolkit::connectRelay(this, &SystemSettingsTab::_updateValue, &SystemSettingsTab::updateValue);
 }
 
 SystemSettingsTab::~SystemSettingsTab()
