@@ -26,11 +26,13 @@ const QList<QWidget*>& ColumnSelection::cells(int column) const
 bool ColumnSelection::locate(const QObject* cell, int* column, int* row) const
 {
     for (int c = 0; c < m_columns.size(); ++c) {
-        const int r = m_columns.at(c).indexOf(static_cast<QWidget*>(const_cast<QObject*>(cell)));
-        if (r >= 0) {
-            *column = c + 1;
-            *row = r;
-            return true;
+        const QList<QWidget*>& cells = m_columns.at(c);
+        for (int r = 0; r < cells.size(); ++r) {
+            if (static_cast<const QObject*>(cells.at(r)) == cell) {
+                *column = c + 1;
+                *row = r;
+                return true;
+            }
         }
     }
     return false;
