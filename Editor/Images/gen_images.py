@@ -407,6 +407,19 @@ def settings_tab_images():
     }
 
 
+def matrix_images():
+    """The source pull-down of the matrix rows and the patch tabs: a bare chevron over the face the button
+    paints itself (normal, pressed, disabled)."""
+    chevron = ((117, 6), (123, 6), (118, 7), (122, 7), (119, 8), (121, 8), (120, 9))
+    colours = {0: (0xcc, 0xcc, 0xcc), 1: (0xff, 0xff, 0xff)}
+
+    def draw(c, top, state):
+        if state in colours:
+            for x, y in chevron:
+                c.fill(x, top + y, 1, 1, colours[state])
+    return {"pulldown_128x16.png": strip(128, 16, draw)}
+
+
 def images():
     return {
         "scroll_horizontal_L.png": scroll_arrow("L"),
@@ -426,7 +439,7 @@ def images():
         "icon_Dante_Error.png": alarm("circle", (200, 40, 40, 255), dante),
         "icon_Power_Error.png": alarm("circle", (200, 40, 40, 255), power),
         "info_back.png": info_back(),
-    } | monitor_images() | main_view_images() | settings_tab_images()
+    } | monitor_images() | main_view_images() | matrix_images() | settings_tab_images()
 
 
 def main():

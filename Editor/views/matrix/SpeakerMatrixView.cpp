@@ -6,3 +6,5 @@ SpeakerMatrixView::SpeakerMatrixView(EditorWindow* window, VeskMemAPI* memAPI)
     setObjectName(QStringLiteral("SpeakerMatrixView"));
     setPlaceholderCaption(tr("Speaker Matrix"));
 }
+
+void SpeakerMatrixView::updateMatrixController() { }

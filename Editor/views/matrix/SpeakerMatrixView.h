@@ -9,4 +9,7 @@ class SpeakerMatrixView : public EditorView
 
 public:
     SpeakerMatrixView(EditorWindow* window, VeskMemAPI* memAPI);
+
+    // Repaints the crosspoint grid, after a row's input type changed its locks.
+    void updateMatrixController();
 };
