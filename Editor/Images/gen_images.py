@@ -380,6 +380,42 @@ def info_back():
     return c
 
 
+# Settings tabs: pull-down faces are transparent but for a 7 x 4 pixel chevron whose right end lies 4 pixels
+# from the image's right edge: light grey in the normal frame, white in the pressed one, none when disabled.
+CHEVRON = ((0, 6), (1, 5), (2, 4), (3,))
+CHEVRON_COLOUR = {0: (204, 204, 204, 255), 1: (255, 255, 255, 255)}
+
+
+def chevron_face(w, h, top_row, colours=CHEVRON_COLOUR):
+    def draw(c, top, state):
+        if state in colours:
+            for row, columns in enumerate(CHEVRON):
+                for col in columns:
+                    c.px[top + top_row + row][w - 11 + col] = colours[state]
+    return strip(w, h, draw)
+
+
+def double_chevron():
+    """A white double chevron pointing left, towards the key place panel."""
+    c = Canvas(61, 59)
+    white = (255, 255, 255, 255)
+    for x in (8, 30):
+        c.polygon([(x, 29.5), (x + 18, 11.5), (x + 25, 11.5), (x + 7, 29.5), (x + 25, 47.5), (x + 18, 47.5)], white)
+    return c
+
+
+def settings_tab_images():
+    faces = {f"pulldown_{w}x16.png": chevron_face(w, 16, 6) for w in (53, 63, 171, 206)}
+    # These two resource names hold a blank before the extension.
+    faces |= {f"pulldown_{w}x16 .png": chevron_face(w, 16, 6) for w in (71, 77)}
+    faces |= {f"pulldown_{w}x33.png": chevron_face(w, 33, 14) for w in (77, 111)}
+    return faces | {
+        "pulldown_color_white.png": chevron_face(40, 33, 14),
+        "pulldown_color_black.png": chevron_face(40, 33, 14, {0: (0, 0, 0, 255), 1: (64, 64, 64, 255)}),
+        "arrow_user_assignable.png": double_chevron(),
+    }
+
+
 def matrix_images():
     """The source pull-down of the matrix rows and the patch tabs: a bare chevron over the face the button
     paints itself (normal, pressed, disabled)."""
@@ -495,6 +531,7 @@ def images():
         speaker_images,
         wizard_images,
         meter_images,
+        settings_tab_images,
     ):
         named |= view_images()
     return named
