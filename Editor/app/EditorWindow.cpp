@@ -253,7 +253,8 @@ void EditorWindow::setStrip(QWidget* widget, int channel)
 
 void EditorWindow::readPreferences()
 {
-    // The settings file is the user's to edit: a stored choice the buttons do not offer counts as the default.
+    // The settings file is the user's to edit: a stored choice the buttons do not offer counts as the
+    // default.
     m_knobOperationType = KnobController::OperationType(storedChoice(m_settings, "KnobOperationType", 1));
     setKnobOperationType(this, m_knobOperationType);
     m_pSettingsView->setKnobOperationType(m_knobOperationType);

@@ -53,7 +53,8 @@ EditorSettingsTab::EditorSettingsTab(QWidget* parent, EditorWindow* window, Vesk
     if (m_pMemAPI != nullptr) {
         m_pMemAPI->registerValueObserver(this, kDevFsInfo, 0, 0);
     }
-    connect(this, &EditorSettingsTab::_updateValue, this, &EditorSettingsTab::updateValue, Qt::QueuedConnection);
+    connect(this, &EditorSettingsTab::_updateValue, this, &EditorSettingsTab::updateValue,
+            Qt::QueuedConnection);
 }
 
 EditorSettingsTab::~EditorSettingsTab()

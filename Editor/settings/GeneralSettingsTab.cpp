@@ -17,7 +17,8 @@ GeneralSettingsTab::GeneralSettingsTab(QWidget* parent, EditorWindow* window, Ve
     if (m_pMemAPI != nullptr) {
         m_pMemAPI->registerValueObserver(this, kDevWclkSource, 0, 0);
     }
-    connect(this, &GeneralSettingsTab::_updateValue, this, &GeneralSettingsTab::updateValue, Qt::QueuedConnection);
+    connect(this, &GeneralSettingsTab::_updateValue, this, &GeneralSettingsTab::updateValue,
+            Qt::QueuedConnection);
     if (m_pWindow != nullptr) {
         connect(m_pWindow, &EditorWindow::onlineChanged, this, &GeneralSettingsTab::updateWordClockSource);
     }

@@ -1,5 +1,5 @@
-// The "General" tab of the global settings: word clock source, emergency mode, the main monitor's behaviour at
-// launch and at a scene recall, and the talkback dim link, all bound controls. The tab itself only decides
+// The "General" tab of the global settings: word clock source, emergency mode, the main monitor's behaviour
+// at launch and at a scene recall, and the talkback dim link, all bound controls. The tab itself only decides
 // which lock-status cell shows: while online, the one of the chosen word clock source; otherwise none, so
 // each cell lets the "---" beneath it show. GUI thread only, except updateValue, which may be called on any
 // thread.

@@ -21,7 +21,8 @@ GlobalSettingsTab::GlobalSettingsTab(QWidget* parent, EditorWindow* window, Vesk
     m_pGPITab = new GPISettingsTab(this, m_pWindow, m_pMemAPI);
     m_pGPITab->move(0, 29);
     updateTab();
-    connect(m_pUi->m_pTabButtonGroup, &ButtonGroupController::valueUpdated, this, &GlobalSettingsTab::updateTab);
+    connect(m_pUi->m_pTabButtonGroup, &ButtonGroupController::valueUpdated, this,
+            &GlobalSettingsTab::updateTab);
 }
 
 GlobalSettingsTab::~GlobalSettingsTab()

@@ -1,4 +1,5 @@
-// The "IO Label" tab of the global settings: an empty 1360 x 663 page until its own form and behaviour replace it.
+// The "IO Label" tab of the global settings: an empty 1360 x 663 page until its own form and behaviour
+// replace it.
 #pragma once
 
 #include <QWidget>

@@ -1,4 +1,5 @@
-// The "Monitor Matrix" tab of the scene settings: an empty 1360 x 663 page until its own form and behaviour replace it.
+// The "Monitor Matrix" tab of the scene settings: an empty 1360 x 663 page until its own form and behaviour
+// replace it.
 #pragma once
 
 #include <QWidget>

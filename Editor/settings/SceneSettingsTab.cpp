@@ -34,7 +34,8 @@ SceneSettingsTab::SceneSettingsTab(QWidget* parent, EditorWindow* window, VeskMe
     m_pTalkbackDestinationTab = placed(new TalkbackDestinationSettingsTab(this, m_pWindow, m_pMemAPI));
     m_pUserAssignableTab = placed(new UserAssignableSettingsTab(this, m_pWindow, m_pMemAPI));
     updateTab();
-    connect(m_pUi->m_pTabButtonGroup, &ButtonGroupController::valueUpdated, this, &SceneSettingsTab::updateTab);
+    connect(m_pUi->m_pTabButtonGroup, &ButtonGroupController::valueUpdated, this,
+            &SceneSettingsTab::updateTab);
 }
 
 SceneSettingsTab::~SceneSettingsTab()
@@ -53,8 +54,8 @@ void SceneSettingsTab::updateTab()
                     {m_pUi->m_pMISCSelect, m_pUi->m_pSystemSelect, m_pUi->m_pMonitorMatrixSelect,
                      m_pUi->m_pSpeakerMatrixSelect, m_pUi->m_pTalkbackDestinationSelect,
                      m_pUi->m_pUserAssignableSelect},
-                    {m_pMISCTab, m_pSystemTab, m_pMonitorMatrixTab, m_pSpeakerMatrixTab, m_pTalkbackDestinationTab,
-                     m_pUserAssignableTab});
+                    {m_pMISCTab, m_pSystemTab, m_pMonitorMatrixTab, m_pSpeakerMatrixTab,
+                     m_pTalkbackDestinationTab, m_pUserAssignableTab});
 }
 
 void SceneSettingsTab::setMISCNonSelect()

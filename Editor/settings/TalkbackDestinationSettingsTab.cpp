@@ -45,7 +45,8 @@ TalkbackDestinationSettingsTab::TalkbackDestinationSettingsTab(QWidget* parent, 
     connect(m_pUi->m_pDestinationGroup, &ButtonGroupController::valueUpdated, this,
             &TalkbackDestinationSettingsTab::changeDestination);
     for (ColorPushButtonController* button : micButtons()) {
-        connect(button, &PushButtonController::valueUpdated, this, &TalkbackDestinationSettingsTab::changeMic);
+        connect(button, &PushButtonController::valueUpdated, this,
+                &TalkbackDestinationSettingsTab::changeMic);
     }
     if (m_pMemAPI != nullptr) {
         for (int x = 0; x < kDestinations; ++x) {
@@ -58,8 +59,8 @@ TalkbackDestinationSettingsTab::TalkbackDestinationSettingsTab(QWidget* parent, 
         }
         m_pMemAPI->registerValueObserver(this, kDevFsInfo, 0, 0);
     }
-    connect(this, &TalkbackDestinationSettingsTab::_updateValue, this, &TalkbackDestinationSettingsTab::updateValue,
-            Qt::QueuedConnection);
+    connect(this, &TalkbackDestinationSettingsTab::_updateValue, this,
+            &TalkbackDestinationSettingsTab::updateValue, Qt::QueuedConnection);
 }
 
 TalkbackDestinationSettingsTab::~TalkbackDestinationSettingsTab()
@@ -88,7 +89,8 @@ int TalkbackDestinationSettingsTab::read(int address, int x) const
 
 QList<ColorPushButtonController*> TalkbackDestinationSettingsTab::micButtons() const
 {
-    return {m_pUi->m_pBus1Mic1Button, m_pUi->m_pBus1Mic2Button, m_pUi->m_pBus2Mic1Button, m_pUi->m_pBus2Mic2Button};
+    return {m_pUi->m_pBus1Mic1Button, m_pUi->m_pBus1Mic2Button, m_pUi->m_pBus2Mic1Button,
+            m_pUi->m_pBus2Mic2Button};
 }
 
 void TalkbackDestinationSettingsTab::updateValue(int address, int x, int y)

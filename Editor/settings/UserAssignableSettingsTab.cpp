@@ -1,6 +1,7 @@
 #include "UserAssignableSettingsTab.h"
 
-UserAssignableSettingsTab::UserAssignableSettingsTab(QWidget* parent, EditorWindow* /*window*/, VeskMemAPI* /*memAPI*/)
+UserAssignableSettingsTab::UserAssignableSettingsTab(QWidget* parent, EditorWindow* /*window*/,
+                                                     VeskMemAPI* /*memAPI*/)
     : QWidget(parent)
 {
     resize(1360, 663);

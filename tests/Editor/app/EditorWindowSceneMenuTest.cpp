@@ -183,10 +183,11 @@ TEST_F(EditorWindowSceneMenuTest, RecentSceneFollowsTheParameterAndDeletedScenes
 TEST_F(EditorWindowSceneMenuTest, SceneListObserverIgnoresANestedCall)
 {
     int rebuilt = 0;
-    QObject::connect(m_window->settingsView()->sceneTab()->miscTab(), &MISCSettingsTab::sceneListRebuilt, [&] {
-        ++rebuilt;
-        m_window->onUpdateList();
-    });
+    QObject::connect(m_window->settingsView()->sceneTab()->miscTab(), &MISCSettingsTab::sceneListRebuilt,
+                     [&] {
+                         ++rebuilt;
+                         m_window->onUpdateList();
+                     });
     m_window->onUpdateList();
     EXPECT_EQ(rebuilt, 1);
 }

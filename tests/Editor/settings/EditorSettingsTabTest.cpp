@@ -19,8 +19,8 @@
 #include "KnobController.h"
 #include "MainView.h"
 #include "ModalResponder.h"
-#include "SettingsView.h"
 #include "SelectedChannelTab.h"
+#include "SettingsView.h"
 #include "SettingsWindowFixture.h"
 
 namespace {
@@ -29,7 +29,10 @@ class EditorSettingsTabTest : public SettingsWindowFixture
 {
 protected:
     EditorSettingsTab* tab() const { return view()->editorTab(); }
-    ColorPushButtonController* button(const char* name) const { return child<ColorPushButtonController>(tab(), name); }
+    ColorPushButtonController* button(const char* name) const
+    {
+        return child<ColorPushButtonController>(tab(), name);
+    }
     QVariant stored(const char* key) const { return settings().value(QLatin1String(key)); }
     void forget(const char* key) const { settings().remove(QLatin1String(key)); }
 };
@@ -56,9 +59,12 @@ TEST_F(EditorSettingsTabTest, ControlChangesReachTheWindowAndTheStore)
         {"Store off", [&] { button("m_pConfirmationStoreButton")->click(); }, "StoreConfirmation", false},
         {"Momentary", [&] { button("m_pTalkbackButtonBehaviorMomentaryButton")->click(); },
          "TalkbackButtonBehavior", 1},
-        {"Channel 3 on", [&] { button("m_pShowVoiceOverChannel3Button")->click(); }, "ShowVoiceOverChannel3", true},
-        {"Channel 3 off", [&] { button("m_pShowVoiceOverChannel3Button")->click(); }, "ShowVoiceOverChannel3", false},
-        {"Channel 8 on", [&] { button("m_pShowVoiceOverChannel8Button")->click(); }, "ShowVoiceOverChannel8", true},
+        {"Channel 3 on", [&] { button("m_pShowVoiceOverChannel3Button")->click(); }, "ShowVoiceOverChannel3",
+         true},
+        {"Channel 3 off", [&] { button("m_pShowVoiceOverChannel3Button")->click(); }, "ShowVoiceOverChannel3",
+         false},
+        {"Channel 8 on", [&] { button("m_pShowVoiceOverChannel8Button")->click(); }, "ShowVoiceOverChannel8",
+         true},
         {"SPL lock on", [&] { button("m_pSPLLevelLockButton")->click(); }, "LockSPLLevel", true},
         {"recall set as it is", [&] { view()->setRecallConfirmation(true); }, "RecallConfirmation", {}},
         {"recall set off", [&] { view()->setRecallConfirmation(false); }, "RecallConfirmation", false},

@@ -61,7 +61,8 @@ protected:
         for (int k = 0; k < GeneralSettingsTab::kSources; ++k) {
             auto* status = static_cast<TextLabelController*>(cell(k));
             const std::string dashes = std::string("m_pWordClockSource") + kSources[k] + "Disable";
-            texts.push_back(status->isHidden() ? child<QLabel>(m_tab, dashes.c_str())->text() : status->string());
+            texts.push_back(status->isHidden() ? child<QLabel>(m_tab, dashes.c_str())->text()
+                                               : status->string());
         }
         return texts;
     }
@@ -83,7 +84,8 @@ TEST_F(GeneralSettingsTabTest, ANewSetupShowsTheDefaults)
     EXPECT_EQ(child<ButtonGroupController>(m_tab, "m_pWordClockSourceGroup")->value(), 0);
     EXPECT_TRUE(child<QAbstractButton>(m_tab, "m_pWordClockSourceInternalButton")->isChecked());
     EXPECT_FALSE(child<QAbstractButton>(m_tab, "m_pUseScene1ForEmergencyButton")->isChecked());
-    EXPECT_EQ(child<QAbstractButton>(m_tab, "m_pMonitorLevelMuteDimAtLaunchSelect")->text(), QStringLiteral("Mute"));
+    EXPECT_EQ(child<QAbstractButton>(m_tab, "m_pMonitorLevelMuteDimAtLaunchSelect")->text(),
+              QStringLiteral("Mute"));
     EXPECT_EQ(child<QAbstractButton>(m_tab, "m_pMonitorLevelMuteDimAtSceneRecallSelect")->text(),
               QStringLiteral("Resume"));
     EXPECT_TRUE(child<QAbstractButton>(m_tab, "m_pMainMonitorDimDuringTalkbackButton")->isChecked());
@@ -129,7 +131,8 @@ TEST_F(GeneralSettingsTabTest, LockStatusOnlyOnlineAndOnlyForTheChosenSource)
     EXPECT_EQ(m_memAPI->getValue(GeneralSettingsTab::kDevWclkSource, 0, 0, nullptr), 4);
     EXPECT_EQ(shownTexts(), dashesWith(4, QStringLiteral("Lock")));
     for (const char* source : kSources) {
-        EXPECT_TRUE(child(m_tab, (std::string("m_pWordClockSource") + source + "Button").c_str())->isEnabled());
+        EXPECT_TRUE(
+            child(m_tab, (std::string("m_pWordClockSource") + source + "Button").c_str())->isEnabled());
     }
     m_window->offline();
 }

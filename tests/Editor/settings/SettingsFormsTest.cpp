@@ -172,16 +172,23 @@ TEST_F(SettingsFormsTest, SceneAndGlobalTabSets)
         const int n = int(c.tabs.size());
         Table table;
         for (int k = 0; k <= n; ++k) {
-            table.push_back({QStringLiteral("m_pSeparator%1").arg(k + 1), "QWidget", "", {7 + 224 * k, 2, 1, 27}});
+            table.push_back(
+                {QStringLiteral("m_pSeparator%1").arg(k + 1), "QWidget", "", {7 + 224 * k, 2, 1, 27}});
         }
         table.push_back({"m_pShadowLabel", "QLabel", "", {0, 21, 1360, 8}});
         for (int k = 0; k < n; ++k) {
-            table.push_back({QStringLiteral("m_p%1Select").arg(c.tabs[k].first), "QWidget", "", {7 + 224 * k, 2, 225, 27}});
+            table.push_back({QStringLiteral("m_p%1Select").arg(c.tabs[k].first),
+                             "QWidget",
+                             "",
+                             {7 + 224 * k, 2, 225, 27}});
         }
         table.push_back({"m_pTabButtonGroup", "ButtonGroupController", "", {7, 2, c.groupWidth, 27}});
         for (int k = 0; k < n; ++k) {
-            table.push_back({QStringLiteral("m_p%1Button").arg(c.tabs[k].first), "TabButtonController",
-                             "m_pTabButtonGroup", {224 * k, 0, 225, 27}, QLatin1String(c.tabs[k].second)});
+            table.push_back({QStringLiteral("m_p%1Button").arg(c.tabs[k].first),
+                             "TabButtonController",
+                             "m_pTabButtonGroup",
+                             {224 * k, 0, 225, 27},
+                             QLatin1String(c.tabs[k].second)});
         }
         walk(&form, table);
         auto* first = form.findChild<QAbstractButton*>(QStringLiteral("m_p%1Button").arg(c.tabs[0].first));
@@ -203,21 +210,29 @@ TEST_F(SettingsFormsTest, EditorTab)
     const auto pair = [&t](const QString& stem, const char* first, const char* second) {
         const QString group = "m_p" + stem + "Group";
         t.push_back({group, "ButtonGroupController", "m_p" + stem, {177, 1, 157, 21}});
-        t.push_back({"m_p" + stem + first + "Button", "ColorPushButtonController", group, {0, 0, 78, 21}, first});
-        t.push_back({"m_p" + stem + second + "Button", "ColorPushButtonController", group, {79, 0, 78, 21}, second});
+        t.push_back(
+            {"m_p" + stem + first + "Button", "ColorPushButtonController", group, {0, 0, 78, 21}, first});
+        t.push_back(
+            {"m_p" + stem + second + "Button", "ColorPushButtonController", group, {79, 0, 78, 21}, second});
     };
     const auto button = [&t](const QString& stem, int width, const char* text) {
-        t.push_back({"m_p" + stem + "Button", "ColorPushButtonController", "m_p" + stem, {177, 1, width, 21}, text});
+        t.push_back(
+            {"m_p" + stem + "Button", "ColorPushButtonController", "m_p" + stem, {177, 1, width, 21}, text});
     };
     const auto channels = [&t](int first, const QString& parent, int xLabel, int xBase, int y0) {
         for (int n = first; n < first + 4; ++n) {
-            t.push_back({QStringLiteral("m_pShowVoiceOverChannel%1Label").arg(n), "QLabel", parent,
-                         {xLabel, y0 + 17 * (n - first), 51, 16}, QString::number(n)});
+            t.push_back({QStringLiteral("m_pShowVoiceOverChannel%1Label").arg(n),
+                         "QLabel",
+                         parent,
+                         {xLabel, y0 + 17 * (n - first), 51, 16},
+                         QString::number(n)});
         }
         for (int n = first; n < first + 4; ++n) {
             const QString base = QStringLiteral("m_pShowVoiceOverChannel%1Base").arg(n);
             t.push_back({base, "QWidget", parent, {xBase, y0 + 17 * (n - first), 47, 16}});
-            t.push_back({QStringLiteral("m_pShowVoiceOverChannel%1Button").arg(n), "ColorPushButtonController", base,
+            t.push_back({QStringLiteral("m_pShowVoiceOverChannel%1Button").arg(n),
+                         "ColorPushButtonController",
+                         base,
                          {17, 2, 13, 12}});
         }
     };
@@ -235,7 +250,8 @@ TEST_F(SettingsFormsTest, EditorTab)
     t.push_back({"m_pShowVoiceOverChannelLabel", "QLabel", "", {17, 315, 51, 16}, "CH"});
     channels(1, "", 17, 69, 332);
     t.push_back({"m_pShowVoiceOverChannel5To8", "QWidget", "", {12, 399, 104, 68}});
-    t.push_back({"m_pShowVoiceOverChannel5To8VerticalBar", "QWidget", "m_pShowVoiceOverChannel5To8", {0, 0, 4, 68}});
+    t.push_back(
+        {"m_pShowVoiceOverChannel5To8VerticalBar", "QWidget", "m_pShowVoiceOverChannel5To8", {0, 0, 4, 68}});
     channels(5, "m_pShowVoiceOverChannel5To8", 5, 57, 1);
     t.push_back({"m_pPasswordLabel", "QLabel", "", {18, 490, 55, 21}, "Password"});
     row("PasswordAdministrator", 512, 335, "Administrator");
@@ -249,8 +265,10 @@ TEST_F(SettingsFormsTest, EditorTab)
 
     // Only Latch starts checked; the password buttons are plain; nothing is bound.
     for (auto* b : m_form.findChildren<QAbstractButton*>()) {
-        EXPECT_EQ(b->isChecked(), b == ui.m_pTalkbackButtonBehaviorLatchButton) << b->objectName().toStdString();
-        EXPECT_EQ(b->isCheckable(), b != ui.m_pPasswordAdministratorButton && b != ui.m_pPasswordAdvancedUserButton);
+        EXPECT_EQ(b->isChecked(), b == ui.m_pTalkbackButtonBehaviorLatchButton)
+            << b->objectName().toStdString();
+        EXPECT_EQ(b->isCheckable(),
+                  b != ui.m_pPasswordAdministratorButton && b != ui.m_pPasswordAdvancedUserButton);
     }
     for (auto* c : m_form.findChildren<QWidget*>()) {
         if (auto* controller = dynamic_cast<AbstractController*>(c)) {
@@ -258,9 +276,11 @@ TEST_F(SettingsFormsTest, EditorTab)
         }
     }
     EXPECT_EQ(ui.m_pShowVoiceOverChannel7Button->pixmaps().size(), QSize(13, 72));
-    EXPECT_EQ(color(ui.m_pShowVoiceOverChannel7Button, QPalette::Disabled, QPalette::Highlight), QColor(190, 202, 218));
+    EXPECT_EQ(color(ui.m_pShowVoiceOverChannel7Button, QPalette::Disabled, QPalette::Highlight),
+              QColor(190, 202, 218));
     EXPECT_EQ(color(ui.m_pSPLLevelLockButton, QPalette::Active, QPalette::Highlight), QColor(1, 152, 117));
-    EXPECT_EQ(color(ui.m_pSPLLevelLockButton, QPalette::Disabled, QPalette::ButtonText), QColor(111, 110, 107));
+    EXPECT_EQ(color(ui.m_pSPLLevelLockButton, QPalette::Disabled, QPalette::ButtonText),
+              QColor(111, 110, 107));
     EXPECT_EQ(color(ui.m_pKnobOperation, QPalette::Active, QPalette::Window), QColor(0, 0, 0));
     EXPECT_EQ(ui.m_pKnobOperationLabel->margin(), 3);
     EXPECT_EQ(ui.m_pShowCoughStatusLabel->font().family(), QStringLiteral("M+ 1c bold"));
@@ -272,19 +292,27 @@ TEST_F(SettingsFormsTest, GeneralTab)
     Ui_GeneralSettingsTab ui;
     ui.setupUi(&m_form);
     expectTop(&m_form, "GeneralSettingsTab", {1360, 663}, QColor(135, 136, 136), 10);
-    const char* const sources[][2] = {
-        {"Internal", "Internal"}, {"AES1", "AES 1"}, {"AES2", "AES 2"}, {"WordClock", "Word Clock"}, {"Dante", "Dante"}};
+    const char* const sources[][2] = {{"Internal", "Internal"},
+                                      {"AES1", "AES 1"},
+                                      {"AES2", "AES 2"},
+                                      {"WordClock", "Word Clock"},
+                                      {"Dante", "Dante"}};
     const QString group = QStringLiteral("m_pWordClockSourceGroup");
     Table t = {{"m_pWordClockSourceLabel", "QLabel", "", {12, 22, 131, 16}, "Word Clock Source"},
                {group, "ButtonGroupController", "", {12, 59, 80, 111}}};
     for (int k = 0; k < 5; ++k) {
-        t.push_back({QStringLiteral("m_pWordClockSource%1Button").arg(sources[k][0]), "ColorPushButtonController",
-                     group, {1, 1 + 22 * k, 78, 21}, sources[k][1]});
+        t.push_back({QStringLiteral("m_pWordClockSource%1Button").arg(sources[k][0]),
+                     "ColorPushButtonController",
+                     group,
+                     {1, 1 + 22 * k, 78, 21},
+                     sources[k][1]});
     }
     for (int k = 0; k < 5; ++k) {
         const QRect cell(93, 60 + 22 * k, 78, 21);
-        t.push_back({QStringLiteral("m_pWordClockSource%1Disable").arg(sources[k][0]), "QLabel", "", cell, "---"});
-        t.push_back({QStringLiteral("m_pWordClockSource%1LockStatus").arg(sources[k][0]), "TextLabelController", "", cell});
+        t.push_back(
+            {QStringLiteral("m_pWordClockSource%1Disable").arg(sources[k][0]), "QLabel", "", cell, "---"});
+        t.push_back({QStringLiteral("m_pWordClockSource%1LockStatus").arg(sources[k][0]),
+                     "TextLabelController", "", cell});
     }
     const auto row = [&t](const QString& stem, int y, int width, int captionWidth, const char* text) {
         t.push_back({"m_p" + stem, "QWidget", "", {12, y, width, 23}});
@@ -292,16 +320,21 @@ TEST_F(SettingsFormsTest, GeneralTab)
     };
     const auto check = [&t](const QString& stem) {
         t.push_back({"m_p" + stem + "Base", "QWidget", "m_p" + stem, {232, 1, 23, 21}});
-        t.push_back({"m_p" + stem + "Button", "ColorPushButtonController", "m_p" + stem + "Base", {5, 5, 13, 12}});
+        t.push_back(
+            {"m_p" + stem + "Button", "ColorPushButtonController", "m_p" + stem + "Base", {5, 5, 13, 12}});
     };
     row("UseScene1ForEmergency", 196, 256, 231, "Use scene 1 button for all mute mode");
     check("UseScene1ForEmergency");
     row("MonitorLevelMuteDimAtLaunch", 246, 380, 254, "Monitor Level / Mute / Dim at Launch");
-    t.push_back({"m_pMonitorLevelMuteDimAtLaunchSelect", "PullDownButtonController", "m_pMonitorLevelMuteDimAtLaunch",
+    t.push_back({"m_pMonitorLevelMuteDimAtLaunchSelect",
+                 "PullDownButtonController",
+                 "m_pMonitorLevelMuteDimAtLaunch",
                  {256, 1, 123, 21}});
     row("MonitorLevelMuteDimAtSceneRecall", 296, 380, 254, "Monitor Level / Mute / Dim at Scene Recall");
-    t.push_back({"m_pMonitorLevelMuteDimAtSceneRecallSelect", "PullDownButtonController",
-                 "m_pMonitorLevelMuteDimAtSceneRecall", {256, 1, 123, 21}});
+    t.push_back({"m_pMonitorLevelMuteDimAtSceneRecallSelect",
+                 "PullDownButtonController",
+                 "m_pMonitorLevelMuteDimAtSceneRecall",
+                 {256, 1, 123, 21}});
     row("MainMonitorDimDuringTalkback", 346, 256, 231, "Dim main monitor while talkback is on");
     check("MainMonitorDimDuringTalkback");
     ASSERT_EQ(t.size(), 31u);
@@ -338,10 +371,12 @@ TEST_F(SettingsFormsTest, GeneralTab)
     EXPECT_EQ(ui.m_pUseScene1ForEmergencyButton->pixmaps().size(), QSize(13, 72));
     EXPECT_TRUE(ui.m_pWordClockSourceInternalButton->isChecked());
     EXPECT_EQ(ui.m_pWordClockSourceDanteLockStatus->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(color(ui.m_pWordClockSourceDanteDisable, QPalette::Active, QPalette::WindowText), QColor(153, 153, 153));
+    EXPECT_EQ(color(ui.m_pWordClockSourceDanteDisable, QPalette::Active, QPalette::WindowText),
+              QColor(153, 153, 153));
     EXPECT_EQ(color(ui.m_pWordClockSourceDanteDisable, QPalette::Active, QPalette::Window), QColor(0, 0, 0));
     EXPECT_EQ(color(ui.m_pWordClockSourceGroup, QPalette::Active, QPalette::Window), QColor(0, 0, 0));
-    EXPECT_EQ(color(ui.m_pWordClockSourceAES1Button, QPalette::Disabled, QPalette::Base), QColor(223, 220, 214));
+    EXPECT_EQ(color(ui.m_pWordClockSourceAES1Button, QPalette::Disabled, QPalette::Base),
+              QColor(223, 220, 214));
     EXPECT_EQ(ui.m_pWordClockSourceAES1Button->font().pointSize(), 8);
 }
 
@@ -359,14 +394,19 @@ TEST_F(SettingsFormsTest, TalkbackDestinationTabInFull)
                {"m_pDestinationLabel", "QLabel", upper, {1, 1, 94, 21}, "Destination"},
                {"m_pDestinationGroup", "ButtonGroupController", upper, {96, 1, 847, 21}}};
     for (int k = 1; k <= 8; ++k) {
-        t.push_back({QStringLiteral("m_pDestination%1Button").arg(k), "ColorPushButtonController",
-                     "m_pDestinationGroup", {106 * (k - 1), 0, 105, 21}, QString::number(k)});
+        t.push_back({QStringLiteral("m_pDestination%1Button").arg(k),
+                     "ColorPushButtonController",
+                     "m_pDestinationGroup",
+                     {106 * (k - 1), 0, 105, 21},
+                     QString::number(k)});
     }
     t.push_back({"m_pUpperSpace1", "QWidget", upper, {1, 23, 942, 10}});
     t.push_back({"m_pBusLabel", "QLabel", upper, {1, 34, 94, 43}, "Bus"});
     t.push_back({"m_pBusSelectGroup", "ButtonGroupController", upper, {96, 34, 105, 43}});
-    t.push_back({"m_pBusSelect1Button", "ColorPushButtonController", "m_pBusSelectGroup", {0, 0, 105, 21}, "1"});
-    t.push_back({"m_pBusSelect2Button", "ColorPushButtonController", "m_pBusSelectGroup", {0, 22, 105, 21}, "2"});
+    t.push_back(
+        {"m_pBusSelect1Button", "ColorPushButtonController", "m_pBusSelectGroup", {0, 0, 105, 21}, "1"});
+    t.push_back(
+        {"m_pBusSelect2Button", "ColorPushButtonController", "m_pBusSelectGroup", {0, 22, 105, 21}, "2"});
     for (int bus = 1; bus <= 2; ++bus) {
         const QString pair = QStringLiteral("m_pBus%1Mic").arg(bus);
         t.push_back({pair, "QWidget", upper, {202, bus == 1 ? 34 : 56, 211, 21}});
@@ -393,13 +433,14 @@ TEST_F(SettingsFormsTest, TalkbackDestinationTabInFull)
                          210 + 34 * (k - 1)});
     }
     for (int k = 1; k <= 8; ++k) {
-        sends.push_back({QStringLiteral("m_pSls%1").arg(k), QStringLiteral("Studio Speaker %1").arg(k), 7 + k, 368,
-                         210 + 34 * (k - 1)});
+        sends.push_back({QStringLiteral("m_pSls%1").arg(k), QStringLiteral("Studio Speaker %1").arg(k), 7 + k,
+                         368, 210 + 34 * (k - 1)});
     }
     const int columns[] = {526, 684, 842, 1000};
     for (int k = 1; k <= 30; ++k) {
-        sends.push_back({QStringLiteral("m_pAux%1").arg(k), QStringLiteral("AUX %1").arg(k, 2, 10, QLatin1Char('0')),
-                         15 + k, columns[(k - 1) / 8], 210 + 34 * ((k - 1) % 8)});
+        sends.push_back({QStringLiteral("m_pAux%1").arg(k),
+                         QStringLiteral("AUX %1").arg(k, 2, 10, QLatin1Char('0')), 15 + k,
+                         columns[(k - 1) / 8], 210 + 34 * ((k - 1) % 8)});
     }
     for (const Send& s : sends) {
         t.push_back({s.row, "QWidget", "", {s.x, s.top, 154, 33}});
@@ -428,7 +469,8 @@ TEST_F(SettingsFormsTest, TalkbackDestinationTabInFull)
     }
     EXPECT_EQ(ui.m_pBusSelectGroup->addressName(), QStringLiteral("SMD_ITEM_UID_ComProcTbDestBus"));
     EXPECT_TRUE(ui.m_pDestinationGroup->addressName().isEmpty());
-    for (auto* mic : {ui.m_pBus1Mic1Button, ui.m_pBus1Mic2Button, ui.m_pBus2Mic1Button, ui.m_pBus2Mic2Button}) {
+    for (auto* mic :
+         {ui.m_pBus1Mic1Button, ui.m_pBus1Mic2Button, ui.m_pBus2Mic1Button, ui.m_pBus2Mic2Button}) {
         EXPECT_TRUE(mic->addressName().isEmpty());
         EXPECT_EQ(mic->pixmaps().size(), QSize(13, 72));
         EXPECT_EQ(color(mic, QPalette::Disabled, QPalette::Button), QColor(0x23, 0x23, 0x23));
@@ -441,7 +483,8 @@ TEST_F(SettingsFormsTest, TalkbackDestinationTabInFull)
     EXPECT_EQ(ui.m_pBusLabel->indent(), 10);
     EXPECT_EQ(color(ui.m_pBus2Mic1Label, QPalette::Disabled, QPalette::Window), QColor(0x37, 0x36, 0x36));
     EXPECT_EQ(color(ui.m_pDestination3Button, QPalette::Disabled, QPalette::Base), QColor(0xdf, 0xdc, 0xd6));
-    EXPECT_EQ(color(ui.m_pDestination3Button, QPalette::Active, QPalette::Highlight), QColor(0x01, 0x98, 0x75));
+    EXPECT_EQ(color(ui.m_pDestination3Button, QPalette::Active, QPalette::Highlight),
+              QColor(0x01, 0x98, 0x75));
     EXPECT_EQ(ui.m_pDestination3Button->font().pointSize(), 8);
     EXPECT_EQ(color(ui.m_pUpperBackground, QPalette::Active, QPalette::Window), QColor(0, 0, 0));
 }

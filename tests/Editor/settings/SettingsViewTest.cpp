@@ -50,7 +50,8 @@ protected:
               "m_pTalkbackDestinationSelect", "m_pUserAssignableSelect"},
              {scene->findChild<MISCSettingsTab*>(), scene->findChild<SystemSettingsTab*>(),
               scene->findChild<MonitorMatrixSettingsTab*>(), scene->findChild<SpeakerMatrixSettingsTab*>(),
-              scene->findChild<TalkbackDestinationSettingsTab*>(), scene->findChild<UserAssignableSettingsTab*>()}},
+              scene->findChild<TalkbackDestinationSettingsTab*>(),
+              scene->findChild<UserAssignableSettingsTab*>()}},
             {global,
              {"m_pGeneralSelect", "m_pIOLabelSelect", "m_pGPISelect"},
              {global->findChild<GeneralSettingsTab*>(), global->findChild<IOLabelSettingsTab*>(),
@@ -132,7 +133,8 @@ TEST_F(SettingsViewTest, SwitchingTable)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.button ? step.button : "built");
         std::vector<QSignalSpy*> spies;
-        for (auto* group : view()->findChildren<ButtonGroupController*>(QStringLiteral("m_pTabButtonGroup"))) {
+        for (auto* group :
+             view()->findChildren<ButtonGroupController*>(QStringLiteral("m_pTabButtonGroup"))) {
             spies.push_back(new QSignalSpy(group, &ButtonGroupController::valueUpdated));
         }
         if (step.button) {

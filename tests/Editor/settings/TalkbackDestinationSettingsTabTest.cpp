@@ -77,14 +77,19 @@ protected:
     {
         const bool one = child(QStringLiteral("m_pBus1Mic"))->isEnabled();
         const bool two = child(QStringLiteral("m_pBus2Mic"))->isEnabled();
-        const bool oneShown = !box(QStringLiteral("Bus1Mic1"))->isHidden() && !box(QStringLiteral("Bus1Mic2"))->isHidden();
-        const bool twoShown = !box(QStringLiteral("Bus2Mic1"))->isHidden() && !box(QStringLiteral("Bus2Mic2"))->isHidden();
+        const bool oneShown =
+            !box(QStringLiteral("Bus1Mic1"))->isHidden() && !box(QStringLiteral("Bus1Mic2"))->isHidden();
+        const bool twoShown =
+            !box(QStringLiteral("Bus2Mic1"))->isHidden() && !box(QStringLiteral("Bus2Mic2"))->isHidden();
         if (one && !two && oneShown && !twoShown) {
             return 1;
         }
         return !one && two && !oneShown && twoShown ? 2 : 0;
     }
-    void pick(int destination) { child<QAbstractButton>(QStringLiteral("m_pDestination%1Button").arg(destination))->click(); }
+    void pick(int destination)
+    {
+        child<QAbstractButton>(QStringLiteral("m_pDestination%1Button").arg(destination))->click();
+    }
 
     VeskMemAPI m_memAPI;
     std::unique_ptr<Tab> m_tab;
@@ -111,9 +116,8 @@ TEST_F(TalkbackDestinationSettingsTabTest, AuxTargetsLeftByTheOutputFormatsAndTh
         int aux;
     };
     const Case cases[] = {
-        {2, 0, 0, 1, 30},  {8, 2, 2, 1, 20}, {32, 0, 0, 1, 0}, {2, 0, 0, 4, 14},
-        {8, 2, 2, 4, 4},   {8, 2, 2, 5, 4},  {16, 0, 0, 4, 0}, {8, 2, 2, 3, 20},
-        {30, 1, 0, 1, 1},
+        {2, 0, 0, 1, 30}, {8, 2, 2, 1, 20}, {32, 0, 0, 1, 0}, {2, 0, 0, 4, 14}, {8, 2, 2, 4, 4},
+        {8, 2, 2, 5, 4},  {16, 0, 0, 4, 0}, {8, 2, 2, 3, 20}, {30, 1, 0, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.mainMonitor + c.cue1 + c.sls1) + " used, fs " + std::to_string(c.fs));

@@ -79,15 +79,17 @@ protected:
         address.addr[1] = static_cast<uint8_t>(1 + random() % 250);
         address.addr[2] = static_cast<uint8_t>(random() % 256);
         address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
-        const std::string dotted = std::to_string(address.addr[0]) + "." + std::to_string(address.addr[1]) + "." +
-                                   std::to_string(address.addr[2]) + "." + std::to_string(address.addr[3]);
+        const std::string dotted = std::to_string(address.addr[0]) + "." + std::to_string(address.addr[1]) +
+                                   "." + std::to_string(address.addr[2]) + "." +
+                                   std::to_string(address.addr[3]);
         ASSERT_TRUE(m_sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted));
         static const unsigned char mac[6] = {2, 0, 0, 0, 0, 1};
         netc_addr local = {};
         local.family = 4;
         local.addr[0] = 127;
         local.addr[3] = 1;
-        m_device = std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "", &m_connection);
+        m_device = std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "",
+                                               &m_connection);
         ASSERT_TRUE(m_device->connect());
         ASSERT_TRUE(m_connection.waitConnected());
     }
@@ -112,7 +114,8 @@ protected:
     }
     void pick(int destination)
     {
-        m_tab->findChild<QAbstractButton*>(QStringLiteral("m_pDestination%1Button").arg(destination))->click();
+        m_tab->findChild<QAbstractButton*>(QStringLiteral("m_pDestination%1Button").arg(destination))
+            ->click();
     }
 
     VeskMemAPI m_memAPI;
