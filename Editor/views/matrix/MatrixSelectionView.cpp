@@ -44,8 +44,9 @@ void MatrixBandArea::paintEvent(QPaintEvent*)
         return;
     }
     QPainter painter(this);
-    const QRect band = m_rows ? QRect(QPoint(0, kPitch * m_first), QPoint(width() - 1, kPitch * m_last + 15))
-                              : QRect(QPoint(kColumnPitch * m_first, 0), QPoint(kColumnPitch * m_last + 23, 159));
+    const QRect band =
+        m_rows ? QRect(QPoint(0, kPitch * m_first), QPoint(width() - 1, kPitch * m_last + 15))
+               : QRect(QPoint(kColumnPitch * m_first, 0), QPoint(kColumnPitch * m_last + 23, 159));
     painter.fillRect(band, QColor(255, 255, 255, m_level / 4));
 }
 
@@ -166,7 +167,8 @@ void MatrixSelectionView::moveSelectFrame(QMouseEvent* event)
         return;
     }
     if (!m_pSelectFrameTop->isVisible()) {
-        for (QWidget* bar : {m_pSelectFrameTop, m_pSelectFrameBottom, m_pSelectFrameLeft, m_pSelectFrameRight}) {
+        for (QWidget* bar :
+             {m_pSelectFrameTop, m_pSelectFrameBottom, m_pSelectFrameLeft, m_pSelectFrameRight}) {
             bar->show();
             bar->raise();
         }

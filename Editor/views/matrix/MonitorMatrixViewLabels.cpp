@@ -87,12 +87,12 @@ void MonitorMatrixView::updateMonitorInTypeAndNo()
 {
     int y = 0;
     for (int index = 0; index < 8; ++index) {
-        updateLabelEditProparty(true, index,
-                                memAPI()->getValue(MatrixAddress::MonMtrxMainMonSourceFormat, index, 0, nullptr), y);
+        updateLabelEditProparty(
+            true, index, memAPI()->getValue(MatrixAddress::MonMtrxMainMonSourceFormat, index, 0, nullptr), y);
     }
     for (int index = 0; index < 8; ++index) {
-        updateLabelEditProparty(false, index,
-                                memAPI()->getValue(MatrixAddress::MonMtrxCueSourceFormat, index, 0, nullptr), y);
+        updateLabelEditProparty(
+            false, index, memAPI()->getValue(MatrixAddress::MonMtrxCueSourceFormat, index, 0, nullptr), y);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QValidator>
 #include <functional>
 
@@ -22,6 +23,7 @@
 #include "MonitorMatrixView.h"
 #include "MultiLineTextEditController.h"
 #include "RecordingDeviceModel.h"
+#include "SetupFileService.h"
 #include "SpeakerMatrixInWidget.h"
 #include "SpeakerMatrixView.h"
 #include "TextLabelController.h"
@@ -82,9 +84,17 @@ TEST_F(MatrixViewsTest, FormsHoldTheirMembersInPlace)
         const char* text;
     } members[] = {
         {monitor.m_purpleLine, "m_purpleLine", "QWidget", {220, 5, 1111, 4}, nullptr},
-        {monitor.m_MonitorMatrixOutLabel, "m_MonitorMatrixOutLabel", "QLabel", {220, 10, 141, 16}, "Monitor Matrix Out"},
+        {monitor.m_MonitorMatrixOutLabel,
+         "m_MonitorMatrixOutLabel",
+         "QLabel",
+         {220, 10, 141, 16},
+         "Monitor Matrix Out"},
         {monitor.m_greenLine, "m_greenLine", "QWidget", {7, 122, 4, 594}, nullptr},
-        {monitor.m_MonitorMatrixInLabel, "m_MonitorMatrixInLabel", "QLabel", {20, 119, 131, 16}, "Monitor Matrix In"},
+        {monitor.m_MonitorMatrixInLabel,
+         "m_MonitorMatrixInLabel",
+         "QLabel",
+         {20, 119, 131, 16},
+         "Monitor Matrix In"},
         {monitor.m_pScrollMatrix, "m_pScrollMatrix", "QScrollArea", {12, 173, 1318, 543}, nullptr},
         {monitor.m_pScrollMatrixArea, "m_pScrollMatrixArea", "QWidget", {0, 0, 1326, 543}, nullptr},
         {monitor.label_2, "label_2", "QLabel", {73, 156, 41, 16}, "Source"},
@@ -169,7 +179,9 @@ TEST_F(MatrixViewsTest, MonitorLayoutFollowsTheSampleRate)
         int fs;
         QSize content;
         int inputs, strips, columns;
-    } steps[] = {{1, {1305, 679}, 32, 8, 36}, {3, {1305, 679}, 32, 8, 36}, {4, {905, 339}, 16, 4, 20},
+    } steps[] = {{1, {1305, 679}, 32, 8, 36},
+                 {3, {1305, 679}, 32, 8, 36},
+                 {4, {905, 339}, 16, 4, 20},
                  {1, {1305, 679}, 32, 8, 36}};
     for (const Step& s : steps) {
         set("DevFsInfo", 0, 0, s.fs);
@@ -182,12 +194,14 @@ TEST_F(MatrixViewsTest, MonitorLayoutFollowsTheSampleRate)
         for (int k = 0; k < 8; ++k) {
             EXPECT_EQ(!view->chStripWidget(k)->isHidden(), k < s.strips) << s.fs << " strip " << k;
             if (k < s.strips) {
-                EXPECT_EQ(view->chStripWidget(k)->pos(), QPoint(0, 17 * (s.inputs + k))) << s.fs << " strip " << k;
+                EXPECT_EQ(view->chStripWidget(k)->pos(), QPoint(0, 17 * (s.inputs + k)))
+                    << s.fs << " strip " << k;
             }
         }
         for (int j = 32; j < 36; ++j) {
             EXPECT_FALSE(view->outWidget(j)->isHidden());
-            EXPECT_EQ(view->outWidget(j)->pos(), QPoint(415 + 25 * (s.inputs + j - 32), 12)) << s.fs << " " << j;
+            EXPECT_EQ(view->outWidget(j)->pos(), QPoint(415 + 25 * (s.inputs + j - 32), 12))
+                << s.fs << " " << j;
             EXPECT_EQ(view->outWidget(j)->numberLabel()->text(), QString::number(s.inputs + j - 31));
         }
     }
@@ -196,7 +210,9 @@ TEST_F(MatrixViewsTest, MonitorLayoutFollowsTheSampleRate)
 TEST_F(MatrixViewsTest, CueColourRuleTakesTheLastSelectedSource)
 {
     MonitorMatrixView* view = monitorView();
-    auto back = [&](int j) { return view->outWidget(j)->outputLabel()->palette().color(QPalette::Window).name(); };
+    auto back = [&](int j) {
+        return view->outWidget(j)->outputLabel()->palette().color(QPalette::Window).name();
+    };
     set("MonMtrxCueSourceFormat", 0, 0, 2);
     set("MonMtrxCueSourceFormat", 2, 0, 2);
     set("MonMtrxCueOutFormat", 0, 0, 2);
@@ -227,14 +243,30 @@ TEST_F(MatrixViewsTest, SpeakerSetsPackTheirOutputsInSetOrder)
         QString letters; // one character per output, '.' for none
         std::vector<std::pair<int, QString>> names;
     } cases[] = {
-        {"worked example", {6, 2, 2, 0}, {1, 0, 1, 1}, "AAAAAACC" + QString(24, '.'),
-         {{0, "Speaker Set A 1"}, {5, "Speaker Set A 6"}, {6, "Speaker Set C 1"}, {7, "Speaker Set C 2"},
-          {8, "SPK Matrix Out 01"}, {31, "SPK Matrix Out 24"}}},
-        {"all direct", {4, 4, 4, 4}, {0, 0, 0, 0}, QString(32, '.'),
+        {"worked example",
+         {6, 2, 2, 0},
+         {1, 0, 1, 1},
+         "AAAAAACC" + QString(24, '.'),
+         {{0, "Speaker Set A 1"},
+          {5, "Speaker Set A 6"},
+          {6, "Speaker Set C 1"},
+          {7, "Speaker Set C 2"},
+          {8, "SPK Matrix Out 01"},
+          {31, "SPK Matrix Out 24"}}},
+        {"all direct",
+         {4, 4, 4, 4},
+         {0, 0, 0, 0},
+         QString(32, '.'),
          {{0, "SPK Matrix Out 01"}, {31, "SPK Matrix Out 32"}}},
-        {"an empty matrix set leaves no gap", {0, 3, 0, 0}, {1, 1, 0, 0}, "BBB" + QString(29, '.'),
+        {"an empty matrix set leaves no gap",
+         {0, 3, 0, 0},
+         {1, 1, 0, 0},
+         "BBB" + QString(29, '.'),
          {{0, "Speaker Set B 1"}, {3, "SPK Matrix Out 01"}}},
-        {"sets cut at output 32", {24, 12, 2, 0}, {1, 1, 1, 0}, QString(24, 'A') + QString(8, 'B'),
+        {"sets cut at output 32",
+         {24, 12, 2, 0},
+         {1, 1, 1, 0},
+         QString(24, 'A') + QString(8, 'B'),
          {{23, "Speaker Set A 24"}, {24, "Speaker Set B 1"}, {31, "Speaker Set B 8"}}},
     };
     SpeakerMatrixView* view = speakerView();
@@ -287,11 +319,13 @@ TEST_F(MatrixViewsTest, SourceLabelBlocksCoverTheirInputsAndShowWithoutWriting)
         int index;
         int y, h, editHeight;
         const char* label;
-    } blocks[] = {{true, 0, 0, 33, 46, "Monitor Source 1"}, {true, 2, 34, 101, 101, "Monitor Source 3"},
+    } blocks[] = {{true, 0, 0, 33, 46, "Monitor Source 1"},
+                  {true, 2, 34, 101, 101, "Monitor Source 3"},
                   {false, 0, 136, 33, 46, "Cue Source 1"}};
     for (const Block& b : blocks) {
         EXPECT_FALSE(view->sourceLabelEdit(b.monitor, b.index)->isHidden()) << b.label;
-        EXPECT_EQ(view->sourceLabelEdit(b.monitor, b.index)->geometry(), QRect(224, b.y, 128, b.h)) << b.label;
+        EXPECT_EQ(view->sourceLabelEdit(b.monitor, b.index)->geometry(), QRect(224, b.y, 128, b.h))
+            << b.label;
         EXPECT_EQ(view->sourceTypeLabel(b.monitor, b.index)->geometry(), QRect(149, b.y, 49, b.h)) << b.label;
         EXPECT_EQ(view->sourceNoLabel(b.monitor, b.index)->geometry(), QRect(199, b.y, 24, b.h)) << b.label;
         EXPECT_EQ(view->sourceLabelEdit(b.monitor, b.index)->editHeight(), b.editHeight) << b.label;
@@ -310,6 +344,21 @@ TEST_F(MatrixViewsTest, SourceLabelBlocksCoverTheirInputsAndShowWithoutWriting)
     EXPECT_EQ(view->sourceLabelEdit(true, 2)->string(), "Monitor Source 3");
     EXPECT_TRUE(labelWrites().empty()) << labelWrites().front();
 
+    // A file load bringing blocks with empty labels leaves them empty in the memory.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("labels.Vesk"));
+    m_memory->setString(2, 3, 0, "");
+    set("MonMtrxMainMonSourceFormat", 3, 0, 2);
+    ASSERT_EQ(SetupFileService(m_memory.get()).save(file), SetupFileService::Ok);
+    set("MonMtrxMainMonSourceFormat", 3, 0, 0);
+    m_model->clearCalls();
+    ASSERT_EQ(SetupFileService(m_memory.get()).open(file), SetupFileService::Ok);
+    processEvents();
+    EXPECT_FALSE(view->sourceLabelEdit(true, 3)->isHidden());
+    EXPECT_EQ(view->sourceLabelEdit(true, 3)->string(), "Monitor Source 4");
+    EXPECT_EQ(m_memory->getString(2, 3, 0, nullptr), "");
+    EXPECT_TRUE(labelWrites().empty());
+
     // A typed label is written once; an emptied one stores the default.
     m_model->clearCalls();
     MultiLineTextEditController* edit = view->sourceLabelEdit(true, 0);
@@ -325,11 +374,12 @@ TEST_F(MatrixViewsTest, SourceLabelBlocksCoverTheirInputsAndShowWithoutWriting)
     // The validator is the rule: up to 17 of space, "!" to "~" and line feed.
     const QRegularExpression rule(QStringLiteral("\\A[ !-~\\n]{0,17}\\z"));
     MatrixInWidget row(0, QRect(), nullptr, m_memory.get());
-    for (const QString& text : {QStringLiteral("Main L\n"), QString(17, 'x'), QString(18, 'x'), QStringLiteral("a$"),
-                                QStringLiteral("\u00e9")}) {
+    for (const QString& text : {QStringLiteral("Main L\n"), QString(17, 'x'), QString(18, 'x'),
+                                QStringLiteral("a$"), QStringLiteral("\u00e9")}) {
         QString copy = text;
         int pos = 0;
-        EXPECT_EQ(row.labelValidator()->validate(copy, pos) == QValidator::Acceptable, rule.match(text).hasMatch())
+        EXPECT_EQ(row.labelValidator()->validate(copy, pos) == QValidator::Acceptable,
+                  rule.match(text).hasMatch())
             << text.toStdString();
     }
 }
@@ -358,7 +408,8 @@ protected:
     {
         mouse(view(monitor), QEvent::MouseMove, viewPos, Qt::NoButton, Qt::RightButton);
     }
-    MenuPick* releaseOn(bool monitor, int startLine, const QString& choice, Qt::MouseButton button = Qt::RightButton)
+    MenuPick* releaseOn(bool monitor, int startLine, const QString& choice,
+                        Qt::MouseButton button = Qt::RightButton)
     {
         auto* pick = new MenuPick(choice);
         mouse(row(monitor, startLine), QEvent::MouseButtonRelease, QPoint(80, 8), button, Qt::NoButton);
@@ -370,7 +421,8 @@ protected:
 TEST_F(LineSelectionTest, PressesStartOnlyInTheSourceButtonColumn)
 {
     for (bool monitor : {true, false}) {
-        for (const auto& [x, starts] : std::vector<std::pair<int, bool>>{{19, false}, {20, true}, {147, true}, {148, false}}) {
+        for (const auto& [x, starts] :
+             std::vector<std::pair<int, bool>>{{19, false}, {20, true}, {147, true}, {148, false}}) {
             pressLine(monitor, 4, x);
             EXPECT_EQ(view(monitor)->isLinePressed(), starts) << monitor << " x " << x;
             view(monitor)->cancelMultiSelect();
@@ -398,12 +450,13 @@ TEST_F(LineSelectionTest, DragUpOpensTheRangeMenuUnderTheLowestLine)
         QWidget* top = v->selectFrameTop();
         const QPoint origin = monitor ? QPoint(0, 0) : QPoint(12, 173);
         EXPECT_EQ(top->geometry(), QRect(origin.x() + 20, origin.y() + 34, 128, 1)) << monitor;
-        EXPECT_EQ(v->selectFrameBottom()->geometry(), QRect(origin.x() + 20, origin.y() + 17 * 5 + 15, 128, 1));
+        EXPECT_EQ(v->selectFrameBottom()->geometry(),
+                  QRect(origin.x() + 20, origin.y() + 17 * 5 + 15, 128, 1));
         EXPECT_EQ(v->selectFrameLeft()->geometry(), QRect(origin.x() + 20, origin.y() + 34, 1, 17 * 3 + 15));
         std::unique_ptr<MenuPick> pick(releaseOn(monitor, 5, QStringLiteral("---")));
         ASSERT_TRUE(pick->seen()) << monitor;
-        QAbstractButton* button = monitor ? monitorView()->inWidget(2)->sourceButton()
-                                          : speakerView()->inWidget(2)->sourceButton();
+        QAbstractButton* button =
+            monitor ? monitorView()->inWidget(2)->sourceButton() : speakerView()->inWidget(2)->sourceButton();
         // A tall menu may be moved up to fit the screen; it always opens at the button's left edge.
         const QPoint under = button->mapToGlobal(QPoint(0, button->height()));
         EXPECT_EQ(pick->position().x(), under.x()) << monitor;
