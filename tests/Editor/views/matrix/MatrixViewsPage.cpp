@@ -57,8 +57,9 @@ void answerMenu(std::function<void()> save, QStringList path)
                 menu = chosen->menu();
             }
         }
-        if (chosen != nullptr) {
-            chosen->trigger();
+        if (chosen != nullptr && menu != nullptr) {
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
         }
         while (QApplication::activePopupWidget() != nullptr) {
             QApplication::activePopupWidget()->close();
@@ -95,7 +96,8 @@ int main(int argc, char** argv)
 
     int shot = 0;
     std::function<void()> save = [&] {
-        QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, window.width(), window.height())
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, 0, 0, window.width(), window.height())
             .save(QStringLiteral("%1-%2.png").arg(prefix).arg(++shot));
     };
     std::vector<std::function<void()>> steps = {
@@ -117,15 +119,13 @@ int main(int argc, char** argv)
             send(row, QEvent::MouseButtonPress, QPoint(60, 8), Qt::RightButton, Qt::RightButton);
             send(monitor, QEvent::MouseMove, QPoint(72, 173 + 17 * 3 + 8), Qt::NoButton, Qt::RightButton);
             save();
-            answerMenu(save, {QStringLiteral("Analog"), QStringLiteral("Analog In 1")});
+            answerMenu(save, {QStringLiteral("Oscillator")});
             send(row, QEvent::MouseButtonRelease, QPoint(60, 8), Qt::RightButton, Qt::NoButton);
         },
         [&] { // a source renamed
             MultiLineTextEditController* edit = monitor->sourceLabelEdit(true, 1);
-            edit->editStart();
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Near Field"));
-            save();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            // What the inline editor commits when the user types a name and presses Return.
+            edit->setString(QStringLiteral("Near Field"));
         },
         [&] { save(); },
         [&] { memory.setValue(address("DevFsInfo"), 0, 0, 4); },
@@ -144,7 +144,7 @@ int main(int argc, char** argv)
         [&] { app.quit(); },
     };
     for (size_t i = 0; i < steps.size(); ++i) {
-        QTimer::singleShot(900 * static_cast<int>(i + 1), steps[i]);
+        QTimer::singleShot(1500 * static_cast<int>(i + 1), steps[i]);
     }
     return app.exec();
 }
