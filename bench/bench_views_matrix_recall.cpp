@@ -30,9 +30,9 @@ struct Item
 };
 
 const Item kItems[] = {
-    {"MonMtrxMatrxinOn", 32, 36},     {"MonMtrxMatrxinMixLevel", 32, 36}, {"MonMtrxStripMixOn", 8, 36},
-    {"MonMtrxStripMixLevel", 8, 36},  {"MonMtrxMatrxinTrim", 32, 1},      {"MonMtrxStripTrim", 8, 1},
-    {"MonMtrxMtrxInInPatch", 32, 1},  {"MonProcMainMonChAtt", 32, 1},
+    {"MonMtrxMatrxinOn", 32, 36},    {"MonMtrxMatrxinMixLevel", 32, 36}, {"MonMtrxStripMixOn", 8, 36},
+    {"MonMtrxStripMixLevel", 8, 36}, {"MonMtrxMatrxinTrim", 32, 1},      {"MonMtrxStripTrim", 8, 1},
+    {"MonMtrxMtrxInInPatch", 32, 1}, {"MonProcMainMonChAtt", 32, 1},
 };
 
 // Moves every matrix cell away from the stored record so that the recall changes (and notifies) it.
