@@ -262,7 +262,13 @@ TEST_F(MatrixControllerTest, StripMenuOffersTheFeedAndTheLevelOnlyWhileOn)
 TEST_F(MatrixControllerTest, ClicksWithinTheLockAfterAMenuAreIgnored)
 {
     MatrixController* grid = monitorGrid(40, 36);
-    rightDrag(grid, centre(1, 4), centre(3, 6), QStringLiteral("On"));
+    // No event is processed between the menu's end and the next press, so the lock's timer cannot run out
+    // in between however slow the machine is.
+    press(grid, centre(1, 4), Qt::RightButton);
+    move(grid, centre(3, 6), Qt::RightButton);
+    MenuPick pick(QStringLiteral("On"));
+    release(grid, centre(3, 6), Qt::RightButton);
+    ASSERT_TRUE(pick.seen());
     EXPECT_EQ(get("MonMtrxMatrxinOn", 1, 4), 1);
     ASSERT_TRUE(grid->isOperationLocked());
     press(grid, centre(1, 4));

@@ -113,6 +113,7 @@ struct MenuPick::State
     bool seen = false;
     QStringList entries;
     QString checked;
+    QPoint position;
 };
 
 MenuPick::MenuPick(const QString& choice)
@@ -125,6 +126,7 @@ MenuPick::MenuPick(const QString& choice)
             return;
         }
         state->seen = true;
+        state->position = menu->pos();
         QAction* chosen = nullptr;
         for (QAction* action : menu->actions()) {
             state->entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -159,4 +161,9 @@ QStringList MenuPick::entries() const
 QString MenuPick::checked() const
 {
     return m_state->checked;
+}
+
+QPoint MenuPick::position() const
+{
+    return m_state->position;
 }

@@ -52,6 +52,7 @@ public:
     bool seen() const;
     QStringList entries() const; // separators as "-"
     QString checked() const;
+    QPoint position() const; // where the menu opened, global
 
 private:
     struct State;
