@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "ColorPushButtonController.h"
+#include "EditorImages.h"
 #include "IMemAPI.h"
 #include "SnapShotView.h"
 #include "SnapshotLibrary.h"
@@ -29,6 +30,7 @@ SubView::SubView(EditorWindow* window, VeskMemAPI* memAPI)
     : EditorView(window, memAPI)
     , m_pUi(new Ui_SubView)
 {
+    EditorImages::initialize();
     m_pUi->setupUi(this);
     QWidget* list = m_pUi->m_pSnapShotScrollArea;
     for (int i = 0; i < kSnapshots; ++i) {
