@@ -29,8 +29,8 @@ void paint(QWidget* widget, std::initializer_list<std::pair<QPalette::ColorRole,
 
 } // namespace
 
-SnapShotView::SnapShotView(int index, const QRect& rect, QWidget* parent, QWidget* subView, EditorWindow* window,
-                           VeskMemAPI* api)
+SnapShotView::SnapShotView(int index, const QRect& rect, QWidget* parent, QWidget* subView,
+                           EditorWindow* window, VeskMemAPI* api)
     : QWidget(parent)
     , m_pSubView(subView)
     , m_index(index)

@@ -34,8 +34,8 @@ SubView::SubView(EditorWindow* window, VeskMemAPI* memAPI)
     m_pUi->setupUi(this);
     QWidget* list = m_pUi->m_pSnapShotScrollArea;
     for (int i = 0; i < kSnapshots; ++i) {
-        auto* row = new SnapShotView(i, QRect(kRowX, kRowY + kRowPitch * i, kRowWidth, kRowHeight), list, this,
-                                     window, memAPI);
+        auto* row = new SnapShotView(i, QRect(kRowX, kRowY + kRowPitch * i, kRowWidth, kRowHeight), list,
+                                     this, window, memAPI);
         row->installEventFilter(this);
         m_snapShotViews.push_back(row);
     }
@@ -162,8 +162,8 @@ bool SubView::isBusy() const
 
 bool SubView::confirm(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, window()->windowTitle(), text, QMessageBox::Ok | QMessageBox::Cancel,
-                    this);
+    QMessageBox box(QMessageBox::Question, window()->windowTitle(), text,
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
 }
@@ -304,7 +304,9 @@ QString SubView::getDeleteSnapMessage() const
     for (int k = 0; k < kUserKeys; ++k) {
         const unsigned code = static_cast<unsigned>(value(m_address.userAssignFunction, k));
         if ((code >> 16) == kSnapshotRecall && static_cast<int>(code & 0xFFFFu) == m_selectedSnap) {
-            return tr("User Assignable Button %1 uses Snapshot %2.\nDelete it?").arg(k + 1).arg(m_selectedSnap + 1);
+            return tr("User Assignable Button %1 uses Snapshot %2.\nDelete it?")
+                .arg(k + 1)
+                .arg(m_selectedSnap + 1);
         }
     }
     return tr("Delete Snapshot %1?").arg(m_selectedSnap + 1);

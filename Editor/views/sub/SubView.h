@@ -96,7 +96,8 @@ private:
     void enableSlsAutoCutLabel(int x);
     void enableTbButton(int x);
     void enableLFEButton();
-    void enableButton(ColorPushButtonController* button, int index, int gpiType, bool enable, bool muteColours);
+    void enableButton(ColorPushButtonController* button, int index, int gpiType, bool enable,
+                      bool muteColours);
     int value(int address, int x) const;
 
     Ui_SubView* m_pUi;

@@ -24,8 +24,10 @@ struct Member
 };
 
 // Number label and knob position of column n (1..8) in the four trim sections.
-const QPoint kLabelAt[] = {{75, 20}, {143, 20}, {211, 21}, {277, 20}, {346, 21}, {413, 20}, {481, 21}, {548, 20}};
-const QPoint kKnobAt[] = {{52, 39}, {120, 39}, {188, 40}, {255, 39}, {323, 40}, {390, 39}, {458, 40}, {525, 39}};
+const QPoint kLabelAt[] = {{75, 20},  {143, 20}, {211, 21}, {277, 20},
+                           {346, 21}, {413, 20}, {481, 21}, {548, 20}};
+const QPoint kKnobAt[] = {{52, 39},  {120, 39}, {188, 40}, {255, 39},
+                          {323, 40}, {390, 39}, {458, 40}, {525, 39}};
 const char* const kColumnOrder = "1L1K2L2K3L3K4L4K5K5L6K6L7L7K8K8L";
 
 std::vector<Member> layout()
@@ -62,8 +64,8 @@ std::vector<Member> layout()
     add("m_CueSendBKLine", "QWidget", "m_CueSendWidget", 0, 91, 633, 1);
     add("m_CueSendBKLine_2", "QWidget", "m_CueSendWidget", 0, 111, 633, 1);
     for (int n : {7, 3, 2, 6, 4, 8, 1, 5}) {
-        add(QString("m_pCueCUT%1Button").arg(n), "ColorPushButtonController", "m_CueSendWidget", 44 + 68 * (n - 1),
-            91, 68, 21);
+        add(QString("m_pCueCUT%1Button").arg(n), "ColorPushButtonController", "m_CueSendWidget",
+            44 + 68 * (n - 1), 91, 68, 21);
     }
     add("m_SLSSendWidget", "QWidget", view, 4, 475, 633, 113);
     add("m_pSLSSendLabel", "QLabel", "m_SLSSendWidget", 39, 2, 171, 16);
@@ -71,9 +73,10 @@ std::vector<Member> layout()
     add("m_SLSSendBKLine", "QWidget", "m_SLSSendWidget", 0, 91, 633, 1);
     add("m_SLSSendBKLine_2", "QWidget", "m_SLSSendWidget", 0, 111, 633, 1);
     for (int n = 1; n <= 8; ++n) {
-        add(QString("m_pSLSCUT%1Button").arg(n), "ColorPushButtonController", "m_SLSSendWidget", 44 + 68 * (n - 1),
-            91, 68, 21);
-        add(QString("m_pSLSAutoCut%1Label").arg(n), "QLabel", "m_SLSSendWidget", 44 + 68 * (n - 1), 91, 68, 21);
+        add(QString("m_pSLSCUT%1Button").arg(n), "ColorPushButtonController", "m_SLSSendWidget",
+            44 + 68 * (n - 1), 91, 68, 21);
+        add(QString("m_pSLSAutoCut%1Label").arg(n), "QLabel", "m_SLSSendWidget", 44 + 68 * (n - 1), 91, 68,
+            21);
     }
     add("m_LipSyncDelayWidget", "QWidget", view, 4, 588, 633, 113);
     add("m_pLipSyncDelayLabel", "QLabel", "m_LipSyncDelayWidget", 39, 20, 101, 16);
@@ -88,8 +91,8 @@ std::vector<Member> layout()
     add("m_pOSCSourceLabel", "QLabel", "m_OSCSourceWidget", 16, 2, 111, 16);
     add("m_freeWidget3", "QWidget", view, 640, 180, 140, 14);
     add("m_pOSCButtonGroup", "ButtonGroupController", view, 640, 195, 140, 153);
-    const char* oscillators[] = {"m_p50HzButton", "m_p100HzButton", "m_p400HzButton", "m_p1kHzButton",
-                                 "m_p10kHzButton", "m_p2kHzButton",   "m_p20kHzButton"};
+    const char* oscillators[] = {"m_p50HzButton",  "m_p100HzButton", "m_p400HzButton", "m_p1kHzButton",
+                                 "m_p10kHzButton", "m_p2kHzButton",  "m_p20kHzButton"};
     for (int k = 0; k < 7; ++k) {
         add(oscillators[k], "ColorPushButtonController", "m_pOSCButtonGroup", 0, 22 * k, 140, 21);
     }
@@ -131,27 +134,13 @@ std::vector<Member> layout()
     return m;
 }
 
-const char* const kRaised[] = {"m_freeWidget",
-                               "m_MonitorSourceWidget",
-                               "m_MonitorSourceTrimWidget",
-                               "m_CueSourceTrimWidget",
-                               "m_CueSendWidget",
-                               "m_SLSSendWidget",
-                               "m_LipSyncDelayWidget",
-                               "m_freeWidget2",
-                               "m_OSCSourceWidget",
-                               "m_freeWidget3",
-                               "m_pOSCButtonGroup",
-                               "m_freeWidget4",
-                               "m_SnapShotWidget",
-                               "m_pStoreButton",
-                               "m_pRecallButton",
-                               "m_freeWidget5",
-                               "m_TalkbackWidget",
-                               "m_freeWidget6",
-                               "m_freeWidget7",
-                               "m_TBTrimWidget",
-                               "m_SnapShotListBackGround"};
+const char* const kRaised[] = {"m_freeWidget",          "m_MonitorSourceWidget", "m_MonitorSourceTrimWidget",
+                               "m_CueSourceTrimWidget", "m_CueSendWidget",       "m_SLSSendWidget",
+                               "m_LipSyncDelayWidget",  "m_freeWidget2",         "m_OSCSourceWidget",
+                               "m_freeWidget3",         "m_pOSCButtonGroup",     "m_freeWidget4",
+                               "m_SnapShotWidget",      "m_pStoreButton",        "m_pRecallButton",
+                               "m_freeWidget5",         "m_TalkbackWidget",      "m_freeWidget6",
+                               "m_freeWidget7",         "m_TBTrimWidget",        "m_SnapShotListBackGround"};
 
 class SubViewFormTest : public GuiTest
 {
@@ -212,7 +201,8 @@ TEST_F(SubViewFormTest, MembersMatchTheLayoutTable)
         if (parent.first == "SubView" || parent.first == "m_pSnapShotList") {
             continue;
         }
-        EXPECT_EQ(namedChildren(get(parent.first)).join(" ").toStdString(), parent.second.join(" ").toStdString());
+        EXPECT_EQ(namedChildren(get(parent.first)).join(" ").toStdString(),
+                  parent.second.join(" ").toStdString());
     }
     QStringList raised;
     for (const char* name : kRaised) {
@@ -235,17 +225,21 @@ struct Binding
 TEST_F(SubViewFormTest, ControlsCarryTheirBindings)
 {
     std::vector<Binding> bindings;
-    const std::pair<const char*, const char*> sections[] = {{"m_pTrim", "SMD_ITEM_UID_MonMtrxMainMonSourceTrim"},
-                                                            {"m_pCueTrim", "SMD_ITEM_UID_MonMtrxCueSourceTrim"},
-                                                            {"m_pCueSend", "SMD_ITEM_UID_ComProcCueChAtt"},
-                                                            {"m_pSLSSend", "SMD_ITEM_UID_ComProcSlsChAtt"}};
+    const std::pair<const char*, const char*> sections[] = {
+        {"m_pTrim", "SMD_ITEM_UID_MonMtrxMainMonSourceTrim"},
+        {"m_pCueTrim", "SMD_ITEM_UID_MonMtrxCueSourceTrim"},
+        {"m_pCueSend", "SMD_ITEM_UID_ComProcCueChAtt"},
+        {"m_pSLSSend", "SMD_ITEM_UID_ComProcSlsChAtt"}};
     for (int n = 1; n <= 8; ++n) {
         for (const auto& s : sections) {
             bindings.push_back({QString("%1%2Knob").arg(s.first).arg(n), s.second, n - 1, 0, "dB"});
         }
-        bindings.push_back({QString("m_pCueCUT%1Button").arg(n), "SMD_ITEM_UID_ComProcCueOnForGui", n - 1, 0});
-        bindings.push_back({QString("m_pSLSCUT%1Button").arg(n), "SMD_ITEM_UID_ComProcSlsOnForGui", n - 1, 0});
-        bindings.push_back({QString("m_pTalkback%1Button").arg(n), "SMD_ITEM_UID_ComProcTbDestOnForGui", n - 1, 0});
+        bindings.push_back(
+            {QString("m_pCueCUT%1Button").arg(n), "SMD_ITEM_UID_ComProcCueOnForGui", n - 1, 0});
+        bindings.push_back(
+            {QString("m_pSLSCUT%1Button").arg(n), "SMD_ITEM_UID_ComProcSlsOnForGui", n - 1, 0});
+        bindings.push_back(
+            {QString("m_pTalkback%1Button").arg(n), "SMD_ITEM_UID_ComProcTbDestOnForGui", n - 1, 0});
     }
     bindings.push_back({"m_pLipSyncKnob", "SMD_ITEM_UID_MonProcMainMonLipSyncDlyExt", 0, 0, "ms"});
     bindings.push_back({"m_pOSCKnob", "SMD_ITEM_UID_MonProcOscTrim", 0, 0, "dB"});
@@ -334,8 +328,8 @@ TEST_F(SubViewFormTest, PalettesAndFonts)
     EXPECT_FALSE(ui.m_pOSCButtonGroup->autoFillBackground());
     expectPalette(ui.m_pSnapShotLabel, {{QPalette::WindowText, "#999999", "#787878"}});
     expectPalette(ui.m_pLFETrimLabel, {{QPalette::WindowText, "#8d8d8d", "#787878"}});
-    expectPalette(ui.m_pTrim1Label_2, {{QPalette::WindowText, "#999999", "#787878"},
-                                       {QPalette::Window, "#262626", "#262626"}});
+    expectPalette(ui.m_pTrim1Label_2,
+                  {{QPalette::WindowText, "#999999", "#787878"}, {QPalette::Window, "#262626", "#262626"}});
     expectPalette(ui.m_pCueTrim4Knob, {{QPalette::WindowText, "#999999", "#000000"},
                                        {QPalette::Text, "#000000", "#797979"},
                                        {QPalette::ButtonText, "#000000", "#7c7c7c"},
@@ -352,10 +346,10 @@ TEST_F(SubViewFormTest, PalettesAndFonts)
     expectPalette(ui.m_p400HzButton, {{QPalette::ButtonText, "#999999", "#6f6e6b"},
                                       {QPalette::Highlight, "#019875", "#becada"}});
     expectPalette(ui.m_pRecallButton, {{QPalette::Highlight, "#ff9900", "#becada"}});
-    expectPalette(ui.m_pNameLabel, {{QPalette::WindowText, "#eeeeee", "#787878"},
-                                    {QPalette::Window, "#666666", "#666666"}});
-    expectPalette(ui.m_pTalkback8Button, {{QPalette::Button, "#414d57", "#262626"},
-                                          {QPalette::Highlight, "#019875", "#3399ff"}});
+    expectPalette(ui.m_pNameLabel,
+                  {{QPalette::WindowText, "#eeeeee", "#787878"}, {QPalette::Window, "#666666", "#666666"}});
+    expectPalette(ui.m_pTalkback8Button,
+                  {{QPalette::Button, "#414d57", "#262626"}, {QPalette::Highlight, "#019875", "#3399ff"}});
     expectPalette(ui.m_TrimBKLine, {{QPalette::Window, "#000000", "#000000"}});
     EXPECT_EQ(ui.m_pTalkback1Button->font().pointSize(), 10);
     EXPECT_EQ(ui.m_pSLSAutoCut1Label->font().pointSize(), 8);

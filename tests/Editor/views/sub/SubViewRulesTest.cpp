@@ -83,11 +83,14 @@ TEST_P(SubViewRulesTest, Applies)
 }
 
 const RuleCase kRules[] = {
-    {"SourceFormatZeroDisablesItsTrim", {{"MonMtrxMainMonSourceFormat", 2, 0}},
+    {"SourceFormatZeroDisablesItsTrim",
+     {{"MonMtrxMainMonSourceFormat", 2, 0}},
      [](SubViewFixture& f) { EXPECT_FALSE(f.ui()->m_pTrim3Knob->isEnabled()); }},
-    {"SourceFormatTwoEnablesItAtOnce", {{"MonMtrxMainMonSourceFormat", 2, 0}, {"MonMtrxMainMonSourceFormat", 2, 2}},
+    {"SourceFormatTwoEnablesItAtOnce",
+     {{"MonMtrxMainMonSourceFormat", 2, 0}, {"MonMtrxMainMonSourceFormat", 2, 2}},
      [](SubViewFixture& f) { EXPECT_TRUE(f.ui()->m_pTrim3Knob->isEnabled()); }},
-    {"CueOutputNotInUse", {{"MonMtrxCueOutFormat", 0, 0}},
+    {"CueOutputNotInUse",
+     {{"MonMtrxCueOutFormat", 0, 0}},
      [](SubViewFixture& f) {
          EXPECT_FALSE(f.ui()->m_pCueSend1Knob->isEnabled());
          expectLook(f.ui()->m_pCueCUT1Button, kUnused);
@@ -95,7 +98,8 @@ const RuleCase kRules[] = {
                    QColor("#000000"));
          expectLook(f.ui()->m_pCueCUT2Button, kMuteOn);
      }},
-    {"TalkbackHeldByHighLevelGpi", {{"ComProcGpiInFunc", 5, code(6, 2)}, {"ComProcGpiInTrig", 5, 0}},
+    {"TalkbackHeldByHighLevelGpi",
+     {{"ComProcGpiInFunc", 5, code(6, 2)}, {"ComProcGpiInTrig", 5, 0}},
      [](SubViewFixture& f) {
          expectLook(f.ui()->m_pTalkback3Button, kTalkbackHeld);
          expectLook(f.ui()->m_pTalkback2Button, kTalkbackOn);
@@ -103,7 +107,8 @@ const RuleCase kRules[] = {
     {"TalkbackFreedByOnEdgeTrigger",
      {{"ComProcGpiInFunc", 5, code(6, 2)}, {"ComProcGpiInTrig", 5, 0}, {"ComProcGpiInTrig", 5, 2}},
      [](SubViewFixture& f) { expectLook(f.ui()->m_pTalkback3Button, kTalkbackOn); }},
-    {"CueMuteHeldByLowLevelGpi", {{"ComProcGpiInFunc", 0, code(9, 1)}, {"ComProcGpiInTrig", 0, 1}},
+    {"CueMuteHeldByLowLevelGpi",
+     {{"ComProcGpiInFunc", 0, code(9, 1)}, {"ComProcGpiInTrig", 0, 1}},
      [](SubViewFixture& f) {
          expectLook(f.ui()->m_pCueCUT2Button, kMuteHeld);
          EXPECT_TRUE(f.ui()->m_pCueSend2Knob->isEnabled());
@@ -111,21 +116,26 @@ const RuleCase kRules[] = {
     {"CueMuteGpiOnAnUnusedOutputKeepsTheUnusedLook",
      {{"ComProcGpiInFunc", 0, code(9, 1)}, {"ComProcGpiInTrig", 0, 0}, {"MonMtrxCueOutFormat", 1, 0}},
      [](SubViewFixture& f) { expectLook(f.ui()->m_pCueCUT2Button, kUnused); }},
-    {"StudioMuteHeldByGpi", {{"ComProcGpiInFunc", 15, code(10, 3)}, {"ComProcGpiInTrig", 15, 0}},
+    {"StudioMuteHeldByGpi",
+     {{"ComProcGpiInFunc", 15, code(10, 3)}, {"ComProcGpiInTrig", 15, 0}},
      [](SubViewFixture& f) { expectLook(f.ui()->m_pSLSCUT4Button, kMuteHeld); }},
-    {"AutoCutShownOverTheMuteKey", {{"ComProcSlsAutoCut", 3, 1}},
+    {"AutoCutShownOverTheMuteKey",
+     {{"ComProcSlsAutoCut", 3, 1}},
      [](SubViewFixture& f) { EXPECT_TRUE(f.ui()->m_pSLSAutoCut4Label->isVisibleTo(f.view())); }},
-    {"AutoCutHiddenForAnUnusedOutput", {{"ComProcSlsAutoCut", 3, 1}, {"MonMtrxSlsOutFormat", 3, 0}},
+    {"AutoCutHiddenForAnUnusedOutput",
+     {{"ComProcSlsAutoCut", 3, 1}, {"MonMtrxSlsOutFormat", 3, 0}},
      [](SubViewFixture& f) {
          EXPECT_FALSE(f.ui()->m_pSLSAutoCut4Label->isVisibleTo(f.view()));
          EXPECT_FALSE(f.ui()->m_pSLSSend4Knob->isEnabled());
      }},
-    {"LfeInputTwentyOutOfRangeAtIndexFour", {{"DevFsInfo", 0, 4}, {"SpProcMtrxInType", 19, 2}},
+    {"LfeInputTwentyOutOfRangeAtIndexFour",
+     {{"DevFsInfo", 0, 4}, {"SpProcMtrxInType", 19, 2}},
      [](SubViewFixture& f) {
          EXPECT_FALSE(f.ui()->m_pLFETrimButton->isEnabled());
          EXPECT_FALSE(f.ui()->m_pLFEFilterButton->isEnabled());
      }},
-    {"LfeInputTwentyInRangeAtIndexThree", {{"DevFsInfo", 0, 3}, {"SpProcMtrxInType", 19, 2}},
+    {"LfeInputTwentyInRangeAtIndexThree",
+     {{"DevFsInfo", 0, 3}, {"SpProcMtrxInType", 19, 2}},
      [](SubViewFixture& f) {
          EXPECT_TRUE(f.ui()->m_pLFETrimButton->isEnabled());
          EXPECT_TRUE(f.ui()->m_pLFEFilterButton->isEnabled());
@@ -145,7 +155,8 @@ TEST_F(SubViewTalkbackTest, MomentaryKeysWriteOnlyWhileHeld)
     EXPECT_TRUE(key->isCheckable());
     m_window->setTalkbackButtonBehavior(EditorWindow::Momentary);
     for (int n = 0; n < SubView::kColumns; ++n) {
-        EXPECT_FALSE(view()->findChild<ColorPushButtonController*>(QString("m_pTalkback%1Button").arg(n + 1))
+        EXPECT_FALSE(view()
+                         ->findChild<ColorPushButtonController*>(QString("m_pTalkback%1Button").arg(n + 1))
                          ->isCheckable());
     }
     QTest::mousePress(key, Qt::LeftButton);

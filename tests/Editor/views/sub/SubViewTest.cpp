@@ -3,8 +3,8 @@
 // snapshot, the selection frame, and the refresh that a library notice from another thread queues.
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QValidator>
 #include <functional>
@@ -121,7 +121,12 @@ TEST_P(SubViewScenarioTest, Runs)
 }
 
 const Scenario kScenarios[] = {
-    {"StoreIntoEmptySlotFive", none, 4, {QMessageBox::Ok}, clickStore, {"Store to Snapshot 5?"},
+    {"StoreIntoEmptySlotFive",
+     none,
+     4,
+     {QMessageBox::Ok},
+     clickStore,
+     {"Store to Snapshot 5?"},
      [](SubViewTest& t) {
          std::string name;
          bool lock = true;
@@ -135,20 +140,33 @@ const Scenario kScenarios[] = {
          EXPECT_TRUE(t.ui()->m_pRecallButton->isEnabled());
          EXPECT_EQ(t.read("DevSnapshotRecentNum", 0), 4);
      }},
-    {"StoreCancelledChangesNothing", none, 2, {QMessageBox::Cancel}, clickStore, {"Store to Snapshot 3?"},
+    {"StoreCancelledChangesNothing",
+     none,
+     2,
+     {QMessageBox::Cancel},
+     clickStore,
+     {"Store to Snapshot 3?"},
      [](SubViewTest& t) {
          EXPECT_FALSE(t.stored(2));
          EXPECT_FALSE(t.m_memory->isDirty());
          EXPECT_FALSE(t.ui()->m_pRecallButton->isEnabled());
      }},
-    {"StoreWithoutConfirmationAsksNothing", [](SubViewFixture& f) { f.m_window->setStoreConfirmation(false); },
-     7, {}, clickStore, {},
+    {"StoreWithoutConfirmationAsksNothing",
+     [](SubViewFixture& f) { f.m_window->setStoreConfirmation(false); },
+     7,
+     {},
+     clickStore,
+     {},
      [](SubViewTest& t) {
          std::string name;
          ASSERT_TRUE(t.stored(7, &name));
          EXPECT_EQ(name, "Snapshot 8");
      }},
-    {"LockedSlotCannotBeStored", [](SubViewFixture& f) { f.storeSnapshot(2, "Keep", true); }, 2, {}, clickStore,
+    {"LockedSlotCannotBeStored",
+     [](SubViewFixture& f) { f.storeSnapshot(2, "Keep", true); },
+     2,
+     {},
+     clickStore,
      {},
      [](SubViewTest& t) {
          EXPECT_FALSE(t.ui()->m_pStoreButton->isEnabled());
@@ -161,26 +179,40 @@ const Scenario kScenarios[] = {
          f.storeSnapshot(1, "Intro");
          f.write("MonMtrxMainMonSourceTrim", 0, 55);
      },
-     1, {QMessageBox::Ok}, clickRecall, {"Recall Intro ?"},
+     1,
+     {QMessageBox::Ok},
+     clickRecall,
+     {"Recall Intro ?"},
      [](SubViewTest& t) {
          EXPECT_NE(t.read("MonMtrxMainMonSourceTrim", 0), 55);
          EXPECT_EQ(t.read("DevSnapshotRecentNum", 0), 1);
      }},
-    {"RecallOfAnEmptyNameKeepsBothBlanks", [](SubViewFixture& f) { f.storeSnapshot(3, ""); }, 3,
-     {QMessageBox::Cancel}, clickRecall, {"Recall  ?"}, [](SubViewTest&) { }},
-    {"RecallOfAnEmptySlotNamesItsNumber", none, 5, {QMessageBox::Cancel},
+    {"RecallOfAnEmptyNameKeepsBothBlanks",
+     [](SubViewFixture& f) { f.storeSnapshot(3, ""); },
+     3,
+     {QMessageBox::Cancel},
+     clickRecall,
+     {"Recall  ?"},
+     [](SubViewTest&) {}},
+    {"RecallOfAnEmptySlotNamesItsNumber",
+     none,
+     5,
+     {QMessageBox::Cancel},
      [](SubViewTest& t) {
          EXPECT_FALSE(t.ui()->m_pRecallButton->isEnabled());
          t.view()->onRecall();
      },
-     {"Recall Snapshot 6?"}, [](SubViewTest&) { }},
+     {"Recall Snapshot 6?"},
+     [](SubViewTest&) {}},
     {"DeleteNamesTheFirstKeyThatRecallsTheSnapshot",
      [](SubViewFixture& f) {
          f.storeSnapshot(1, "Verse");
          f.write("UserAssignFunction", 3, kSnapshotRecall << 16 | 1);
          f.write("UserAssignFunction", 8, kSnapshotRecall << 16 | 1);
      },
-     1, {QMessageBox::Ok}, [](SubViewTest& t) { t.view()->subDelete(); },
+     1,
+     {QMessageBox::Ok},
+     [](SubViewTest& t) { t.view()->subDelete(); },
      {"User Assignable Button 4 uses Snapshot 2.\nDelete it?"},
      [](SubViewTest& t) {
          EXPECT_FALSE(t.stored(1));
@@ -193,7 +225,10 @@ const Scenario kScenarios[] = {
          f.storeSnapshot(6, "Chorus");
          f.write("UserAssignFunction", 0, kSnapshotRecall << 16 | 2);
      },
-     6, {QMessageBox::Cancel}, [](SubViewTest& t) { t.view()->subDelete(); }, {"Delete Snapshot 7?"},
+     6,
+     {QMessageBox::Cancel},
+     [](SubViewTest& t) { t.view()->subDelete(); },
+     {"Delete Snapshot 7?"},
      [](SubViewTest& t) { EXPECT_TRUE(t.stored(6)); }},
 };
 
@@ -224,7 +259,8 @@ TEST_F(SubViewTest, MenuEnablingFollowsTheSelectedSlot)
         answerMenu();
         rightClickRow(c.slot);
         EXPECT_EQ(view()->m_selectedSnap, c.slot);
-        EXPECT_EQ(m_menuEnabled.join("|").toStdString(), c.enabled.join("|").toStdString()) << c.slot << " copied " << c.copied;
+        EXPECT_EQ(m_menuEnabled.join("|").toStdString(), c.enabled.join("|").toStdString())
+            << c.slot << " copied " << c.copied;
     }
     EXPECT_EQ(m_responder->unexpectedCount(), 0);
 }
@@ -318,7 +354,8 @@ TEST_F(SubViewTest, NameEditorTakesSeventeenPrintableCharactersOrLineFeeds)
     for (const Case& c : cases) {
         QString text = c.text;
         int pos = 0;
-        EXPECT_EQ(validator->validate(text, pos) == QValidator::Acceptable, c.acceptable) << c.text.toStdString();
+        EXPECT_EQ(validator->validate(text, pos) == QValidator::Acceptable, c.acceptable)
+            << c.text.toStdString();
     }
 }
 
