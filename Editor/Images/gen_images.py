@@ -528,6 +528,41 @@ def meter_images():
     }
 
 
+def check_box_small():
+    """13 x 12 grey check box, six frames: off (normal, pressed, disabled), then on."""
+    w, h = 13, 12
+    c = Canvas(w, h * 6)
+    for i in range(6):
+        top, state, on = i * h, i % 3, i >= 3
+        edge = {0: (67, 67, 67, 255), 1: (40, 40, 40, 255), 2: (150, 150, 150, 255)}[state]
+        face = {0: (250, 250, 250, 255), 1: (220, 220, 220, 255), 2: (214, 214, 214, 255)}[state]
+        c.rect(0.5, top + 0.5, 12, 11, edge, 1.5)
+        c.rect(1.5, top + 1.5, 10, 9, face, 1)
+        if on:
+            tick = edge if state != 1 else (0, 0, 0, 255)
+            c.line(3.2, top + 6.0, 5.5, top + 8.5, 1.6, tick)
+            c.line(5.0, top + 8.5, 9.8, top + 3.2, 1.6, tick)
+    return c
+
+
+def lock_black():
+    """11 x 12 black padlock."""
+    c = Canvas(11, 12)
+    black = (0, 0, 0, 255)
+    c.circle(5.5, 4.5, 3.5, black, inner=2.2)
+    c.rect(0.5, 5.5, 10, 6.5, black, 1)
+    for y in (7, 8, 9):
+        c.px[y][5] = (0, 0, 0, 0)
+    return c
+
+
+def sub_images():
+    return {
+        "check_box_s_gray.png": check_box_small(),
+        "icon_lock_bk.png": lock_black(),
+    }
+
+
 def images():
     named = {
         "scroll_horizontal_L.png": scroll_arrow("L"),
@@ -558,6 +593,7 @@ def images():
         meter_images,
         settings_tab_images,
         settings_images,
+        sub_images,
     ):
         named |= view_images()
     return named

@@ -96,7 +96,7 @@ void EditorWindow::resetSnapshotAndSceneList(int recentSceneNumber)
     m_pSettingsView->setMISCNonSelect();
     m_recentSceneNumber = recentSceneNumber;
     updateSelectedSceneMenu(-1);
-    m_pSubView->m_selectSnapIndex = 0;
+    m_pSubView->m_selectedSnap = 0;
     m_pSubView->moveSelectSnap();
     if (m_selectedStrip != 0) {
         selectStrip(0);

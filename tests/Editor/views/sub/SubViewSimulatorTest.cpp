@@ -1,0 +1,208 @@
+// The sub view online, against the processor simulator on a loopback address of the test's own: Store sends
+// the store command and the row changes only when the processor's report has come back through the
+// library; Recall sends the recall command and applies the snapshot at once; Paste while the processor is
+// busy shows the busy message and starts no synchronisation.
+#include <QApplication>
+#include <QTest>
+#include <condition_variable>
+#include <mutex>
+#include <random>
+#include <unistd.h>
+
+#include "ColorPushButtonController.h"
+#include "EditorWindow.h"
+#include "GuiTest.h"
+#include "ISCPDeviceObserver.h"
+#include "ISceneManager.h"
+#include "ISnapshotManager.h"
+#include "ModalResponder.h"
+#include "SCPDevice.h"
+#include "SimProcess.h"
+#include "SnapShotView.h"
+#include "SubView.h"
+#include "TextEditController.h"
+#include "VeskMemAPI.h"
+#include "VeskSCPDeviceModel.h"
+#include "VeskSerialize.h"
+#include "oswrap.h"
+#include "ui_SubView.h"
+
+namespace {
+
+// The device dialog's part: the model is made on the device's task, given the serializer and connected.
+class Dialog : public ISCPDeviceObserver
+{
+public:
+    Dialog(VeskMemAPI& api, VeskSerialize& serialize)
+        : m_api(api)
+        , m_serialize(serialize)
+    {
+    }
+    void connectDevice(SCPDevice* device) override
+    {
+        auto* model = new VeskSCPDeviceModel(device);
+        model->setSerialize(&m_serialize);
+        m_api.connectDeviceModel(model);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_model = model;
+        m_changed.notify_all();
+    }
+    void failedDevice(SCPDevice*) override { }
+    void disconnectDevice(SCPDevice*) override { m_api.disconnectDeviceModel(); }
+    VeskSCPDeviceModel* waitForModel()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_model != nullptr; });
+        return m_model;
+    }
+
+private:
+    VeskMemAPI& m_api;
+    VeskSerialize& m_serialize;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    VeskSCPDeviceModel* m_model = nullptr;
+};
+
+class SubViewSimulatorTest : public GuiTest
+{
+protected:
+    static constexpr int kLocal = 7;
+
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_EQ(OSW_E_OK, oswrap_init());
+        m_window = std::make_unique<EditorWindow>(&m_memory, nullptr);
+        m_window->show();
+        m_window->selectSubView();
+        m_window->setStoreConfirmation(false);
+        m_window->setRecallConfirmation(false);
+        processEvents();
+        // One snapshot stored offline before the connection, holding a known trim.
+        m_memory.setValue(address("MonMtrxMainMonSourceTrim"), 0, 0, 40);
+        {
+            std::unique_ptr<ISnapshotManager> library(m_memory.getSceneIF()->getSnapshotIF());
+            ASSERT_TRUE(library->store(kLocal));
+        }
+
+        std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
+        netc_addr address = {};
+        address.family = 4;
+        address.addr[0] = 127;
+        address.addr[1] = static_cast<uint8_t>(1 + random() % 250);
+        address.addr[2] = static_cast<uint8_t>(random() % 256);
+        address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
+        const std::string dotted = "127." + std::to_string(address.addr[1]) + "." +
+                                   std::to_string(address.addr[2]) + "." + std::to_string(address.addr[3]);
+        ASSERT_TRUE(m_sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted)) << "no simulator";
+        static const unsigned char mac[6] = {2, 0, 0, 0, 0, 1};
+        netc_addr local = {};
+        local.family = 4;
+        local.addr[0] = 127;
+        local.addr[3] = 1;
+        m_device =
+            std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "", &m_dialog);
+        ASSERT_TRUE(m_device->connect());
+        ASSERT_NE(m_dialog.waitForModel(), nullptr) << "no connection to the simulator";
+        m_sim.command("mark");
+    }
+    void TearDown() override
+    {
+        m_device.reset();
+        processEvents();
+        m_window.reset();
+        EXPECT_EQ(OSW_E_OK, oswrap_exit());
+        GuiTest::TearDown();
+    }
+
+    SubView* view() const { return m_window->subView(); }
+    SnapShotView* row(int n) const { return view()->row(n); }
+    void select(int n)
+    {
+        QApplication::setActiveWindow(m_window.get());
+        QTest::mouseClick(row(n), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        processEvents();
+        ASSERT_EQ(view()->m_selectedSnap, n);
+    }
+    bool stored(int n) const
+    {
+        std::unique_ptr<ISnapshotManager> library(m_memory.getSceneIF()->getSnapshotIF());
+        std::string name;
+        bool lock = false;
+        return library->getSnapshot(n, name, lock);
+    }
+    // The next line the simulator received that matches, without its connection number; empty when none came.
+    std::string waitLine(const std::string& regex, int ms = 5000)
+    {
+        const std::string answer = m_sim.command("wait-line " + regex + " " + std::to_string(ms), ms + 5000);
+        const std::size_t space = answer.find(' ', 3);
+        return answer.rfind("ok ", 0) == 0 && space != std::string::npos ? answer.substr(space + 1) : "";
+    }
+    int countLines(const std::string& regex)
+    {
+        const std::string answer = m_sim.command("count-lines " + regex);
+        return answer.rfind("ok ", 0) == 0 ? std::stoi(answer.substr(3)) : -1;
+    }
+    int address(const char* name) const { return m_memory.getAddress(std::string("SMD_ITEM_UID_") + name); }
+
+    VeskMemAPI m_memory;
+    VeskSerialize m_serialize{&m_memory};
+    Dialog m_dialog{m_memory, m_serialize};
+    SimProcess m_sim;
+    std::unique_ptr<SCPDevice> m_device;
+    std::unique_ptr<EditorWindow> m_window;
+};
+
+TEST_F(SubViewSimulatorTest, StoreSendsTheCommandAndTheRowFollowsTheReport)
+{
+    select(3);
+    view()->ui()->m_pStoreButton->click();
+    // Online nothing is stored locally: the row waits for the processor.
+    EXPECT_FALSE(stored(3));
+    EXPECT_FALSE(row(3)->nameEdit()->isEnabled());
+    EXPECT_NE(waitLine("ssupdate_ex snapshot 4"), "");
+    EXPECT_TRUE(waitFor([this] { return stored(3) && row(3)->nameEdit()->isEnabled(); }, 20000));
+    EXPECT_TRUE(view()->ui()->m_pRecallButton->isEnabled());
+}
+
+TEST_F(SubViewSimulatorTest, RecallSendsTheCommandAndAppliesAtOnce)
+{
+    const int trim = address("MonMtrxMainMonSourceTrim");
+    const int recent = address("DevSnapshotRecentNum");
+    m_memory.setValue(trim, 0, 0, 77);
+    m_memory.setValue(recent, 0, 0, 3);
+    select(kLocal);
+    view()->ui()->m_pRecallButton->click();
+    // Applied on the GUI thread before the click returns, not when the processor answers.
+    EXPECT_EQ(m_memory.getValue(trim, 0, 0, nullptr), 40);
+    EXPECT_EQ(m_memory.getValue(recent, 0, 0, nullptr), kLocal);
+    EXPECT_NE(waitLine("ssrecall_ex snapshot 8"), "");
+}
+
+TEST_F(SubViewSimulatorTest, PasteWhileTheProcessorIsBusyIsRefused)
+{
+    ASSERT_NE(m_sim.command("other-store snapshot 1").rfind("ok", 0), std::string::npos);
+    ASSERT_TRUE(waitFor([this] { return stored(0) && row(0)->nameEdit()->isEnabled(); }, 20000));
+    ASSERT_TRUE(waitFor([this] { return !m_window->isSynchronizing(); }, 20000));
+    {
+        std::unique_ptr<ISnapshotManager> library(m_memory.getSceneIF()->getSnapshotIF());
+        ASSERT_TRUE(library->copy(0));
+    }
+    m_sim.command("runsts 1");
+    ASSERT_TRUE(waitFor([this] { return m_window->runStatus() != 0; }, 10000));
+    m_sim.command("mark");
+    const int syncs = countLines("TransSyncData");
+    select(5);
+    ModalResponder responder;
+    responder.answerMessageBox(QMessageBox::Ok);
+    view()->subPaste();
+    ASSERT_EQ(responder.seen().size(), 1);
+    EXPECT_EQ(responder.seen().front().text, "We could not perform this process because the device is busy.");
+    EXPECT_FALSE(stored(5));
+    EXPECT_FALSE(m_window->isSynchronizing());
+    EXPECT_EQ(waitLine("TransSyncData", 300), "");
+    EXPECT_EQ(countLines("TransSyncData"), syncs);
+}
+
+} // namespace
