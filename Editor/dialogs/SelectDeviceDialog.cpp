@@ -134,6 +134,7 @@ void SelectDeviceDialog::selectInterface()
             m_pUi->m_pDeviceTable->removeRow(0);
         }
         m_detected.clear();
+        m_known.clear();
         m_lost.clear();
         m_identify.clear();
         m_identified.clear();
@@ -156,6 +157,7 @@ void SelectDeviceDialog::selectInterface()
         {
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
             m_detected.clear();
+            m_known.clear();
             m_lost.clear();
         }
         m_pDeviceManager->selectInterface(mac, address, netmask);
