@@ -182,8 +182,8 @@ TEST_F(SelectDeviceDialogTest, EnablingTable)
     EXPECT_EQ(0, responder.unexpectedCount());
 }
 
-// The dialog lists exactly the devices that name themselves a Vesk now: a unit first heard with empty texts (a
-// cut payload) or renamed to another maker is listed as soon as a later answer is valid again.
+// The dialog lists exactly the devices that name themselves a Vesk now: a unit first heard with empty texts
+// (a cut payload) or renamed to another maker is listed as soon as a later answer is valid again.
 TEST_F(SelectDeviceDialogTest, ListsTheDevicesThatAreValidNow)
 {
     SCPDevice* cut = device(0x20, "Cut first", "", "");
@@ -202,8 +202,8 @@ TEST_F(SelectDeviceDialogTest, ListsTheDevicesThatAreValidNow)
         int rows;
     };
     const Step steps[] = {
-        {cut, "Norval", "Vesk", 2}, {a, "Acme", "Vesk", 1},   {a, "Norval", "Other", 1},
-        {a, "Norval", "Vesk", 2},   {cut, "", "", 1},         {cut, "Norval", "Vesk", 2},
+        {cut, "Norval", "Vesk", 2}, {a, "Acme", "Vesk", 1}, {a, "Norval", "Other", 1},
+        {a, "Norval", "Vesk", 2},   {cut, "", "", 1},       {cut, "Norval", "Vesk", 2},
     };
     for (const Step& step : steps) {
         SCPDevice::DiscoveryInfo info = step.device->getDiscoveryInfo();
@@ -212,8 +212,8 @@ TEST_F(SelectDeviceDialogTest, ListsTheDevicesThatAreValidNow)
         step.device->setDiscoveryInfo(info);
         onTask([&] { m_dialog->updateDevice(step.device); });
         processEvents();
-        EXPECT_EQ(step.rows, table()->rowCount()) << step.device->getDiscoveryInfo().deviceName << " as "
-                                                  << step.maker << "/" << step.model;
+        EXPECT_EQ(step.rows, table()->rowCount())
+            << step.device->getDiscoveryInfo().deviceName << " as " << step.maker << "/" << step.model;
     }
     // A lost device is never listed again by a late update.
     onTask([&] {
