@@ -97,6 +97,17 @@ SCPDevice::~SCPDevice()
     }
     endTask(idleTask, "taskIdle");
     disconnect();
+    // A failed connect task taken out from inside its own report looks at the device once more before it
+    // frees itself.
+    for (;;) {
+        {
+            ConnectLock lock(*this);
+            if (m_selfFreeingTasks.empty()) {
+                break;
+            }
+        }
+        oswrap_WaiTsk(1);
+    }
     delete m_orphanModel;
     delete m_model;
     for (SCPDeviceModel* model : m_lateModels) {
