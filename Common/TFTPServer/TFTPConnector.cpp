@@ -30,6 +30,7 @@ TFTPConnector::TFTPConnector(TFTPServer* server, const netc_addr& local, const n
     , m_peer(peer)
     , m_peerPort(port)
     , m_taskId(kNoTask)
+    , m_runningTask(kNoTask)
 {
     CONNECTOR_LOG("start");
 }
@@ -69,9 +70,11 @@ bool TFTPConnector::initialize()
     }
     std::lock_guard<std::mutex> hold(m_taskMutex);
     m_taskId = id;
+    m_runningTask.store(id);
     if (oswrap_StaTsk(id, 0) != OSW_E_OK) {
         oswrap_DelTsk(id);
         m_taskId = kNoTask;
+        m_runningTask.store(kNoTask);
         m_socket.close();
         return false;
     }
@@ -82,8 +85,8 @@ bool TFTPConnector::onReceiveTask() const
 {
     uint16_t self = 0;
     oswrap_GetTskId(&self);
-    std::lock_guard<std::mutex> hold(m_taskMutex);
-    return m_taskId != kNoTask && self == m_taskId;
+    const uint16_t running = m_runningTask.load();
+    return running != kNoTask && self == running;
 }
 
 bool TFTPConnector::takeOwnTaskId(uint16_t* id)

@@ -86,4 +86,6 @@ private:
     // Guards m_taskId: a finished transfer's task frees its own id at once, unless terminate() has taken it.
     mutable std::mutex m_taskMutex;
     uint16_t m_taskId;
+    // The id the receive task runs under, kept after its slot is taken, so that the task knows itself.
+    std::atomic<uint16_t> m_runningTask;
 };

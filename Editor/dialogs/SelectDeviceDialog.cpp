@@ -92,6 +92,11 @@ SelectDeviceDialog::~SelectDeviceDialog()
     if (m_pDeviceManager != nullptr) {
         m_pDeviceManager->observer.store(nullptr);
     }
+    {
+        // A lost report already under way finishes before the lists it uses go.
+        std::unique_lock<std::mutex> lock(m_pinMutex);
+        m_pinReleased.wait(lock, [this] { return m_losing.empty(); });
+    }
     delete m_pSerialize;
     delete m_pUi;
 }

@@ -253,8 +253,10 @@ void SelectDeviceDialog::beginLosing(SCPDevice* device)
 
 void SelectDeviceDialog::endLosing(SCPDevice* device)
 {
+    // Notified under the mutex: the destructor may go on as soon as it sees the list empty.
     std::lock_guard<std::mutex> lock(m_pinMutex);
     m_losing.erase(std::find(m_losing.begin(), m_losing.end(), device));
+    m_pinReleased.notify_all();
 }
 
 // ---- device-list reports ----

@@ -181,8 +181,8 @@ TEST_F(SCPDeviceManagerTest, CrowdedNetworkLeavesTheConnectionItsLocks)
 {
     const size_t units = SCPDeviceManager::kMaxDevices + 6;
     for (size_t i = 0; i < units; ++i) {
-        const unsigned char mac[6] = {0x02, 0, 0x5E, 0x01, static_cast<unsigned char>(i >> 8),
-                                      static_cast<unsigned char>(i)};
+        const unsigned char mac[6] = {
+            0x02, 0, 0x5E, 0x01, static_cast<unsigned char>(i >> 8), static_cast<unsigned char>(i)};
         found(mac, ipv4(10, 0, static_cast<uint8_t>(i / 200), static_cast<uint8_t>(1 + i % 200)),
               "Unit " + std::to_string(i));
     }
