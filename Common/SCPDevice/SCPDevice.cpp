@@ -110,9 +110,7 @@ SCPDevice::~SCPDevice()
     }
     delete m_orphanModel;
     delete m_model;
-    for (SCPDeviceModel* model : m_lateModels) {
-        delete model;
-    }
+    delete m_lateModel;
     deleteLocks();
 }
 
@@ -314,14 +312,17 @@ void SCPDevice::sendAlive()
 void SCPDevice::registerDeviceModel(SCPDeviceModel* model)
 {
     ConnectLock lock(*this);
-    if (m_model == model) {
+    if (m_model == model || m_lateModel == model) {
         return;
     }
+    // Whatever was registered before goes, attached or not.
+    delete m_lateModel;
+    m_lateModel = nullptr;
     if (m_socket.load() < 0) {
         // The connection closed before the model came (typically inside the connect report): it is never
         // attached, and is deleted once the disconnect has been reported, when nobody uses it any more.
         SCPDEVICE_LOG("model refused: not connected");
-        m_lateModels.push_back(model);
+        m_lateModel = model;
         return;
     }
     delete m_model;
@@ -515,7 +516,7 @@ void SCPDevice::completeHandshake(uint32_t connection)
     startTimer(&m_keepaliveTimer, kKeepaliveMs);
     startTimer(&m_commandTimer, kCommandTimeoutMs);
     SCPDeviceModel* orphan = nullptr;
-    std::vector<SCPDeviceModel*> late;
+    SCPDeviceModel* late = nullptr;
     bool closed = false;
     {
         ConnectLock lock(*this);
@@ -523,7 +524,10 @@ void SCPDevice::completeHandshake(uint32_t connection)
         closed = m_connection.load() != connection;
         orphan = m_orphanModel;
         m_orphanModel = nullptr;
-        late.swap(m_lateModels);
+        if (m_connection.load() != connection) {
+            late = m_lateModel;
+            m_lateModel = nullptr;
+        }
     }
     if (closed) {
         // A disconnect on another thread (or from inside the report) closed the connection while it was being
@@ -536,9 +540,7 @@ void SCPDevice::completeHandshake(uint32_t connection)
         }
         delete orphan;
     }
-    for (SCPDeviceModel* model : late) {
-        delete model;
-    }
+    delete late;
 }
 
 bool SCPDevice::takeAnswer(const std::string& line, uint32_t connection)

@@ -166,8 +166,9 @@ private:
     // A model taken out by a disconnect while the handshake report was still running; the idle task deletes
     // it after it has reported the disconnect.
     SCPDeviceModel* m_orphanModel = nullptr;
-    // Models registered while no connection was open; deleted after the next connect report, or at the end.
-    std::vector<SCPDeviceModel*> m_lateModels;
+    // The model last registered while no connection was open; never attached, deleted after the connect
+    // report that made it, by the next registration, or at the end.
+    SCPDeviceModel* m_lateModel = nullptr;
     uint16_t m_idleTask = kNoTask;
     uint16_t m_connectTask = kNoTask;
     // Failed connect tasks taken out from inside their own failure report; each frees itself.
