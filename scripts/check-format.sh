@@ -11,7 +11,14 @@ cd "$root"
 fix=0
 if [[ "${1:-}" == "--fix" ]]; then fix=1; fi
 
-mapfile -d '' all < <(git ls-files -z -- '*.c' '*.cpp' '*.h')
+# The tracked sources in a clone; in a tree without .git (a release archive), the sources outside the build
+# folders.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -d '' all < <(git ls-files -z -- '*.c' '*.cpp' '*.h')
+else
+  mapfile -d '' all < <(find Common Editor bench tests \( -name '*.c' -o -name '*.cpp' -o -name '*.h' \) \
+    -type f -print0 2>/dev/null | sort -z)
+fi
 # One awk over every file names the generated ones by their first three lines.
 declare -A generated=()
 while IFS= read -r f; do generated["$f"]=1; done < <(

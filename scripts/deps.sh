@@ -11,8 +11,8 @@ packages=(
   fonts-mplus
   python3 python3-scipy zip unzip curl iproute2
   tftp-hpa atftp
-  xvfb
-  clang-format
+  xvfb xauth
+  clang-format git
 )
 
 missing=()

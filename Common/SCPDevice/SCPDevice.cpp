@@ -97,8 +97,20 @@ SCPDevice::~SCPDevice()
     }
     endTask(idleTask, "taskIdle");
     disconnect();
+    // A failed connect task taken out from inside its own report looks at the device once more before it
+    // frees itself.
+    for (;;) {
+        {
+            ConnectLock lock(*this);
+            if (m_selfFreeingTasks.empty()) {
+                break;
+            }
+        }
+        oswrap_WaiTsk(1);
+    }
     delete m_orphanModel;
     delete m_model;
+    delete m_lateModel;
     deleteLocks();
 }
 
@@ -147,28 +159,33 @@ bool SCPDevice::connect()
         SCPDEVICE_LOG("connect refused: no locks");
         return false;
     }
-    ConnectLock lock(*this);
-    if (m_socket.load() >= 0) {
-        return true;
+    uint16_t previous = kNoTask;
+    bool started = true;
+    {
+        ConnectLock lock(*this);
+        if (m_socket.load() >= 0) {
+            return true;
+        }
+        SCPDEVICE_LOG("connect");
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) {
+            const int error = errno;
+            SCPDEVICE_LOG("socket error (%d)", error);
+            return false;
+        }
+        m_socket.store(fd);
+        m_connected.store(false);
+        // A task left from a failed attempt is ended below, once the lock is free: it may still be on its way
+        // to asking for the lock itself.
+        previous = takeConnectTask();
+        if (!createTask(&m_connectTask, taskSocketConnect, "SCPDeviceSocketConnect")) {
+            m_socket.store(-1);
+            ::close(fd);
+            started = false;
+        }
     }
-    SCPDEVICE_LOG("connect");
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        const int error = errno;
-        SCPDEVICE_LOG("socket error (%d)", error);
-        return false;
-    }
-    m_socket.store(fd);
-    m_connected.store(false);
-    // A task left from a failed attempt only waits to be ended; it needs no lock any more.
-    endTask(m_connectTask, "taskSocketConnect");
-    m_connectTask = kNoTask;
-    if (!createTask(&m_connectTask, taskSocketConnect, "SCPDeviceSocketConnect")) {
-        m_socket.store(-1);
-        ::close(fd);
-        return false;
-    }
-    return true;
+    endTask(previous, "taskSocketConnect");
+    return started;
 }
 
 void SCPDevice::disconnect()
@@ -194,10 +211,10 @@ void SCPDevice::disconnect()
         bool othersEnding = false;
         {
             ConnectLock lock(*this);
-            tasks[0] = m_connectTask;
+            tasks[0] = takeConnectTask();
             tasks[1] = m_sendTask;
             tasks[2] = m_receiveTask;
-            m_connectTask = m_sendTask = m_receiveTask = kNoTask;
+            m_sendTask = m_receiveTask = kNoTask;
             const bool none = tasks[0] == kNoTask && tasks[1] == kNoTask && tasks[2] == kNoTask;
             // (Without a socket there is nothing to wait for: the connect task may itself be the one being
             // ended, calling from its failure report.)
@@ -295,10 +312,21 @@ void SCPDevice::sendAlive()
 void SCPDevice::registerDeviceModel(SCPDeviceModel* model)
 {
     ConnectLock lock(*this);
-    if (m_model != model) {
-        delete m_model;
-        m_model = model;
+    if (m_model == model || m_lateModel == model) {
+        return;
     }
+    // Whatever was registered before goes, attached or not.
+    delete m_lateModel;
+    m_lateModel = nullptr;
+    if (m_socket.load() < 0) {
+        // The connection closed before the model came (typically inside the connect report): it is never
+        // attached, and is deleted once the disconnect has been reported, when nobody uses it any more.
+        SCPDEVICE_LOG("model refused: not connected");
+        m_lateModel = model;
+        return;
+    }
+    delete m_model;
+    m_model = model;
 }
 
 void SCPDevice::renew(Item item)
@@ -488,6 +516,7 @@ void SCPDevice::completeHandshake(uint32_t connection)
     startTimer(&m_keepaliveTimer, kKeepaliveMs);
     startTimer(&m_commandTimer, kCommandTimeoutMs);
     SCPDeviceModel* orphan = nullptr;
+    SCPDeviceModel* late = nullptr;
     bool closed = false;
     {
         ConnectLock lock(*this);
@@ -495,6 +524,10 @@ void SCPDevice::completeHandshake(uint32_t connection)
         closed = m_connection.load() != connection;
         orphan = m_orphanModel;
         m_orphanModel = nullptr;
+        if (m_connection.load() != connection) {
+            late = m_lateModel;
+            m_lateModel = nullptr;
+        }
     }
     if (closed) {
         // A disconnect on another thread (or from inside the report) closed the connection while it was being
@@ -507,6 +540,7 @@ void SCPDevice::completeHandshake(uint32_t connection)
         }
         delete orphan;
     }
+    delete late;
 }
 
 bool SCPDevice::takeAnswer(const std::string& line, uint32_t connection)

@@ -84,7 +84,8 @@ public:
     void send(const std::string& line);
     // Queues the keepalive pair.
     void sendAlive();
-    // Deletes the model attached so far and attaches this one; the device owns it from now on.
+    // Deletes the model attached so far and attaches this one; the device owns it from now on. Without an
+    // open connection the model is refused: never attached, deleted after the connect report that made it.
     void registerDeviceModel(SCPDeviceModel* model);
 
     // With a socket open: ask for one device-information item again (its answer replaces the stored text).
@@ -136,7 +137,8 @@ private:
     bool createTask(uint16_t* id, OSW_TASK_ENTRY entry, const char* name);
     void endTask(uint16_t id, const char* name);
     bool holdsConnectLock() const;
-    bool isCurrentConnectTask();
+    bool freesItself();
+    uint16_t takeConnectTask();
     void renew(Item item);
     bool takeAnswer(const std::string& line, uint32_t connection);
     bool allAnswered() const;
@@ -164,8 +166,13 @@ private:
     // A model taken out by a disconnect while the handshake report was still running; the idle task deletes
     // it after it has reported the disconnect.
     SCPDeviceModel* m_orphanModel = nullptr;
+    // The model last registered while no connection was open; never attached, deleted after the connect
+    // report that made it, by the next registration, or at the end.
+    SCPDeviceModel* m_lateModel = nullptr;
     uint16_t m_idleTask = kNoTask;
     uint16_t m_connectTask = kNoTask;
+    // Failed connect tasks taken out from inside their own failure report; each frees itself.
+    std::vector<uint16_t> m_selfFreeingTasks;
     uint16_t m_sendTask = kNoTask;
     uint16_t m_receiveTask = kNoTask;
     int m_endingTasks = 0; // disconnects ending tasks they took out of the device

@@ -336,7 +336,14 @@ void SCPDeviceManager::appendDevice(const unsigned char* mac, const netc_addr& a
             o->updateDevice(known);
         return;
     }
+    const bool full = m_devices.size() >= kMaxDevices;
     unlockList();
+    if (full) {
+        // Each listed device holds three locks; past this many the rest are kept for the connection.
+        MANAGER_LOG("SCPDeviceManager left out %d.%d.%d.%d: %u devices listed\n", address.addr[0],
+                    address.addr[1], address.addr[2], address.addr[3], static_cast<unsigned>(kMaxDevices));
+        return;
+    }
 
     // Created and, when refused, deleted outside the list lock: a device never
     // enters the list unless its locks exist.

@@ -30,6 +30,8 @@ public:
     static constexpr uint32_t kSearchIntervalMs = 5000;
     static constexpr int32_t kIdlePeriodMs = 100;
     static constexpr int32_t kSubscribePauseMs = 200;
+    // Most devices listed at once: their locks leave the task layer's pool room for a connection's own.
+    static constexpr size_t kMaxDevices = 64;
 
     // The observer: null at construction; the connection dialog sets it after
     // its first interface selection and clears it in its destructor.

@@ -1,6 +1,7 @@
 // The connect, send and receive tasks of SCPDevice and the task helpers.
 #include "SCPDevice.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -33,8 +34,14 @@ constexpr int kMaxReceiveErrors = 5;
 constexpr int kConnectAbandoned = -1;
 
 std::atomic<SCPDeviceRecvFunction> s_recv{nullptr};
+std::atomic<SCPDeviceFailedAttemptHook> s_failedAttempt{nullptr};
 
 } // namespace
+
+void scpdevice_testSetFailedAttemptHook(SCPDeviceFailedAttemptHook hook)
+{
+    s_failedAttempt.store(hook, std::memory_order_release);
+}
 
 void scpdevice_testSetRecv(SCPDeviceRecvFunction recv)
 {
@@ -289,7 +296,15 @@ int SCPDevice::taskIdle(intptr_t device)
 int SCPDevice::taskSocketConnect(intptr_t device)
 {
     SCPDevice* self = reinterpret_cast<SCPDevice*>(device);
-    if (!self->connectAttempt() && !self->isCurrentConnectTask()) {
+    if (self->connectAttempt()) {
+        waitForEnd();
+        oswrap_ExtTsk();
+        return 0;
+    }
+    if (SCPDeviceFailedAttemptHook hook = s_failedAttempt.load(std::memory_order_acquire)) {
+        hook(self);
+    }
+    if (self->freesItself()) {
         // The observer connected again (or disconnected) from the failure report on this very task, so nobody
         // will end it: it frees its own slot.
         uint16_t id = kNoTask;
@@ -399,15 +414,36 @@ void SCPDevice::endTask(uint16_t id, const char* name)
     oswrap_DelTsk(id);
 }
 
-// Only asked on the connect task's failure path: there the idle task never waits for it under the lock.
-bool SCPDevice::isCurrentConnectTask()
+// Asked on the connect task's failure path. Whoever takes a connect task out of the device ends it, outside
+// the connect lock; only a task that was taken out from inside its own failure report (where ending it would
+// wait for itself) is marked to free itself.
+bool SCPDevice::freesItself()
 {
     uint16_t self = kNoTask;
     if (oswrap_GetTskId(&self) != OSW_E_OK) {
-        return true;
+        return false;
     }
     ConnectLock lock(*this);
-    return m_connectTask == self;
+    const auto it = std::find(m_selfFreeingTasks.begin(), m_selfFreeingTasks.end(), self);
+    if (it == m_selfFreeingTasks.end()) {
+        return false;
+    }
+    m_selfFreeingTasks.erase(it);
+    return true;
+}
+
+// Connect lock held: takes the connect task out of the device. Answers the task the caller must end once it
+// has released the lock, or none when there is none or it is the calling task (which then frees itself).
+uint16_t SCPDevice::takeConnectTask()
+{
+    const uint16_t task = m_connectTask;
+    m_connectTask = kNoTask;
+    uint16_t self = kNoTask;
+    if (task != kNoTask && oswrap_GetTskId(&self) == OSW_E_OK && self == task) {
+        m_selfFreeingTasks.push_back(task);
+        return kNoTask;
+    }
+    return task;
 }
 
 bool SCPDevice::holdsConnectLock() const

@@ -9,3 +9,10 @@ typedef ssize_t (*SCPDeviceRecvFunction)(int fd, void* buffer, size_t size, int 
 
 // recv null restores the system's recv.
 void scpdevice_testSetRecv(SCPDeviceRecvFunction recv);
+
+class SCPDevice;
+// Called on a device's connect task after a failed attempt has been reported, before the task looks whether
+// it is still the device's connect task; lets a test run another operation at exactly that point. Null
+// removes it.
+typedef void (*SCPDeviceFailedAttemptHook)(SCPDevice* device);
+void scpdevice_testSetFailedAttemptHook(SCPDeviceFailedAttemptHook hook);

@@ -30,6 +30,7 @@ TFTPConnector::TFTPConnector(TFTPServer* server, const netc_addr& local, const n
     , m_peer(peer)
     , m_peerPort(port)
     , m_taskId(kNoTask)
+    , m_runningTask(kNoTask)
 {
     CONNECTOR_LOG("start");
 }
@@ -42,6 +43,7 @@ TFTPConnector::~TFTPConnector()
 
 bool TFTPConnector::initialize()
 {
+    m_taskRefused = false;
     int err = 0;
     switch (m_socket.open(m_local, 0, &err)) {
     case TFTPSocket::SocketError:
@@ -60,14 +62,19 @@ bool TFTPConnector::initialize()
     def.stksz = 4096;
     def.name = "TFTPConnectorSocketReceive";
     uint16_t id = kNoTask;
-    if (oswrap_AcreTsk(&id, &def) != OSW_E_OK) {
+    const OSW_ER created = oswrap_AcreTsk(&id, &def);
+    if (created != OSW_E_OK) {
+        m_taskRefused = true;
         m_socket.close();
         return false;
     }
+    std::lock_guard<std::mutex> hold(m_taskMutex);
     m_taskId = id;
+    m_runningTask.store(id);
     if (oswrap_StaTsk(id, 0) != OSW_E_OK) {
         oswrap_DelTsk(id);
         m_taskId = kNoTask;
+        m_runningTask.store(kNoTask);
         m_socket.close();
         return false;
     }
@@ -78,28 +85,45 @@ bool TFTPConnector::onReceiveTask() const
 {
     uint16_t self = 0;
     oswrap_GetTskId(&self);
-    return m_taskId != kNoTask && self == m_taskId;
+    const uint16_t running = m_runningTask.load();
+    return running != kNoTask && self == running;
+}
+
+bool TFTPConnector::takeOwnTaskId(uint16_t* id)
+{
+    uint16_t self = 0;
+    oswrap_GetTskId(&self);
+    std::lock_guard<std::mutex> hold(m_taskMutex);
+    if (m_taskId == kNoTask || self != m_taskId)
+        return false;
+    *id = m_taskId;
+    m_taskId = kNoTask;
+    return true;
 }
 
 void TFTPConnector::terminate()
 {
     m_finished.store(true);
-    if (m_taskId == kNoTask) {
+    // On its own task the transfer just stops; the task frees itself.
+    if (onReceiveTask())
+        return;
+    uint16_t id = kNoTask;
+    {
+        std::lock_guard<std::mutex> hold(m_taskMutex);
+        id = m_taskId;
+        m_taskId = kNoTask;
+    }
+    if (id == kNoTask) {
         m_socket.close();
         return;
     }
-    // On its own task the transfer just stops; the task waits to be ended by
-    // whoever deletes the connector.
-    if (onReceiveTask())
-        return;
     m_socket.wake();
-    OSW_ER r = oswrap_TerTsk(m_taskId);
+    OSW_ER r = oswrap_TerTsk(id);
     while (r == OSW_E_TMOUT) {
         CONNECTOR_LOG("failed terminate taskSocketReceive");
-        r = oswrap_TerTsk(m_taskId);
+        r = oswrap_TerTsk(id);
     }
-    oswrap_DelTsk(m_taskId);
-    m_taskId = kNoTask;
+    oswrap_DelTsk(id);
     m_socket.close();
 }
 
@@ -173,7 +197,14 @@ void TFTPConnector::receiveLoop()
     char buffer[TFTPPacket::kMaxDatagram];
     for (;;) {
         if (m_finished.load()) {
-            // The transfer is over: only wait to be told to end.
+            // The transfer is over: its task id is freed at once, so that the next request of a
+            // synchronisation finds one. The socket stays open until the connector is deleted.
+            uint16_t own = kNoTask;
+            if (takeOwnTaskId(&own)) {
+                oswrap_DelTsk(own);
+                return;
+            }
+            // terminate() took the id meanwhile: wait to be told to end.
             uint32_t bits = 0;
             while (oswrap_VtwaiTfl(&bits, 0, OSW_TMO_FEVR) != OSW_E_TERMINATE) { }
             return;

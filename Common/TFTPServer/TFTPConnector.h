@@ -40,6 +40,8 @@ public:
     bool isOpen() const { return m_socket.isOpen() && !m_finished.load(); }
     // True once the transfer ended (completed, failed or timed out).
     bool isFinished() const { return m_finished.load(); }
+    // initialize() failed because the task layer had no task id free.
+    bool taskRefused() const { return m_taskRefused; }
     const netc_addr& peerAddress() const { return m_peer; }
     unsigned short peerPort() const { return m_peerPort; }
 
@@ -75,7 +77,15 @@ private:
     // Sends regardless of the transfer state; false (logged) on failure.
     bool transmit(const char* data, int length);
 
+    // Answers the receive task's id when it is the calling task.
+    bool takeOwnTaskId(uint16_t* id);
+
     TFTPSocket m_socket;
     std::atomic<bool> m_finished{false};
+    bool m_taskRefused = false;
+    // Guards m_taskId: a finished transfer's task frees its own id at once, unless terminate() has taken it.
+    mutable std::mutex m_taskMutex;
     uint16_t m_taskId;
+    // The id the receive task runs under, kept after its slot is taken, so that the task knows itself.
+    std::atomic<uint16_t> m_runningTask;
 };

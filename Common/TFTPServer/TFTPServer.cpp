@@ -23,6 +23,9 @@ const uint32_t kIdleWaitMask = 0xE0000;
 // How long the receive task sleeps in poll() before it looks at its
 // termination request again; the destructor wakes it sooner.
 const int kPollMs = 200;
+// A request that finds no free task id is tried again this often, this far apart.
+const int kTaskAttempts = 250;
+const int kTaskPauseMs = 2;
 
 // Guards g_serverList. A process-lifetime mutex: a lock created by the first
 // server and deleted by the last would leave a window in which two servers
@@ -274,14 +277,25 @@ void TFTPServer::receive(const netc_addr& peer, unsigned short peerPort, const c
     }
 }
 
-// Called under the connector lock.
+// Called under the connector lock. A transfer that has just finished frees its task id on its own task, a
+// moment after the peer may already have sent the next request: a request that finds no id waits briefly
+// for one rather than be left to the peer's retransmission.
 void TFTPServer::addConnector(TFTPConnector* connector)
 {
     m_connectors.push_back(connector);
-    if (!connector->initialize()) {
-        m_connectors.remove(connector);
-        delete connector;
+    for (int attempt = 0;; ++attempt) {
+        if (connector->initialize())
+            return;
+        if (!connector->taskRefused() || attempt >= kTaskAttempts)
+            break;
+        oswrap_WaiTsk(kTaskPauseMs);
     }
+    if (connector->taskRefused())
+        SERVER_LOG("TFTPServer no task for a request of %d.%d.%d.%d:%d\n", connector->peerAddress().addr[0],
+                   connector->peerAddress().addr[1], connector->peerAddress().addr[2],
+                   connector->peerAddress().addr[3], connector->peerPort());
+    m_connectors.remove(connector);
+    delete connector;
 }
 
 void TFTPServer::receiveFile(const netc_addr& peer, const std::string& name)

@@ -67,6 +67,7 @@ public:
     std::vector<unsigned char> getFile(const std::string& name, bool* found = nullptr) const;
     bool removeFile(const std::string& name);
     std::list<std::string> getFileList() const;
+    unsigned long sizeLimit() const { return m_sizeLimit; }
 
     // One pass of the idle task: retransmissions, and deletion of finished
     // transfers.

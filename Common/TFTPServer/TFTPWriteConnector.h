@@ -31,5 +31,8 @@ private:
     int m_block = 0;
     int m_retry = 0;
     std::vector<unsigned char> m_contents;
+    // The upload has passed the server's size limit: its blocks are still acknowledged (the peer learns of
+    // the refusal after its last block, as before) but no longer stored.
+    bool m_overLimit = false;
     T_OSW_TIMER m_timer = {};
 };

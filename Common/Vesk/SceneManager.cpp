@@ -392,13 +392,22 @@ bool SceneManager::save(VeskStream& stream)
 bool SceneManager::readLibrary(VeskStream& stream, Staged& staged) const
 {
     AccessLock lock(m_api->getCsmdApi());
+    // A record cut by the end of the file (inside its header, or shorter than its record size says) makes the
+    // whole file damaged; an empty record (size 8) is whole.
+    const auto whole = [&stream] {
+        unsigned int recordSize = 0;
+        return stream.peek(4, recordSize) &&
+               (recordSize == VeskRecord::EMPTY_RECORD || recordSize <= stream.remaining());
+    };
     try {
         staged.current = newSharingScene();
         unsigned char index = 0;
-        if (staged.current->load(stream, index) != 0)
+        if (!whole() || staged.current->load(stream, index) != 0)
             return false;
-        // A library record that is empty, short or bad ends the list; later bytes stay unread.
+        // An empty or bad library record ends the list; later bytes stay unread.
         while (!stream.atEnd()) {
+            if (!whole())
+                return false;
             auto scene = newSharingScene();
             if (scene->load(stream, index) != 0 || !VeskRecord::isLibraryIndex(index))
                 break;

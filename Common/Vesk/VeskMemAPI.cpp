@@ -323,6 +323,24 @@ int VeskMemAPI::getValue(int address, int x, int y, bool* ok) const
     return getValue(address, x, y, ok, true);
 }
 
+int VeskMemAPI::getNearestValue(int address, int x, int y, bool* ok) const
+{
+    bool read = false;
+    int value = getValue(address, x, y, &read, false);
+    if (read && itemOf(address) != nullptr) {
+        s_prmTbl.toMemAPIValue2(m_engine.get(), address, value);
+        unsigned v = static_cast<unsigned>(value);
+        s_prmTbl.fromMemAPIValue(address, v);
+        value = static_cast<int>(v);
+    } else if (!read) {
+        value = getValue(address, x, y, &read, true);
+    }
+    if (ok != nullptr) {
+        *ok = read;
+    }
+    return value;
+}
+
 int VeskMemAPI::getValue(int address, int x, int y, bool* ok, bool convert) const
 {
     const T_SMD_ITEM* item = itemOf(address);

@@ -68,6 +68,9 @@ public:
     bool setValue(int address, int x, int y, int value, bool convert);
     // The read path; convert passes the stored value back through the value table.
     int getValue(int address, int x, int y, bool* ok, bool convert) const;
+    // As getValue, but a stored value that is no entry of the address's table reads as its nearest entry, so
+    // that a control drawn by position (a fader) shows the place closest to a processor's off-table value.
+    int getNearestValue(int address, int x, int y, bool* ok) const;
     // A converted, notifying write that is never forwarded.
     bool setValueCore(int address, int x, int y, int value);
     // Writes value into entry x of the library index map 194 or 195, moving the entry that held it to x's old

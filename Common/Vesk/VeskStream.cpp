@@ -77,6 +77,14 @@ void VeskStream::get(void* dst, std::size_t n)
     m_readPos += n;
 }
 
+bool VeskStream::peek(std::size_t ahead, unsigned int& value) const
+{
+    if (remaining() < ahead || remaining() - ahead < sizeof value)
+        return false;
+    std::memcpy(&value, m_buf.data() + m_readPos + ahead, sizeof value);
+    return true;
+}
+
 // Readers.
 
 VeskStream& VeskStream::operator>>(bool& v)

@@ -92,6 +92,9 @@ public:
     std::size_t size() const { return m_buf.size(); }
     std::size_t remaining() const { return m_readPos < m_buf.size() ? m_buf.size() - m_readPos : 0; }
     bool atEnd() const { return m_readPos >= m_buf.size(); }
+    // The 32-bit value `ahead` bytes past the read position, as operator>> would read it, without moving;
+    // false when the stream ends before it.
+    bool peek(std::size_t ahead, unsigned int& value) const;
     bool failed() const { return m_failed; }
 
     // The standard reflected CRC-32 (ISO-HDLC, as zlib and PNG).

@@ -11,7 +11,7 @@ constexpr int32_t KSDP_TXS_IDLE = 0;
 constexpr int32_t KSDP_TXS_SEND = 1;
 constexpr int32_t KSDP_TXS_WAIT = 2;
 constexpr int32_t KSDP_TXS_DONE = 3;
-constexpr uint32_t KSDP_TX_QUEUE_CAPACITY = 36; // 4 services + 32 hosts
+constexpr uint32_t KSDP_TX_QUEUE_CAPACITY = 100; // 4 services + 96 hosts
 
 struct T_KSDP_LINE_TX_INFO
 {

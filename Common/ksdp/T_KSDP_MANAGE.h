@@ -25,7 +25,8 @@ constexpr uint8_t KSDP_STATE_RUNNING = 5;
 
 constexpr uint32_t KSDP_NETWORK_COUNT = 2;
 constexpr uint32_t KSDP_SERVICE_COUNT = 4;
-constexpr uint32_t KSDP_HOST_COUNT = 32;
+// Room for a crowded network: every unit answering discovery holds one record until it expires.
+constexpr uint32_t KSDP_HOST_COUNT = 96;
 constexpr uint32_t KSDP_OBSERVER_COUNT = 5;
 constexpr uint32_t KSDP_COMM_COUNT = 2;
 static_assert(KSDP_TX_QUEUE_CAPACITY == KSDP_SERVICE_COUNT + KSDP_HOST_COUNT, "one request of each owner");

@@ -103,7 +103,7 @@ void T_KSDP_MANAGE::receiveOne(KsdpNetwork& network, uint8_t& send, uint8_t& not
     } else {
         host = hostsFree.takeHead();
         if (host == nullptr)
-            return; // all 32 in use: ignored until one expires
+            return; // all in use: ignored until one expires
         host->setHost(rxHost);
         hostsActive.append(host);
         notify = 1;

@@ -31,7 +31,10 @@ typedef int32_t OSW_ER;
 
 #define OSW_TSK_MAX 50 // task ids 1..50
 #define OSW_TSK_EXPLICIT_MAX 24 // CreTsk: 1..24; AcreTsk: 50 down to 25
-#define OSW_OBJ_MAX 100 // semaphore, event flag, mailbox ids 1..100
+#define OSW_OBJ_MAX 100 // event flag and mailbox ids 1..100
+// Semaphores are every owner's locks, three for each processor discovery lists: ids 1..400 (AcreSem: 400
+// down to 50), so that a network with dozens of units leaves the connection's own locks free.
+#define OSW_SEM_MAX 400
 #define OSW_OBJ_EXPLICIT_MAX 49 // Cre*: 1..49; Acre*: 100 down to 50
 #define OSW_FOREIGN_MAX 100 // identities 0x8000..0x8063 for threads that are no task
 #define OSW_FOREIGN_ID_BASE 0x8000

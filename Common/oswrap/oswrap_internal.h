@@ -84,7 +84,7 @@ struct T_OSW_MBX_INFO
 };
 
 extern T_OSW_TSK_INFO g_oswTasks[OSW_TSK_MAX + 1];
-extern T_OSW_SEM_INFO g_oswSems[OSW_OBJ_MAX + 1];
+extern T_OSW_SEM_INFO g_oswSems[OSW_SEM_MAX + 1];
 extern T_OSW_FLG_INFO g_oswFlags[OSW_OBJ_MAX + 1];
 extern T_OSW_MBX_INFO g_oswMailboxes[OSW_OBJ_MAX + 1];
 

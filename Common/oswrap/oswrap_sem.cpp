@@ -10,7 +10,7 @@ namespace {
 
 bool validId(uint16_t id)
 {
-    return id >= 1 && id <= OSW_OBJ_MAX;
+    return id >= 1 && id <= OSW_SEM_MAX;
 }
 
 OSW_ER createSem(uint16_t id, const T_OSW_SEM_DEF* def)

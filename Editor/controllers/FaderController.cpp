@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "VeskMemAPI.h"
 #include "WheelSteps.h"
 
 FaderController::FaderController(QWidget* parent)
@@ -36,7 +37,19 @@ double FaderController::valueLine() const
     if (range == 0) {
         return kTravelBottom;
     }
-    return kTravelBottom - double(value() - minimumValue()) * kTravelLength / range;
+    return kTravelBottom - double(shownValue() - minimumValue()) * kTravelLength / range;
+}
+
+int FaderController::shownValue() const
+{
+    if (const auto* vesk = isBound() ? dynamic_cast<const VeskMemAPI*>(memAPI()) : nullptr) {
+        bool ok = false;
+        const int nearest = vesk->getNearestValue(address(), addressX(), addressY(), &ok);
+        if (ok) {
+            return nearest;
+        }
+    }
+    return value();
 }
 
 int FaderController::handleTop() const
@@ -154,7 +167,7 @@ void FaderController::wheelEvent(QWheelEvent* event)
 {
     if (isEnabled() && rect().contains(event->position().toPoint())) {
         const int steps = WheelSteps::take(m_wheelRemainder, event->angleDelta().y());
-        setValue(value() + steps);
+        setValue(shownValue() + steps);
     }
     setFocus();
     event->accept();

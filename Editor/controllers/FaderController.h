@@ -54,6 +54,8 @@ protected:
 
 private:
     int handleTop() const;
+    // The value the handle shows: a processor value that is no table step shows at its nearest step.
+    int shownValue() const;
     int valueAt(int lineY) const;
 
     bool m_dragging = false;

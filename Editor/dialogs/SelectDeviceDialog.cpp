@@ -92,6 +92,11 @@ SelectDeviceDialog::~SelectDeviceDialog()
     if (m_pDeviceManager != nullptr) {
         m_pDeviceManager->observer.store(nullptr);
     }
+    {
+        // A lost report already under way finishes before the lists it uses go.
+        std::unique_lock<std::mutex> lock(m_pinMutex);
+        m_pinReleased.wait(lock, [this] { return m_losing.empty(); });
+    }
     delete m_pSerialize;
     delete m_pUi;
 }
@@ -134,6 +139,7 @@ void SelectDeviceDialog::selectInterface()
             m_pUi->m_pDeviceTable->removeRow(0);
         }
         m_detected.clear();
+        m_known.clear();
         m_lost.clear();
         m_identify.clear();
         m_identified.clear();
@@ -156,6 +162,7 @@ void SelectDeviceDialog::selectInterface()
         {
             std::lock_guard<std::recursive_mutex> lock(m_mutex);
             m_detected.clear();
+            m_known.clear();
             m_lost.clear();
         }
         m_pDeviceManager->selectInterface(mac, address, netmask);

@@ -119,9 +119,13 @@ private:
     // The part of lostDevice that follows a GUI-thread report or a device that became invalid.
     void loseOnGui(SCPDevice* device);
     void disconnectUnlocked(SCPDevice* device);
-    void pin(SCPDevice* device);
+    // false, and nothing pinned, once the device's lost report has begun.
+    bool pin(SCPDevice* device);
     void unpin(SCPDevice* device);
-    void waitUnpinned(SCPDevice* device);
+    // Refuses further pins of the device and waits until its pins are released; endLosing forgets it.
+    void beginLosing(SCPDevice* device);
+    void endLosing(SCPDevice* device);
+    void lostDeviceLocked(SCPDevice* device);
 
     Ui_SelectDeviceDialog* m_pUi;
     IEditorWindow* m_pWindow;
@@ -132,6 +136,7 @@ private:
     mutable std::recursive_mutex m_mutex;
     QString m_passcode;
     QList<SCPDevice*> m_detected;
+    QList<SCPDevice*> m_known; // reported by the device list and not lost, valid or not
     QList<SCPDevice*> m_lost;
     QList<QNetworkInterface> m_interfaces;
     QList<SCPDevice*> m_rows;
@@ -147,4 +152,10 @@ private:
     std::mutex m_pinMutex;
     std::condition_variable m_pinReleased;
     std::vector<SCPDevice*> m_pinned;
+    std::vector<SCPDevice*> m_losing; // lost reports running
+
+public:
+    // Test seam: runs inside lostDevice once the device's pins are released, before the dialog's lists are
+    // touched. Null in production.
+    static void (*s_lostPastPinsHook)(SCPDevice* device);
 };

@@ -25,6 +25,8 @@ std::string passcodeBytes(const QString& passcode)
 
 } // namespace
 
+void (*SelectDeviceDialog::s_lostPastPinsHook)(SCPDevice* device) = nullptr;
+
 void SelectDeviceDialog::connectEditorToDevice()
 {
     startConnection(EditorToDevice);
@@ -45,8 +47,8 @@ void SelectDeviceDialog::startConnection(Direction direction)
         }
         m_retryPending = false;
         previous = m_pDeviceInUse; // connected: nothing can be started while connecting
-        if (previous != nullptr) {
-            pin(previous);
+        if (previous != nullptr && !pin(previous)) {
+            return; // being lost: its lost report ends the connection
         }
     }
     if (previous != nullptr) {
@@ -83,10 +85,14 @@ void SelectDeviceDialog::offline()
         if (device == nullptr) {
             return;
         }
-        pin(device);
+        if (!pin(device)) {
+            device = nullptr; // being lost: its lost report disconnects it
+        }
     }
     m_pWindow->offline();
-    disconnectUnlocked(device);
+    if (device != nullptr) {
+        disconnectUnlocked(device);
+    }
     close();
     updateState();
 }
@@ -137,7 +143,9 @@ void SelectDeviceDialog::identifyTimeout()
             return;
         }
         device = m_identified.takeFirst();
-        pin(device);
+        if (!pin(device)) {
+            return; // being lost: it is deleted with its connection
+        }
     }
     disconnectUnlocked(device);
 }
@@ -215,10 +223,14 @@ void SelectDeviceDialog::disconnectUnlocked(SCPDevice* device)
     unpin(device);
 }
 
-void SelectDeviceDialog::pin(SCPDevice* device)
+bool SelectDeviceDialog::pin(SCPDevice* device)
 {
     std::lock_guard<std::mutex> lock(m_pinMutex);
+    if (std::find(m_losing.begin(), m_losing.end(), device) != m_losing.end()) {
+        return false;
+    }
     m_pinned.push_back(device);
+    return true;
 }
 
 void SelectDeviceDialog::unpin(SCPDevice* device)
@@ -230,11 +242,21 @@ void SelectDeviceDialog::unpin(SCPDevice* device)
     m_pinReleased.notify_all();
 }
 
-void SelectDeviceDialog::waitUnpinned(SCPDevice* device)
+void SelectDeviceDialog::beginLosing(SCPDevice* device)
 {
     std::unique_lock<std::mutex> lock(m_pinMutex);
+    // Marked before the wait, under the same mutex: no pin can slip in between the two.
+    m_losing.push_back(device);
     m_pinReleased.wait(lock,
                        [&] { return std::find(m_pinned.begin(), m_pinned.end(), device) == m_pinned.end(); });
+}
+
+void SelectDeviceDialog::endLosing(SCPDevice* device)
+{
+    // Notified under the mutex: the destructor may go on as soon as it sees the list empty.
+    std::lock_guard<std::mutex> lock(m_pinMutex);
+    m_losing.erase(std::find(m_losing.begin(), m_losing.end(), device));
+    m_pinReleased.notify_all();
 }
 
 // ---- device-list reports ----
@@ -242,11 +264,14 @@ void SelectDeviceDialog::waitUnpinned(SCPDevice* device)
 void SelectDeviceDialog::detectDevice(SCPDevice* device)
 {
     // On "KSDPSVC" with the discovery lock held: the device is alive and its record just written.
-    if (!VeskSCPDeviceModel::isValid(device)) {
-        return; // another maker's or model's unit, ignored for good
-    }
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        if (!m_known.contains(device)) {
+            m_known.append(device);
+        }
+        if (!VeskSCPDeviceModel::isValid(device)) {
+            return; // not listed while it names another maker or model; a later answer may list it
+        }
         m_detected.append(device);
     }
     if (onGuiThread()) {
@@ -280,25 +305,46 @@ void SelectDeviceDialog::updateDevice(SCPDevice* device)
 void SelectDeviceDialog::updateDeviceGui(SCPDevice* device)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    // Listed and not lost: the device is alive while the mutex is held (it leaves only after lostDevice).
-    if (!m_rows.contains(device) || m_lost.contains(device)) {
+    // Known and not lost: the device is alive while the mutex is held (it leaves only after lostDevice).
+    if (!m_known.contains(device) || m_lost.contains(device)) {
         return;
     }
-    if (VeskSCPDeviceModel::isValid(device)) {
-        renameRow(device);
-    } else {
-        loseOnGui(device);
+    const bool valid = VeskSCPDeviceModel::isValid(device);
+    if (m_rows.contains(device)) {
+        if (valid) {
+            renameRow(device);
+        } else {
+            loseOnGui(device);
+        }
+    } else if (valid && !m_detected.contains(device)) {
+        addRow(device); // valid again, or valid for the first time
+        updateState();
+    } else if (!valid) {
+        m_detected.removeAll(device);
     }
 }
 
 void SelectDeviceDialog::lostDevice(SCPDevice* device)
 {
-    // The manager deletes the device when this returns; a GUI-thread disconnect of it must end first.
-    waitUnpinned(device);
+    // The manager deletes the device when this returns; a GUI-thread disconnect of it must end first, and
+    // none may start from now on.
+    beginLosing(device);
+    if (s_lostPastPinsHook) {
+        s_lostPastPinsHook(device);
+    }
+    lostDeviceLocked(device);
+    endLosing(device);
+}
+
+void SelectDeviceDialog::lostDeviceLocked(SCPDevice* device)
+{
     bool disconnect = false;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         m_detected.removeAll(device);
+        m_known.removeAll(device);
+        m_identify.removeAll(device);
+        m_identified.removeAll(device);
         if (!m_rows.contains(device)) {
             return;
         }

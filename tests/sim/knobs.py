@@ -22,6 +22,8 @@ KNOBS = {
     "fourth": ("str", "sim", "fourth text of the answer payload"),
     "ksdp-status": ("int", 0, "service status bits 0-3 of the answer"),
     "ksdp-silent": ("bool", False, "receive queries but answer none"),
+    "ksdp-extra-units": ("int", 0, "other units answering each query too (same maker and model, MACs "
+                         "02:00:5e:01:xx:xx, addresses .100 up in the advertised /24; they serve nothing)"),
     "ksdp-fault": ("str", "none", "malformed answer: none, bad-magic, short, zero-name, "
                    "length-mismatch, long-length, oversized-payload, oversized, truncated-payload"),
     # Handshake.

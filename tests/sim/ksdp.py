@@ -94,6 +94,20 @@ def answer(knobs):
     return data
 
 
+def extra_answers(knobs):
+    """The answers of the other units a crowded network adds: valid, each with its own MAC and address."""
+    k = knobs
+    base = answer(dict(k, **{"ksdp-fault": "none"}))
+    _, _, address, _, _, _ = parse(base)
+    prefix = socket.inet_ntoa(bytes(address))[: socket.inet_ntoa(bytes(address)).rfind(".") + 1]
+    out = []
+    for i in range(min(k["ksdp-extra-units"], 150)):
+        mac = bytes([0x02, 0x00, 0x5E, 0x01, i >> 8, i & 0xFF])
+        body = payload([k["maker"], k["model"], "Unit %d" % (i + 1), k["fourth"]])
+        out.append(build(0x80, prefix + str(100 + i), mac, k["service"], body))
+    return out
+
+
 class Discovery(asyncio.DatagramProtocol):
     """Answers every valid query for the configured service, to the query's
     source address and port."""
@@ -122,6 +136,8 @@ class Discovery(asyncio.DatagramProtocol):
         self.events.add("ksdp query %s:%d" % addr)
         if self.knobs["ksdp-silent"]:
             return
+        for other in extra_answers(self.knobs):
+            self.transport.sendto(other, addr)
         self.transport.sendto(answer(self.knobs), addr)
 
 

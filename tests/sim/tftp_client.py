@@ -118,6 +118,8 @@ class TftpClient:
                     if tries > self.retries:
                         raise TftpError("time-out reading '%s'" % name)
                     if self.fault not in ("never-ack", "stop-ack"):
+                        if last_packet is request:
+                            self.log("tftp request again %s" % name)
                         transport.sendto(last_packet, last_addr)
                     continue
                 if len(data) < 4:
@@ -171,6 +173,8 @@ class TftpClient:
                     if tries > self.retries:
                         raise TftpError("time-out writing '%s'" % name)
                     if self.fault != "never-data":
+                        if last_packet is request:
+                            self.log("tftp request again %s" % name)
                         transport.sendto(last_packet, last_addr)
                     continue
                 if len(data) < 4:

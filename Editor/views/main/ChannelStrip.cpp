@@ -185,6 +185,7 @@ bool ChannelStrip::eventFilter(QObject* watched, QEvent* event)
         auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::RightButton) {
             showMenu(press);
+            return true; // handled: a control that ignores it would pass it on to the strip's own menu
         }
     }
     return false; // the control still sees the event

@@ -21,6 +21,11 @@ constexpr int kOver = 127;
 
 void fill(QPainter& painter, const QColor& colour, int x1, int y1, int x2, int y2)
 {
+    // The outlined rectangle covers rows y1..y2 + 1; a top below that bottom (no rows at all) would still
+    // come out as one row.
+    if (y1 > y2 + 1 || x1 > x2 + 1) {
+        return;
+    }
     painter.setPen(QPen(colour, 1));
     painter.setBrush(colour);
     const QRect r(QPoint(x1, y1), QPoint(x2, y2));

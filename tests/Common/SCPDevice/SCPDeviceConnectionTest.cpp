@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -280,6 +281,31 @@ TEST_F(SCPDeviceConnection, ModelGetsEveryLineAndItsDisconnectIsDeferred)
     EXPECT_EQ(1u, m_observer.count(Report::Disconnect));
 }
 
+// A disconnect inside the connect report, then a model made in that same report: the model is never attached
+// to the closed connection and is gone once the disconnect has been reported.
+TEST_F(SCPDeviceConnection, ModelMadeAfterADisconnectInTheConnectReportIsRefused)
+{
+    ScpTestPeer peer(m_address, scripted({}));
+    auto device = makeDevice();
+    std::atomic<int> destroyed{0};
+    std::atomic<int> lines{0};
+    m_observer.setOnReport([&](Report::Kind kind, SCPDevice* d) {
+        if (kind == Report::Connect) {
+            d->disconnect();
+            auto* late = new RecordingModel(d, &destroyed);
+            late->onReceive = [&](RecordingModel&, const std::string&) { ++lines; };
+        }
+    });
+    ASSERT_TRUE(device->connect());
+    ASSERT_TRUE(m_observer.waitFor(Report::Disconnect, 1, 5s)) << m_observer.describe();
+    EXPECT_TRUE(waitUntil([&] { return destroyed.load() == 1; }, 5s)) << "the late model is still attached";
+    EXPECT_FALSE(device->isConnected());
+    EXPECT_EQ(0, lines.load());
+    m_observer.setOnReport(nullptr);
+    device.reset();
+    EXPECT_EQ(1, destroyed.load());
+}
+
 TEST_F(SCPDeviceConnection, ModelSeesEveryLineAfterTheHandshakeInOrder)
 {
     ScpTestPeer peer(m_address, scripted({}));
@@ -363,6 +389,44 @@ TEST_F(SCPDeviceConnection, RetryFromTheFailureReport)
     for (uint16_t t : ids) {
         oswrap_DelTsk(t);
     }
+}
+
+// A second connect from another thread while a refused attempt's task is between its failure report and its
+// look at the device: connect returns at once, and that task still ends.
+std::atomic<int> s_failedAttempts{0};
+std::atomic<bool> s_holdFirstAttempt{false};
+
+void holdUntilTold(SCPDevice*)
+{
+    if (s_failedAttempts.fetch_add(1) != 0 || !s_holdFirstAttempt.load()) {
+        return;
+    }
+    // Until somebody asks this task to end: the second connect does, with the old lock order under the lock.
+    const Clock::time_point limit = Clock::now() + 10s;
+    while (oswrap_CheckReqTerminate() != OSW_E_OK && Clock::now() < limit) {
+        std::this_thread::yield();
+    }
+}
+
+TEST_F(SCPDeviceConnection, SecondConnectDuringTheEndOfAFailedAttemptReturnsAtOnce)
+{
+    auto device = makeDevice();
+    s_failedAttempts.store(0);
+    s_holdFirstAttempt.store(true);
+    scpdevice_testSetFailedAttemptHook(holdUntilTold);
+    ASSERT_TRUE(device->connect()); // nobody listens: refused at once
+    ASSERT_TRUE(waitUntil([] { return s_failedAttempts.load() >= 1; }, 5s));
+    auto second = std::async(std::launch::async, [&] { return device->connect(); });
+    if (second.wait_for(5s) != std::future_status::ready) {
+        // The device cannot be ended any more; stop here rather than hang the run.
+        ADD_FAILURE() << "connect() hangs while a failed attempt ends";
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    EXPECT_TRUE(second.get());
+    ASSERT_TRUE(m_observer.waitFor(Report::Failed, 2, 5s)) << m_observer.describe();
+    scpdevice_testSetFailedAttemptHook(nullptr);
+    device.reset();
 }
 
 TEST_F(SCPDeviceConnection, UnansweredConnectIsBoundedAndDisconnectReturnsPromptly)

@@ -175,6 +175,28 @@ TEST_F(SCPDeviceManagerTest, DeviceWithoutLocksIsRefused)
     EXPECT_EQ(0u, m_observer.count(ManagerReport::Update));
 }
 
+// A crowded network: past the listed maximum further units are left out, and the locks a connection needs
+// (its device's three, two TFTP servers' two each, the model's) are still free.
+TEST_F(SCPDeviceManagerTest, CrowdedNetworkLeavesTheConnectionItsLocks)
+{
+    const size_t units = SCPDeviceManager::kMaxDevices + 6;
+    for (size_t i = 0; i < units; ++i) {
+        const unsigned char mac[6] = {
+            0x02, 0, 0x5E, 0x01, static_cast<unsigned char>(i >> 8), static_cast<unsigned char>(i)};
+        found(mac, ipv4(10, 0, static_cast<uint8_t>(i / 200), static_cast<uint8_t>(1 + i % 200)),
+              "Unit " + std::to_string(i));
+    }
+    EXPECT_EQ(SCPDeviceManager::kMaxDevices, m_observer.count(ManagerReport::Detect));
+    std::vector<uint16_t> taken;
+    const T_OSW_SEM_DEF def = {0, 0, 1, "probe"};
+    uint16_t id = 0;
+    while (taken.size() < 64 && oswrap_AcreSem(&id, &def) == 0)
+        taken.push_back(id);
+    EXPECT_EQ(64u, taken.size());
+    for (uint16_t s : taken)
+        oswrap_DelSem(s);
+}
+
 TEST(SCPDeviceManagerInstance, SecondObjectIsInert)
 {
     ASSERT_EQ(0, oswrap_init());

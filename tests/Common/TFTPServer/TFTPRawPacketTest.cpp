@@ -4,6 +4,8 @@
 #include "TFTPTestSupport.h"
 
 #include "TFTPErrorConnector.h"
+#include "TFTPTestHooks.h"
+#include "oswrap.h"
 
 #include <chrono>
 #include <cstring>
@@ -219,6 +221,66 @@ TEST_F(TFTPRawPacket, UploadOverTheSizeLimitIsRefusedAndDropsTheOldEntry)
     bool found = true;
     m_server->getFile("w", &found);
     EXPECT_FALSE(found);
+}
+
+// Every block of an upload over the limit is still acknowledged and the refusal comes after the last one,
+// but nothing past the limit is held meanwhile.
+TEST_F(TFTPRawPacket, UploadOverTheSizeLimitIsNotStored)
+{
+    m_server.reset();
+    m_server = openServer(&m_observer, 4096);
+    tftp_testResetPeakUploadBuffer();
+    RawPeer peer(m_local);
+    const uint16_t transfer = startWrite(peer, "big");
+    Datagram d;
+    for (uint16_t block = 1; block <= 64; ++block) {
+        peer.sendTo(transfer, tftpData(block, std::string(512, static_cast<char>('a' + block % 26))));
+        ASSERT_TRUE(peer.receive(&d));
+        ASSERT_EQ(d.bytes, tftpAck(block));
+    }
+    peer.sendTo(transfer, tftpData(65, "end"));
+    expectError(peer, 3, "", 0, transfer);
+    EXPECT_LE(tftp_testPeakUploadBuffer(), 4096u);
+    bool found = true;
+    m_server->getFile("big", &found);
+    EXPECT_FALSE(found);
+}
+
+// With a single task id left, a read that has just finished frees it at once: the next request, sent right
+// after the last acknowledgement, is served on its first receipt.
+TEST_F(TFTPRawPacket, NextRequestAfterAFinishedTransferIsServedAtOnce)
+{
+    ASSERT_TRUE(m_server->setFile("small", pattern(100)));
+    T_OSW_TASK_DEF def = {};
+    def.task = [](intptr_t) {
+        uint32_t bits = 0;
+        while (oswrap_VtwaiTfl(&bits, 0, OSW_TMO_FEVR) != OSW_E_TERMINATE) { }
+        oswrap_ExtTsk();
+        return 0;
+    };
+    def.name = "filler";
+    std::vector<uint16_t> fillers;
+    uint16_t id = 0;
+    while (oswrap_AcreTsk(&id, &def) == OSW_E_OK) {
+        fillers.push_back(id);
+    }
+    ASSERT_FALSE(fillers.empty());
+    oswrap_DelTsk(fillers.back()); // exactly one left for the transfers
+    fillers.pop_back();
+    // Each request from a port of its own, as a new transfer identifier.
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int round = 0; round < 5; ++round) {
+        peers.push_back(std::make_unique<RawPeer>(m_local));
+        RawPeer& peer = *peers.back();
+        peer.sendTo(m_port, tftpRequest(1, "small", "octet"));
+        Datagram d;
+        ASSERT_TRUE(peer.receive(&d, 900)) << "request " << round << " not served on first receipt";
+        ASSERT_EQ(tftpOpcode(d.bytes), 3);
+        peer.sendTo(d.fromPort, tftpAck(1)); // the last block: the transfer ends here
+    }
+    for (uint16_t filler : fillers) {
+        oswrap_DelTsk(filler);
+    }
 }
 
 TEST_F(TFTPRawPacket, UploadBeyondTheFileCountIsRefused)

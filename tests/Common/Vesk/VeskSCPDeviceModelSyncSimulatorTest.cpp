@@ -254,8 +254,8 @@ protected:
 
 TEST_F(SyncOnSimulator, EditorToProcessorServesTheWholeLibraryWithProgress)
 {
-    connect();
-    sendAll();
+    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_NO_FATAL_FAILURE(sendAll());
     EXPECT_EQ(1, reports.enter);
     EXPECT_EQ(0, reports.error);
     EXPECT_EQ((std::vector<int>{0,  5,  9,  14, 18, 23, 27, 32, 36, 41, 45, 50,
@@ -270,10 +270,25 @@ TEST_F(SyncOnSimulator, EditorToProcessorServesTheWholeLibraryWithProgress)
     EXPECT_TRUE(device->isConnected());
 }
 
+// A full library, 20 scenes of 20 snapshots: the processor asks for every file once and each request is
+// served on its first receipt, never on a retransmission.
+TEST_F(SyncOnSimulator, FullLibraryIsServedOnEveryFirstRequest)
+{
+    ASSERT_TRUE(api.init()); // the fixture's document has locked scenes
+    scenetest::buildRichDocument(api, 20);
+    api.clearDirty();
+    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_NO_FATAL_FAILURE(sendAll());
+    EXPECT_EQ(22, count("count-events", "^tftp read \\S+ ok size=\\d+ crc=[0-9A-F]{8} check=ok$"));
+    EXPECT_EQ(1, count("count-events", "^tftp read scene_20 ok"));
+    EXPECT_EQ(0, count("count-events", "^tftp request again"));
+    EXPECT_EQ(0, api.getSynchronizeError());
+}
+
 TEST_F(SyncOnSimulator, ProcessorToEditorBringsTheMemoryBackByteForByte)
 {
-    connect();
-    sendAll();
+    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_NO_FATAL_FAILURE(sendAll());
     const std::vector<unsigned char> before = document();
     // Forget everything locally (without telling the processor), then fetch it back.
     api.updateDeviceTerminate();
@@ -290,8 +305,8 @@ TEST_F(SyncOnSimulator, ProcessorToEditorBringsTheMemoryBackByteForByte)
 
 TEST_F(SyncOnSimulator, AStoreNoticeFetchesThatScene)
 {
-    connect();
-    sendAll();
+    ASSERT_NO_FATAL_FAILURE(connect());
+    ASSERT_NO_FATAL_FAILURE(sendAll());
     sim.command("mark");
     EXPECT_EQ("ok", sim.command("other-store scene 7"));
     EXPECT_EQ(0u, sim.command("wait-event ^tftp write scene_7 ok 10000").rfind("ok ", 0));
@@ -326,9 +341,9 @@ class SyncErrors : public SyncOnSimulator, public ::testing::WithParamInterface<
 TEST_P(SyncErrors, EndsWithTheCodeAndClosesTheConnection)
 {
     const ErrorCase& c = GetParam();
-    connect(c.options);
+    ASSERT_NO_FATAL_FAILURE(connect(c.options));
     if (c.sendFirst) {
-        sendAll();
+        ASSERT_NO_FATAL_FAILURE(sendAll());
     }
     const int errorsBefore = reports.error;
     if (c.direction == Model::EditorToDevice) {
@@ -381,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SyncOnSimulator, TheRightPasscodeIsAccepted)
 {
-    connect({"--passcode", "1234"});
+    ASSERT_NO_FATAL_FAILURE(connect({"--passcode", "1234"}));
     model->synchronizeEditorToDevice(Model::NodeEditor, "1234");
     ASSERT_TRUE(reports.waitFor([this] { return reports.complete + reports.error > 0; }));
     EXPECT_EQ(1, reports.complete);
@@ -453,7 +468,7 @@ TEST_F(SyncOnSimulator, FirmwareFilesAreFetchedWholeAndTheUpdateCompletes)
 
 TEST_F(SyncOnSimulator, AMissingFirmwareFileFailsTheUpdateButNotTheConnection)
 {
-    connect({"--fw-files", "updater_contents.xml,absent.bin"});
+    ASSERT_NO_FATAL_FAILURE(connect({"--fw-files", "updater_contents.xml,absent.bin"}));
     ASSERT_TRUE(api.firmwareUpdate({{"updater_contents.xml", pattern(10, 4)}}));
     ASSERT_TRUE(reports.waitFor([this] { return reports.fwComplete + reports.fwError > 0; }));
     EXPECT_EQ(1, reports.fwError);
@@ -469,7 +484,7 @@ TEST_F(SyncOnSimulator, AMissingFirmwareFileFailsTheUpdateButNotTheConnection)
 
 TEST_F(SyncOnSimulator, AFirmwareFileBeyondTheBlockNumbersIsRefusedBeforeAnythingIsSent)
 {
-    connect();
+    ASSERT_NO_FATAL_FAILURE(connect());
     const Model::FirmwareFiles files = {
         {"updater_contents.xml", pattern(10, 5)},
         {"huge.bin", std::vector<char>(Model::kMaxFirmwareFileSize)},

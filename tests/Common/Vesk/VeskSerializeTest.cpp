@@ -313,8 +313,21 @@ TEST_F(Document, LibraryRecordsTolerance)
     const size_t lib1 = next(file, lib0);
     const size_t lib2 = next(file, lib1);
 
-    // A truncated third library record ends the library after the first two.
-    ASSERT_TRUE(load(std::vector<unsigned char>(file.begin(), file.begin() + static_cast<long>(lib2 + 60))));
+    // A file cut inside a library record, or inside a record's header, is damaged: nothing changes.
+    const std::vector<std::string> full = libraryView(api);
+    const std::vector<unsigned char> before = image();
+    for (size_t cut : {lib2 + 60, lib2 + 6, lib1 + 3, lib0 + 200}) {
+        EXPECT_FALSE(load(std::vector<unsigned char>(file.begin(), file.begin() + static_cast<long>(cut))))
+            << "cut at " << cut;
+        EXPECT_TRUE(image() == before) << "cut at " << cut;
+        EXPECT_EQ(libraryView(api), full) << "cut at " << cut;
+    }
+
+    // An empty record (size 8) still ends the library; what follows it stays unread.
+    std::vector<unsigned char> ended(file.begin(), file.begin() + static_cast<long>(lib2));
+    const unsigned char empty[] = {0xf3, 0xf7, 0xf0, 0xe4, 0x08, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff};
+    ended.insert(ended.end(), std::begin(empty), std::end(empty));
+    ASSERT_TRUE(load(ended));
     std::vector<std::string> view = libraryView(api);
     EXPECT_EQ(view[0], "Scene name 0/L/fs1");
     EXPECT_EQ(view[1], "Scene name 1/fs1");

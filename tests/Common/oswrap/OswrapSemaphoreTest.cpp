@@ -7,10 +7,10 @@ namespace {
 
 using OswrapSemaphoreTest = OswrapTest;
 
-TEST_F(OswrapSemaphoreTest, AutomaticIdsRunFrom100DownTo50)
+TEST_F(OswrapSemaphoreTest, AutomaticIdsRunFromTheTopDownTo50)
 {
     T_OSW_SEM_DEF def = {0, 0, 1, "SEM"};
-    expectAutomaticIds([&](uint16_t* id) { return oswrap_AcreSem(id, &def); }, 100, 50);
+    expectAutomaticIds([&](uint16_t* id) { return oswrap_AcreSem(id, &def); }, OSW_SEM_MAX, 50);
     EXPECT_EQ(OSW_E_PAR, oswrap_CreSem(50, &def)) << "50 belongs to the automatic range";
     EXPECT_EQ(OSW_E_OK, oswrap_CreSem(49, &def));
     EXPECT_EQ(OSW_E_OK, oswrap_CreSem(1, &def));
@@ -31,14 +31,14 @@ TEST_F(OswrapSemaphoreTest, CallsCheckIdsAndState)
         {"CreSem null", oswrap_CreSem(3, nullptr), OSW_E_PAR},
         {"AcreSem null id", oswrap_AcreSem(nullptr, &def), OSW_E_PAR},
         {"AcreSem null def", oswrap_AcreSem(&id, nullptr), OSW_E_PAR},
-        {"DelSem 101", oswrap_DelSem(101), OSW_E_PAR},
+        {"DelSem 401", oswrap_DelSem(401), OSW_E_PAR},
         {"DelSem not created", oswrap_DelSem(3), OSW_E_OBJ},
         {"WaiSem 0", oswrap_WaiSem(0), OSW_E_PAR},
-        {"SigSem 101", oswrap_SigSem(101), OSW_E_PAR},
+        {"SigSem 401", oswrap_SigSem(401), OSW_E_PAR},
         {"TwaiSem", oswrap_TwaiSem(3), OSW_E_NOSPT},
         {"TwaiSem 0", oswrap_TwaiSem(0), OSW_E_PAR},
         {"SigSemFromISR", oswrap_SigSemFromISR(3), OSW_E_NOSPT},
-        {"SigSemFromISR 101", oswrap_SigSemFromISR(101), OSW_E_PAR},
+        {"SigSemFromISR 401", oswrap_SigSemFromISR(401), OSW_E_PAR},
         {"VinqSem null", oswrap_VinqSem(&id, nullptr), OSW_E_PAR},
         {"VinqSem none", oswrap_VinqSem(&id, "S"), OSW_E_NONAME},
         // Releasing a lock nobody holds is refused instead of corrupting it.

@@ -5,6 +5,8 @@
 #include "FakeMemAPI.h"
 #include "GuiTest.h"
 #include "InputEvents.h"
+#include "TextLabelController.h"
+#include "VeskMemAPI.h"
 
 namespace {
 
@@ -113,6 +115,43 @@ TEST_F(FaderControllerTest, EmptyRangeKeepsTheHandleAtTheBottom)
     EXPECT_EQ(line(), 206);
     InputEvents::doubleClick(&fader, QPoint(18, 9));
     EXPECT_EQ(fader.value(), 0);
+}
+
+// A processor value that is no step of the fader's table (-5.5 dB, +8 dB) shows at the nearest step; the
+// value label keeps the exact value, and the wheel moves on from the step shown.
+TEST_F(FaderControllerTest, OffTableValueShowsAtTheNearestStep)
+{
+    const int kFaderLevel = 113; // channel fader level, 0.1 dB
+    VeskMemAPI api;
+    ParameterTable* table = VeskMemAPI::s_prmTbl.getTbl(kFaderLevel);
+    ASSERT_NE(nullptr, table);
+    FaderController bound;
+    bound.resize(36, 215);
+    bound.setMemAPI(&api);
+    bound.setAddressName(QStringLiteral("SMD_ITEM_UID_ChProcInFaderLevel"));
+    TextLabelController label;
+    label.setMemAPI(&api);
+    label.setAddressName(QStringLiteral("SMD_ITEM_UID_ChProcInFaderLevel"));
+    struct Case
+    {
+        int stored;
+        int nearest;
+        const char* text;
+    };
+    for (const Case& c : {Case{-55, -56, "-5.5"}, Case{80, 79, "8.0"}, Case{-50, -50, "-5.0"}}) {
+        ASSERT_TRUE(api.setValue(kFaderLevel, 0, 0, c.stored, false));
+        const int index = table->fromMemAPIValue(c.nearest);
+        const double expected = FaderController::kTravelBottom - double(index - bound.minimumValue()) *
+                                                                     FaderController::kTravelLength /
+                                                                     bound.getRangeValue();
+        EXPECT_DOUBLE_EQ(expected, bound.valueLine()) << c.stored;
+        EXPECT_TRUE(label.string().contains(QString::fromLatin1(c.text)))
+            << c.stored << " " << label.string().toStdString();
+    }
+    // One wheel step up from -5.5 dB lands on the step above the one shown.
+    ASSERT_TRUE(api.setValue(kFaderLevel, 0, 0, -55, false));
+    InputEvents::wheel(&bound, 120);
+    EXPECT_EQ(table->fromMemAPIValue(-54), bound.value());
 }
 
 } // namespace

@@ -12,7 +12,7 @@ using DialogConcurrency = DialogSimulatorFixture;
 
 TEST_F(DialogConcurrency, ConnectIdentifyAndLostAtOnce)
 {
-    start({});
+    START_SIMULATOR({});
     ASSERT_TRUE(chooseDevice(20000)) << "interface '" << m_dialog->interfaceAddress().toStdString() << "', "
                                      << m_pair.command("ksdp-queries") << " queries heard";
     ASSERT_EQ(0u, m_pair.command("knob ksdp-silent 1").rfind("ok", 0));

@@ -18,7 +18,7 @@ using SimulatorDialog = DialogSimulatorFixture;
 
 TEST_F(SimulatorDialog, ConnectBothDirectionsAndOffline)
 {
-    start({"--device-name", "Control Room"});
+    START_SIMULATOR({"--device-name", "Control Room"});
     ASSERT_EQ(1, m_dialog->findChild<QListWidget*>(QStringLiteral("m_pInterfaceList"))->count());
     EXPECT_FALSE(m_dialog->interfaceAddress().isEmpty());
     ASSERT_TRUE(chooseDevice());
@@ -54,7 +54,7 @@ TEST_F(SimulatorDialog, ConnectBothDirectionsAndOffline)
 // only the current setup; towards the processor everything goes.
 TEST_F(SimulatorDialog, FirstSynchronisationByDirectionAndUserType)
 {
-    start({});
+    START_SIMULATOR({});
     ASSERT_TRUE(chooseDevice());
     struct Case
     {
@@ -81,10 +81,29 @@ TEST_F(SimulatorDialog, FirstSynchronisationByDirectionAndUserType)
     }
 }
 
+// Forty other units answer every discovery query before the simulator does: it is still listed, connects and
+// synchronises, as the task layer's pools keep what a connection needs.
+TEST_F(SimulatorDialog, CrowdedNetworkStillConnectsAndSynchronises)
+{
+    START_SIMULATOR({"--ksdp-extra-units", "40"});
+    // Chosen wherever its row is: the others answer first.
+    ASSERT_TRUE(
+        waitReal([this] { return m_dialog->setDeviceAddress(QString::fromLatin1(kSimulatorMac)); }, 20000))
+        << table()->rowCount() << " rows";
+    EXPECT_TRUE(waitReal([this] { return table()->rowCount() == 41; }, 5000)) << table()->rowCount();
+    button("m_pConnectEditorToDevice")->click();
+    ASSERT_TRUE(waitReal([this] { return connected(); }, 5000));
+    EXPECT_TRUE(waitReal([this] { return events("^sync transfer Ed2Vsk ALL done") == 1; }, 20000));
+    EXPECT_EQ(0, events("^sync transfer \\S+ \\S+ failed"));
+    EXPECT_EQ(0, events("^tftp request again"));
+    button("m_pOfflineButton")->click();
+    EXPECT_FALSE(attached());
+}
+
 TEST_F(SimulatorDialog, ConnectingStateRefusesCloseAndEscape)
 {
     // The simulator holds back its handshake answers, so the connection stays in progress.
-    start({"--handshake-missing", "all"});
+    START_SIMULATOR({"--handshake-missing", "all"});
     ASSERT_TRUE(chooseDevice());
     m_dialog->show();
     button("m_pConnectDeviceToEditor")->click();
@@ -112,7 +131,7 @@ TEST_F(SimulatorDialog, ConnectingStateRefusesCloseAndEscape)
 
 TEST_F(SimulatorDialog, IdentifyThenDisconnectAfterHalfASecond)
 {
-    start({});
+    START_SIMULATOR({});
     ASSERT_TRUE(chooseDevice());
     auto* identify = qobject_cast<IdentifyButton*>(table()->cellWidget(0, 2));
     ASSERT_NE(nullptr, identify);
@@ -145,7 +164,7 @@ TEST_F(SimulatorDialog, IdentifyThenDisconnectAfterHalfASecond)
 
 TEST_F(SimulatorDialog, RefusedTcpShowsFailure)
 {
-    start({"--scp-port", "-1"});
+    START_SIMULATOR({"--scp-port", "-1"});
     ASSERT_TRUE(chooseDevice());
     responder().answerMessageBox(QMessageBox::Ok);
     button("m_pConnectDeviceToEditor")->click();
@@ -171,7 +190,7 @@ TEST_F(SimulatorDialog, LostProcessorIsDetachedAndReported)
     // On the field clock: the first synchronisation (towards the processor, whose own records are only
     // filler) completes and the connection stays up until discovery has not heard the processor for
     // 7000 + 6000 ms.
-    start({}, 1);
+    START_SIMULATOR({}, 1);
     ASSERT_TRUE(chooseDevice());
     button("m_pConnectEditorToDevice")->click();
     ASSERT_TRUE(waitReal([this] { return connected(); }, 5000));
@@ -188,7 +207,7 @@ TEST_F(SimulatorDialog, LostProcessorIsDetachedAndReported)
 
 TEST_F(SimulatorDialog, PasscodeRetryWaitsForTheRefusedConnection)
 {
-    start({});
+    START_SIMULATOR({});
     ASSERT_TRUE(chooseDevice());
     m_dialog->setPasscode(QStringLiteral("1111"));
     button("m_pConnectDeviceToEditor")->click();

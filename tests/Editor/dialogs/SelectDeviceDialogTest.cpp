@@ -182,4 +182,97 @@ TEST_F(SelectDeviceDialogTest, EnablingTable)
     EXPECT_EQ(0, responder.unexpectedCount());
 }
 
+// The dialog lists exactly the devices that name themselves a Vesk now: a unit first heard with empty texts
+// (a cut payload) or renamed to another maker is listed as soon as a later answer is valid again.
+TEST_F(SelectDeviceDialogTest, ListsTheDevicesThatAreValidNow)
+{
+    SCPDevice* cut = device(0x20, "Cut first", "", "");
+    SCPDevice* a = device(0x21, "Studio A");
+    onTask([&] {
+        m_dialog->detectDevice(cut);
+        m_dialog->detectDevice(a);
+    });
+    processEvents();
+    ASSERT_EQ(1, table()->rowCount());
+    struct Step
+    {
+        SCPDevice* device;
+        const char* maker;
+        const char* model;
+        int rows;
+    };
+    const Step steps[] = {
+        {cut, "Norval", "Vesk", 2}, {a, "Acme", "Vesk", 1}, {a, "Norval", "Other", 1},
+        {a, "Norval", "Vesk", 2},   {cut, "", "", 1},       {cut, "Norval", "Vesk", 2},
+    };
+    for (const Step& step : steps) {
+        SCPDevice::DiscoveryInfo info = step.device->getDiscoveryInfo();
+        info.maker = step.maker;
+        info.model = step.model;
+        step.device->setDiscoveryInfo(info);
+        onTask([&] { m_dialog->updateDevice(step.device); });
+        processEvents();
+        EXPECT_EQ(step.rows, table()->rowCount())
+            << step.device->getDiscoveryInfo().deviceName << " as " << step.maker << "/" << step.model;
+    }
+    // A lost device is never listed again by a late update.
+    onTask([&] {
+        m_dialog->lostDevice(a);
+        m_dialog->updateDevice(a);
+    });
+    processEvents();
+    ASSERT_EQ(1, table()->rowCount());
+    EXPECT_EQ(QStringLiteral("Cut first"), cell(0, 0));
+}
+
+// Offline pressed just as the device list reports the device in use lost: once the lost report has passed its
+// wait for pins, offline can no longer pin the device, so the device may be deleted as soon as the report
+// returns, while offline() is still running.
+TEST_F(SelectDeviceDialogTest, OfflineDuringALostReportNeverTouchesTheDeletedDevice)
+{
+    SCPDevice* a = device(0x30, "Studio A");
+    m_dialog->detectDevice(a);
+    table()->setCurrentCell(0, 0);
+    button("m_pConnectDeviceToEditor")->click(); // never completes here: the device stays in use
+    ASSERT_FALSE(m_dialog->deviceAddress().isEmpty());
+
+    static std::atomic<bool> pastPins{false};
+    static std::atomic<bool> offlineRunning{false};
+    std::atomic<bool> lostReturned{false};
+    pastPins = false;
+    offlineRunning = false;
+    const auto waitFor = [](const std::atomic<bool>& flag) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!flag.load() && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::yield();
+        }
+        return flag.load();
+    };
+    SelectDeviceDialog::s_lostPastPinsHook = [](SCPDevice*) {
+        pastPins = true;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!offlineRunning.load() && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::yield();
+        }
+    };
+    m_window.onOffline = [&] {
+        offlineRunning = true;
+        waitFor(lostReturned); // the manager deletes the device right after the report
+    };
+    std::thread manager([&] {
+        m_dialog->lostDevice(a);
+        lostReturned = true;
+        m_devices.clear(); // as the device list does once lostDevice returns
+    });
+    ASSERT_TRUE(waitFor(pastPins));
+    m_dialog->offline();
+    manager.join();
+    SelectDeviceDialog::s_lostPastPinsHook = nullptr;
+    m_window.onOffline = nullptr;
+    processEvents();
+    EXPECT_EQ(1, m_window.offlineCalls);
+    EXPECT_EQ(0, table()->rowCount());
+    EXPECT_TRUE(m_dialog->deviceAddress().isEmpty());
+}
+
 } // namespace

@@ -144,6 +144,7 @@ bool SimulatorPair::start(const std::vector<std::string>& simulatorOptions, std:
     const std::string script = sourceDir() + "/sim/netns_pair.sh";
     if (run(script + " up " + m_nameA + " " + m_nameB) != 0) {
         *reason = "netns_pair.sh up failed (needs root and ip)";
+        m_lackedRights = true;
         return false;
     }
     m_up = true;

@@ -74,6 +74,8 @@ public:
     ~SimulatorPair();
     // false (and a reason) when the pair or the simulator cannot be set up.
     bool start(const std::vector<std::string>& simulatorOptions, std::string* reason);
+    // The last start failed because the namespaces could not be made (no rights), not for another reason.
+    bool lackedRights() const { return m_lackedRights; }
     // One control command; its answer line ("ok ..." or "error ...").
     std::string command(const std::string& line);
 
@@ -81,6 +83,7 @@ private:
     bool readLine(std::string* line, int timeoutMs);
     std::string m_nameA, m_nameB;
     bool m_up = false;
+    bool m_lackedRights = false;
     pid_t m_pid = -1;
     int m_toSim = -1;
     int m_fromSim = -1;

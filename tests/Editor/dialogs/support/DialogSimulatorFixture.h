@@ -11,6 +11,16 @@
 #include "ModalResponder.h"
 #include "SimulatorPairFixture.h"
 
+// Starts the pair in a test body; a test that cannot have it ends right there: failed when the simulator does
+// not come up, skipped (visibly, with the reason) where namespaces are not permitted.
+#define START_SIMULATOR(...)                                                                                 \
+    do {                                                                                                     \
+        ASSERT_NO_FATAL_FAILURE(start(__VA_ARGS__));                                                         \
+        if (IsSkipped()) {                                                                                   \
+            return;                                                                                          \
+        }                                                                                                    \
+    } while (0)
+
 class DialogSimulatorFixture : public SimulatorPairFixture
 {
 protected:

@@ -38,6 +38,9 @@ void FakeEditorWindow::offline()
 {
     ++offlineCalls;
     online = false;
+    if (onOffline) {
+        onOffline();
+    }
 }
 
 void FakeEditorWindow::setOnline(bool value)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 
 #include "IEditorWindow.h"
 
@@ -39,6 +40,8 @@ public:
     int offlineCalls = 0;
     int setOnlineFalseCalls = 0;
     bool online = false;
+    // Runs inside offline(), after it is counted.
+    std::function<void()> onOffline;
 
 signals:
     void userTypeChanged();

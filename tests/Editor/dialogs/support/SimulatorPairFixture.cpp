@@ -9,7 +9,10 @@ void SimulatorPairFixture::startPair(const std::vector<std::string>& options, ui
 {
     std::string reason;
     if (!m_pair.start(options, &reason)) {
-        GTEST_SKIP() << reason;
+        if (m_pair.lackedRights()) {
+            GTEST_SKIP() << reason;
+        }
+        FAIL() << reason;
     }
     ASSERT_EQ(0, oswrap_init());
     m_started = true;

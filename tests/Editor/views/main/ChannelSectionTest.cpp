@@ -9,8 +9,10 @@
 #include "ChannelStrip.h"
 #include "EditorWindow.h"
 #include "GuiTest.h"
+#include "InputEvents.h"
 #include "MainView.h"
 #include "MeterBar.h"
+#include "ModalResponder.h"
 #include "PasscodeStore.h"
 #include "SelectedChannelTab.h"
 #include "VeskMemAPI.h"
@@ -45,6 +47,31 @@ protected:
     std::unique_ptr<VeskMemAPI> m_memory;
     std::unique_ptr<EditorWindow> m_window;
 };
+
+// One right press opens one channel menu, whichever control of the strip it lands on.
+TEST_F(ChannelSectionTest, RightPressOpensOneMenuOnEveryControl)
+{
+    m_window->show();
+    processEvents();
+    Ui_ChannelStrip* ui = strip(0)->form();
+    const std::pair<const char*, QWidget*> targets[] = {
+        {"pan knob", ui->m_pPanKnob}, {"fader", ui->m_pChFader},   {"PFL", ui->m_pPFLButton},
+        {"AFL", ui->m_pAFLButton},    {"mute", ui->m_pMuteButton}, {"strip", strip(0)},
+    };
+    for (const auto& [name, widget] : targets) {
+        ModalResponder responder;
+        responder.chooseMenuAction(-1);
+        responder.chooseMenuAction(-1); // a second menu would take this one instead of hanging
+        InputEvents::press(widget, QPoint(widget->width() / 2, widget->height() / 2), Qt::RightButton);
+        processEvents();
+        int menus = 0;
+        for (const ModalResponder::Seen& seen : responder.seen()) {
+            menus += seen.className == QLatin1String("QMenu") ? 1 : 0;
+        }
+        EXPECT_EQ(1, menus) << name;
+        InputEvents::release(widget, QPoint(widget->width() / 2, widget->height() / 2), Qt::RightButton);
+    }
+}
 
 TEST_F(ChannelSectionTest, StripsArePlacedAtTheirPitchAndBoundToTheirChannel)
 {

@@ -62,6 +62,21 @@ TEST_F(MeterBarTest, RowsByValue)
     for (int v : {0, -1, -1000, 1, 39}) {
         EXPECT_EQ(rows(v), std::vector<QRgb>(96, 0)) << v;
     }
+    // Short bars, where a low value's span has no rows: nothing is painted for it.
+    for (int height : {8, 12, 20, 30, 41}) {
+        MeterBar bar(nullptr);
+        bar.resize(4, height);
+        for (int v : {40, 60, 105}) {
+            bar.setMeterValue(v);
+            const QImage image = renderWidget(&bar);
+            const int top = height - int(MeterBar::levelFraction(v) * (height - 6) + 0.5);
+            for (int y = 0; y < height; ++y) {
+                const bool painted = qAlpha(image.pixel(1, y)) != 0;
+                EXPECT_EQ(y >= top && y <= height - 1, painted)
+                    << "height " << height << " value " << v << " row " << y;
+            }
+        }
+    }
     // Any height: 126 always starts on row 6.
     MeterBar tall(nullptr);
     tall.resize(4, 204);
