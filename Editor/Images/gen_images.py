@@ -339,6 +339,15 @@ def main_view_images():
     }
 
 
+def speaker_images():
+    # The speaker management rows' type pull-down: the arrow alone, over the face the button fills itself.
+    def arrow(c, top, state):
+        c.polygon([(40, top + 6), (48, top + 6), (44, top + 11)], GLYPH[state])
+    return {
+        "pulldown_matrix_52x16.png": overlay(52, 16, arrow),
+    }
+
+
 # Device information view (1360 x 726): the window grey, the product name above the editor version line,
 # a recessed panel behind each of the two groups and etched rules framing the view's content.
 VIEW_GREY = (135, 136, 136)
@@ -418,6 +427,23 @@ def matrix_images():
             for x, y in chevron:
                 c.fill(x, top + y, 1, 1, colours[state])
     return {"pulldown_128x16.png": strip(128, 16, draw)}
+# Setup wizard pull-down buttons (128 x 16): a white face with a dark arrow, the accent green with a white arrow
+# while pressed, a grey face when disabled; the caption is drawn by the button over it.
+WIZARD_FACE = {0: (255, 255, 255), 1: (1, 152, 117), 2: (224, 224, 224)}
+WIZARD_EDGE = {0: (170, 170, 170), 1: (1, 152, 117), 2: (200, 200, 200)}
+WIZARD_ARROW = {0: (60, 60, 60, 255), 1: (255, 255, 255, 255), 2: (160, 160, 160, 255)}
+
+
+def wizard_pulldown(w=128, h=16):
+        c.fill(0, top, w, h, WIZARD_EDGE[state])
+        c.fill(1, top + 1, w - 2, h - 2, WIZARD_FACE[state])
+        x = w - 9
+        c.polygon([(x - 4, top + 6), (x + 4, top + 6), (x, top + 11)], WIZARD_ARROW[state])
+    return strip(w, h, draw)
+
+
+def wizard_images():
+    return {"pulldown_wizard.png": wizard_pulldown()}
 
 
 def images():
@@ -439,7 +465,7 @@ def images():
         "icon_Dante_Error.png": alarm("circle", (200, 40, 40, 255), dante),
         "icon_Power_Error.png": alarm("circle", (200, 40, 40, 255), power),
         "info_back.png": info_back(),
-    } | monitor_images() | main_view_images() | matrix_images() | settings_tab_images()
+    } | monitor_images() | main_view_images() | matrix_images() | settings_tab_images() | speaker_images() | wizard_images()
 
 
 def main():

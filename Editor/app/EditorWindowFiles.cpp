@@ -28,24 +28,24 @@ const QString kDocumentsPath = QStringLiteral("DocumentsPath");
 WizardAnswers answersOf(const SetupWizard& wizard)
 {
     WizardAnswers a;
-    a.fsIndex = wizard.m_fsIndex;
-    a.speakerFormat = wizard.m_speakerFormat;
-    a.channelOrder = wizard.m_channelOrder;
+    a.fsIndex = wizard.m_fs;
+    a.speakerFormat = wizard.m_format;
+    a.channelOrder = wizard.m_order;
     a.outputChannels = wizard.getOutputChNum();
     a.surroundChOrder = wizard.getSurroundChOrder();
-    a.lfeFilter = wizard.m_lfeFilter != 0;
-    a.lfeTrim = wizard.m_lfeTrim10dB != 0;
-    a.bassManagement = wizard.m_bassManagement != 0;
+    a.lfeFilter = wizard.m_filter != 0;
+    a.lfeTrim = wizard.m_trim != 0;
+    a.bassManagement = wizard.m_bassManage != 0;
     for (size_t i = 0; i < a.sources.size(); ++i) {
-        const SetupWizard::MonitorSource& s = wizard.m_monitorSources[i];
-        a.sources[i] = {s.format, SetupWizard::getFormatChNum(s.format), s.firstMenuId, s.label};
+        const WizardMonitorSource& s = wizard.m_monitorSource[i];
+        a.sources[i] = {s.format, SetupWizard::getFormatChNum(s.format), s.id, s.label};
     }
-    a.speakerSets = wizard.m_speakerSets;
+    a.speakerSets = wizard.m_speakerSet;
     for (size_t i = 0; i < a.cues.size(); ++i) {
-        const SetupWizard::CueMix& c = wizard.m_cueMixes[i];
-        a.cues[i] = {c.format, c.sourceMenuId, c.outputMenuId};
+        const WizardCueMix& c = wizard.m_cueMix[i];
+        a.cues[i] = {c.format, c.id, wizard.m_cueDest[i]};
     }
-    a.talkbackMenuId = wizard.m_talkbackMenuId;
+    a.talkbackMenuId = wizard.m_tbMic;
     return a;
 }
 

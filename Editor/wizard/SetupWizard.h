@@ -1,64 +1,108 @@
-// The setup wizard dialog. Until its pages are built it only says so and is cancelled; the answers below are
-// what the main window reads after a finished run, and the three channel-count getters are real.
+// The setup wizard: eight pages that collect the answers of a new setup. It only collects and checks answers;
+// the main window applies them once the wizard is accepted. The pages read and write the public answers
+// directly; the routing menus call back through IWizardRoutingMarks to mark the choices already taken.
 #pragma once
 
-#include <QDialog>
 #include <QString>
+#include <QWizard>
 #include <array>
+
+#include "AbstractMenuModule.h"
+#include "IWizardRoutingMarks.h"
 
 class VeskMemAPI;
 
-class SetupWizard : public QDialog
+struct WizardMonitorSource
+{
+    int format = 0; // source format 0..7, 0 = none
+    int id = 0; // routing menu ID of the first input, 0 = none
+    QString label;
+};
+
+struct WizardCueMix
+{
+    int format = 0; // 0 none, 1 mono, 2 stereo: also its channel count
+    int id = 0; // routing menu ID of the first source input, 0 = none
+};
+
+class SetupWizard : public QWizard, public AbstractMenuModule, public IWizardRoutingMarks
 {
     Q_OBJECT
 
 public:
-    enum SpeakerFormat {
-        Stereo = 0,
-        Surround51,
-        Surround71,
-        Surround712,
-        Surround714,
-        Surround912,
-        SpeakerFormatCount
-    };
+    static constexpr int kMonitorSources = 8;
+    static constexpr int kSpeakerSets = 4;
+    static constexpr int kCueMixes = 4;
 
-    struct MonitorSource
-    {
-        int format = 0; // 0 none, 1..7 Mono .. 9.1.2
-        int firstMenuId = 0; // 0 = not assigned
-        QString label;
-    };
-    struct CueMix
-    {
-        int format = 0; // 0 none, 1 mono, 2 stereo
-        int sourceMenuId = 0;
-        int outputMenuId = 0;
-    };
-
+    // memAPI is only handed on to the port naming; the wizard writes no parameter.
     SetupWizard(QWidget* parent, VeskMemAPI* memAPI);
 
-    // Channels of a source format 1..7 (Mono 1, Stereo 2, 5.1 6, 7.1 8, 7.1.2 10, 7.1.4 12, 9.1.2 12); 0
-    // else.
-    static int getFormatChNum(int format);
-    // Channels of the chosen speaker format; 0 for an index outside the formats.
+    // Sets the sample-rate index and clears the answers the new rate no longer offers.
+    void setFs(int fs);
+    // The 16-channel budget of the two highest rates: drops cue mixes, then monitor sources, until it fits.
+    void reviewChFormat();
+    // Input channels in use: the monitor sources' channels plus the cue mix formats.
+    int getSourceNums() const;
+
+    // --- Formats ---
     int getOutputChNum() const;
-    // The main monitor channel-order value of the chosen format and order; 0 for an index outside the
-    // formats.
+    static int getFormatChNum(int format);
     int getSurroundChOrder() const;
 
-    // Answers.
-    int m_fsIndex = 1;
-    int m_speakerFormat = Stereo;
-    int m_channelOrder = 0;
-    int m_lfeFilter = 0;
-    int m_lfeTrim10dB = 0;
-    int m_bassManagement = 0;
-    std::array<MonitorSource, 8> m_monitorSources{};
-    std::array<int, 4> m_speakerSets{};
-    std::array<CueMix, 4> m_cueMixes{};
-    int m_talkbackMenuId = 0;
+    // --- Used ports and checks; every refusal leaves the answers as they were ---
+    void setEntryedMenuIDToMark(int id, QString& text) override;
+    void setEntryedInputMenuIDToMark(int id, QString& text) override;
+    // Whether a destination row (cue mix output or speaker set) starting at first would overlap another
+    // output row; unless quiet it says which.
+    bool isEntryedOutputMenuID(bool cue, int row, int first, bool quiet);
+    // True when the block of first has fewer than channels IDs from first on; unless quiet it says so.
+    bool checkFormatSize(int first, int channels, bool quiet);
+    // Store the format when the budget allows; the input channels still free as text, or empty when refused.
+    QString setMonitorFormat(int row, int format, bool* ok);
+    QString setCueInFormat(int row, int format, bool* ok);
+    QString getRemainOutputNums(int& used) const;
+    void showFormatError();
+    // Whether every cue mix (cue) or monitor source row is either empty or complete; lists the others.
+    bool validatePage(bool cue);
+
+    // --- Summary texts ---
+    QString getFsString() const;
+    QString getFormatString() const;
+    QString getOrderString() const;
+    QString getFilterString() const;
+    QString getTrimString() const;
+    QString getBassManageString() const;
+    QString getMonitorSourceString(int row) const;
+    QString getSpeakerSetString(int set) const;
+    QString getCueChString(int row, bool dest) const;
+    QString getTbChString() const;
+    QString getAltSpkOutLabel(int n) override;
+
+    VeskMemAPI* m_pMemAPI;
+    int m_fs = 1;
+    int m_format = 0;
+    int m_order = 0;
+    int m_filter = 0;
+    int m_trim = 0;
+    int m_bassManage = 0;
+    std::array<WizardMonitorSource, kMonitorSources> m_monitorSource{};
+    std::array<int, kSpeakerSets> m_speakerSet{};
+    std::array<WizardCueMix, kCueMixes> m_cueMix{};
+    std::array<int, kCueMixes> m_cueDest{};
+    int m_tbMic = 0;
+
+protected:
+    // Every warning of the wizard goes through here: a warning box titled like the wizard, Ok only.
+    virtual void warn(const QString& text);
 
 private:
-    VeskMemAPI* m_pMemAPI;
+    int budget() const;
+    int outputsInUse() const;
+    int speakerSetWidth(int set) const;
+    // The last ID of the run a row starting at first with width channels takes at the wizard's rate; below
+    // first when it takes nothing.
+    int spanEnd(int first, int width) const;
+    bool inSpan(int id, int first, int width) const;
+    QString portName(int id, bool output) const;
+    QString joinSpan(int first, int channels, bool output) const;
 };

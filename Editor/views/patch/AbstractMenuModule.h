@@ -85,6 +85,15 @@ public:
     void selectSendDestination(QWidget* parent, int ch, QAbstractButton* button, IMemAPI* api,
                                IBusyState* window);
 
+    // --- The setup wizard's menus: default names, the wizard's marks, no visibility test and no write. The
+    // chosen ID (0 for "---"), or -1 when the menu was dismissed ---
+    int selectWizardMonitorSource(QWidget* parent, int fs, QAbstractButton* button, IMemAPI* api, int current,
+                                  IWizardRoutingMarks* wizard);
+    int selectWizardOutput(QWidget* parent, int fs, QAbstractButton* button, IMemAPI* api, int current,
+                           IWizardRoutingMarks* wizard);
+    int selectWizardTbMicSource(QWidget* parent, int fs, QAbstractButton* button, IMemAPI* api, int current,
+                                IWizardRoutingMarks* wizard);
+
     // --- Range menus: no tick; a choice made after the sample rate changed is dropped ---
     void multiSelectMonitorSource(QWidget* parent, int first, int count, QAbstractButton* button,
                                   IMemAPI* api);

@@ -6,21 +6,28 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <memory>
 #include <sys/stat.h>
 
+#include "CueMixInPage.h"
 #include "EditorWindow.h"
 #include "GuiTest.h"
 #include "ISceneManager.h"
 #include "ModalResponder.h"
+#include "MonitorSourcePage.h"
+#include "MultiLineTextEditController.h"
 #include "PasscodeStore.h"
+#include "PullDownButtonController.h"
 #include "RecordingDeviceModel.h"
 #include "SetupFileService.h"
 #include "SetupWizard.h"
 #include "VeskMemAPI.h"
+#include "WizardSetupWriter.h"
 #include "smd_mixer.h"
 
 namespace {
@@ -321,12 +328,12 @@ TEST_F(EditorWindowFilesTest, NewSetupWithAndWithoutTheWizard)
     responder.respond([](QWidget* widget) {
         auto* wizard = qobject_cast<SetupWizard*>(widget);
         ASSERT_NE(wizard, nullptr);
-        wizard->m_speakerFormat = SetupWizard::Surround51;
-        wizard->m_lfeTrim10dB = 1;
-        wizard->m_speakerSets = {1, 0, 0, 0};
-        wizard->m_monitorSources[0].format = 3;
-        wizard->m_monitorSources[0].firstMenuId = 25;
-        wizard->m_monitorSources[0].label = QStringLiteral("Mix");
+        wizard->m_format = 1; // 5.1
+        wizard->m_trim = 1;
+        wizard->m_speakerSet = {1, 0, 0, 0};
+        wizard->m_monitorSource[0].format = 3;
+        wizard->m_monitorSource[0].id = 25;
+        wizard->m_monitorSource[0].label = QStringLiteral("Mix");
         wizard->accept();
     });
     EXPECT_TRUE(w.fileNew());
@@ -346,7 +353,7 @@ TEST_F(EditorWindowFilesTest, NewSetupWithAndWithoutTheWizard)
         w.synchronizeEnter();
         auto* wizard = qobject_cast<SetupWizard*>(widget);
         ASSERT_NE(wizard, nullptr);
-        wizard->m_speakerFormat = SetupWizard::Stereo;
+        wizard->m_format = 0; // Stereo
         wizard->accept();
     });
     responder.answerMessageBox(QMessageBox::Ok);
@@ -362,6 +369,105 @@ TEST_F(EditorWindowFilesTest, NewSetupWithAndWithoutTheWizard)
     // A Basic User makes no new setup.
     w.setUserType(EditorWindow::BasicUser);
     EXPECT_FALSE(w.fileNew());
+    EXPECT_EQ(responder.unexpectedCount(), 0);
+}
+
+TEST_F(EditorWindowFilesTest, NewSetupWithTheWizardCancelledChangesNothing)
+{
+    EditorWindow& w = *m_window;
+    ASSERT_TRUE(fileOpened(path("mix.Vesk")));
+    const QString file = w.filePath();
+    const std::vector<unsigned char> before = image();
+    m_model.clearCalls();
+    ModalResponder responder;
+    responder.answerMessageBox(QMessageBox::Yes);
+    responder.respond([](QWidget* widget) {
+        auto* wizard = qobject_cast<SetupWizard*>(widget);
+        ASSERT_NE(wizard, nullptr);
+        wizard->m_format = 2;
+        wizard->button(QWizard::CancelButton)->click();
+    });
+    w.fileNew();
+    EXPECT_TRUE(image() == before);
+    EXPECT_EQ(w.filePath(), file);
+    EXPECT_TRUE(callNames().empty());
+    EXPECT_EQ(responder.unexpectedCount(), 0);
+    EXPECT_EQ(responder.pendingAnswers(), 0);
+}
+
+TEST_F(EditorWindowFilesTest, NewSetupFromTheWizardsPagesEqualsTheWritersSetup)
+{
+    EditorWindow& w = *m_window;
+    ModalResponder responder;
+    responder.answerMessageBox(QMessageBox::Yes);
+    QString summary;
+    // The pages are worked from the wizard's own event loop; the routing choices, whose menus have tests of
+    // their own, go straight into the answers.
+    responder.respond([&summary](QWidget* widget) {
+        auto* wizard = qobject_cast<SetupWizard*>(widget);
+        ASSERT_NE(wizard, nullptr);
+        QTimer::singleShot(0, wizard, [wizard, &summary] {
+            auto find = [wizard](int page, const char* name) {
+                return wizard->page(page)->findChild<QWidget*>(name);
+            };
+            wizard->next();
+            static_cast<PullDownButtonController*>(find(1, "m_FormatPullDown"))->setValue(1); // 5.1
+            static_cast<QRadioButton*>(find(1, "m_OrderButton_2"))->click(); // L/C/R/Ls/Rs/LFE
+            wizard->next();
+            for (const char* name : {"m_Used", "m_10dB", "m_Apply"}) {
+                static_cast<QRadioButton*>(find(2, name))->click();
+            }
+            wizard->next();
+            auto* monitor = static_cast<MonitorSourcePage*>(wizard->page(3));
+            monitor->changeFormat(0, 3,
+                                  static_cast<ColorPushButtonController*>(find(3, "m_FormatPullDown_1")));
+            monitor->changeFormat(1, 2,
+                                  static_cast<ColorPushButtonController*>(find(3, "m_FormatPullDown_2")));
+            wizard->m_monitorSource[0].id = 25;
+            wizard->m_monitorSource[1].id = 9;
+            static_cast<MultiLineTextEditController*>(find(3, "m_MonitorLabel_1"))->setString("Mix");
+            static_cast<MultiLineTextEditController*>(find(3, "m_MonitorLabel_2"))->setString("Ref");
+            wizard->next();
+            wizard->m_speakerSet = {1, 7, 0, 0};
+            wizard->next();
+            auto* cue = static_cast<CueMixInPage*>(wizard->page(5));
+            cue->changeFormat(0, 2, static_cast<PullDownButtonController*>(find(5, "m_FormatPullDown_1")));
+            cue->changeFormat(1, 1, static_cast<PullDownButtonController*>(find(5, "m_FormatPullDown_2")));
+            wizard->m_cueMix[0].id = 11;
+            wizard->m_cueMix[1].id = 13;
+            wizard->m_cueDest = {31, 33, 0, 0};
+            wizard->next();
+            wizard->m_tbMic = 8;
+            wizard->next();
+            summary = static_cast<QLabel*>(find(7, "m_Format"))->text();
+            wizard->button(QWizard::FinishButton)->click();
+        });
+    });
+    EXPECT_TRUE(w.fileNew());
+    EXPECT_EQ(responder.seen().size(), 2); // the question and the wizard: no warning on the way
+    EXPECT_EQ(summary, "5.1(L/C/R/Ls/Rs/LFE)");
+    const std::vector<unsigned char> fromWizard = image();
+
+    // The same answers given to the writer directly, after the same reset.
+    WizardAnswers a;
+    a.fsIndex = 1;
+    a.speakerFormat = WizardAnswers::Surround51;
+    a.channelOrder = 1;
+    a.outputChannels = 6;
+    a.surroundChOrder = 3;
+    a.lfeFilter = a.lfeTrim = a.bassManagement = true;
+    a.sources[0] = {3, 6, 25, QStringLiteral("Mix")};
+    a.sources[1] = {2, 2, 9, QStringLiteral("Ref")};
+    a.speakerSets = {1, 7, 0, 0};
+    a.cues[0] = {2, 11, 31};
+    a.cues[1] = {1, 13, 33};
+    a.talkbackMenuId = 8;
+    SetupFileService(m_memAPI.get()).newSetup([this, &a] { WizardSetupWriter(m_memAPI.get()).apply(a); });
+    EXPECT_TRUE(image() == fromWizard);
+    EXPECT_EQ(m_memAPI->getValue(5, 0, 0, nullptr), 6);
+    EXPECT_EQ(m_memAPI->getValue(155, 3, 0, nullptr), 30);
+    EXPECT_EQ(m_memAPI->getValue(148, 0, 0, nullptr), 8);
+    EXPECT_EQ(m_memAPI->getString(2, 1, 0, nullptr), "Ref");
     EXPECT_EQ(responder.unexpectedCount(), 0);
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reference tables for the routing menu tests, written from the rules of the routing menus on their own
 (not from the C++): every ID query over IDs -5..260 x sample-rate index -1..7, and the menu trees of every
-patch-point menu at index 0, 2 and 4.
+patch-point menu and of the setup wizard's three menus at index 0, 2 and 4.
 
 Usage: gen_routing_reference.py [output folder]  (writes routing_ids.tsv and menu_trees.txt; default: the
 checked-in copies under tests/data/Editor/views/patch)
@@ -227,13 +227,53 @@ def id_table():
     return "\n".join(rows) + "\n"
 
 
+# The setup wizard's menus: the same builders with default names, asked for marks by a wizard that holds a
+# fixed set of taken inputs and outputs and names the direct speaker outputs itself.
+WIZARD_MENUS = {
+    "WizardMonitorSource": MENUS["MonitorSource"],
+    "WizardOutput": MENUS["OutputPort"],
+    "WizardTbMicSource": MENUS["TbMicSource"],
+}
+WIZARD_TAKEN_INPUTS = {25, 26, 90, 105, 180, 214}
+WIZARD_TAKEN_OUTPUTS = {1, 2, 25, 57}
+OUTPUT_BUILDERS = ("DanteOut", "AnalogOut", "AES_EBUOut")
+
+
+def wizard_alt_label(n):
+    return "Speaker Set B %d" % (n + 1) if n < 2 else "Direct SPK Out %d" % (n - 1)
+
+
+def wizard_builder(b):
+    def build(fs):
+        items = []
+        for item in BUILDERS[b](fs):
+            if item[0] == "entry":
+                entries = [(item[1], item[2])]
+            else:
+                entries = item[2]
+            marked = []
+            for i, text in entries:
+                if b == "AltSpeakerOut":
+                    text = wizard_alt_label(i - 213)
+                if b != "NoAssign":
+                    taken = WIZARD_TAKEN_OUTPUTS if b in OUTPUT_BUILDERS else WIZARD_TAKEN_INPUTS
+                    text += "*" if i in taken else ""
+                marked.append((i, text))
+            items.append(("entry", marked[0][0], marked[0][1]) if item[0] == "entry"
+                         else ("sub", item[1], marked))
+        return items
+    return build
+
+
 def menu_trees(current=60):
     out = []
-    for name, builders in MENUS.items():
+    menus = [(name, builders, lambda b: BUILDERS[b]) for name, builders in MENUS.items()]
+    menus += [(name, builders, wizard_builder) for name, builders in WIZARD_MENUS.items()]
+    for name, builders, builder in menus:
         for fs in (0, 2, 4):
             lines, leaves = [], 0
             for b in builders:
-                for item in BUILDERS[b](fs):
+                for item in builder(b)(fs):
                     if item[0] == "entry":
                         _, i, text = item
                         t = i == current

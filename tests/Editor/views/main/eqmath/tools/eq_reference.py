@@ -6,7 +6,8 @@ sections against the bilinear transform of their analog prototypes (at the prewa
 section type, musical ones included, against freqz of the single-precision coefficients the C++ code makes
 (read through the coefficient dump tool). The output is the checked-in table the C++ test reads.
 
-usage: eq_reference.py COEFDUMP [OUT_FOLDER]  (writes eq_reference.txt; default: the checked-in copy under
+usage: eq_reference.py COEFDUMP [OUT_FOLDER]  (writes eq_reference.txt and, through speaker_eq_reference.py,
+speaker_eq_reference.txt; default: the checked-in copy under
 tests/data/eqmath)
 """
 import math
@@ -16,6 +17,10 @@ import sys
 
 import numpy as np
 from scipy import signal
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True
+import speaker_eq_reference  # noqa: E402
 
 FS = 48000
 BUTTER_Q = 0.707106
@@ -167,6 +172,7 @@ def main():
             if not math.isfinite(m) or abs(m) > 60.0:
                 continue
             out.write("%s %d %d %d %r %r %r %r %.6f\n" % (source, fs, ftype, curve, q, gain, freq, fe, m))
+    speaker_eq_reference.write(tool, folder)
 
 
 if __name__ == "__main__":
