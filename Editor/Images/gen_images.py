@@ -427,6 +427,8 @@ def matrix_images():
             for x, y in chevron:
                 c.fill(x, top + y, 1, 1, colours[state])
     return {"pulldown_128x16.png": strip(128, 16, draw)}
+
+
 # Setup wizard pull-down buttons (128 x 16): a white face with a dark arrow, the accent green with a white arrow
 # while pressed, a grey face when disabled; the caption is drawn by the button over it.
 WIZARD_FACE = {0: (255, 255, 255), 1: (1, 152, 117), 2: (224, 224, 224)}
@@ -435,6 +437,7 @@ WIZARD_ARROW = {0: (60, 60, 60, 255), 1: (255, 255, 255, 255), 2: (160, 160, 160
 
 
 def wizard_pulldown(w=128, h=16):
+    def draw(c, top, state):
         c.fill(0, top, w, h, WIZARD_EDGE[state])
         c.fill(1, top + 1, w - 2, h - 2, WIZARD_FACE[state])
         x = w - 9
