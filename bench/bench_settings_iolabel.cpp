@@ -1,6 +1,6 @@
-// Building the I/O Label settings tab and binding it to the real parameter memory, as the main window does for
-// it at start-up: the form (372 widgets, 176 label editors), the window's font and palette pass over it and
-// the binding pass (setupUi, initializeWidget, setMemAPI). Goal: under 40 ms.
+// Building the I/O Label settings tab and binding it to the real parameter memory, as the main window does
+// for it at start-up: the form (372 widgets, 176 label editors), the window's font and palette pass over it
+// and the binding pass (setupUi, initializeWidget, setMemAPI). Goal: under 40 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

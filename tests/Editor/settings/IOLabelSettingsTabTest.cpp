@@ -27,10 +27,10 @@ struct Expect
     QString name;
     Kind kind;
     QRect geometry;
-    QString text;    // title, header or number
+    QString text; // title, header or number
     QString address; // editors
-    int x;           // editors
-    QRgb bar;        // bars
+    int x; // editors
+    QRgb bar; // bars
 };
 
 struct Section
@@ -68,22 +68,42 @@ std::vector<Expect> expectedForm()
             const bool dante = s.ports == 64;
             // Titles are 13 px right of their bar, except Dante In (14); the Dante titles are 681 px apart.
             const int titleX = dante ? 71 + (out ? 681 : 0) : barX + 13;
-            e.push_back({prefix + "VerticalBar", Bar, QRect(barX, barY, 4, barBottom - barY), {}, {}, 0,
+            e.push_back({prefix + "VerticalBar",
+                         Bar,
+                         QRect(barX, barY, 4, barBottom - barY),
+                         {},
+                         {},
+                         0,
                          out ? 0xff9900u : 0x00ff00u});
-            e.push_back({prefix + "Label", Title, QRect(titleX, barY - 3, s.titleWidth + 10 * out, 16),
-                         QStringLiteral("%1 %2").arg(s.title, dir), {}, 0, 0});
+            e.push_back({prefix + "Label",
+                         Title,
+                         QRect(titleX, barY - 3, s.titleWidth + 10 * out, 16),
+                         QStringLiteral("%1 %2").arg(s.title, dir),
+                         {},
+                         0,
+                         0});
             for (int column = 0; column < (dante ? 2 : 1); ++column) {
                 const int x = editorX + 188 * column;
                 const int p0 = 1 + 32 * column;
                 const QString header = dante ? (column ? "RightLabelLabel" : "LeftLabelLabel") : "LabelLabel";
                 e.push_back({prefix + header, Header, QRect(x, s.firstY - 17, 153, 16), "Label", {}, 0, 0});
                 for (int p = p0; p < p0 + rows; ++p) {
-                    e.push_back({prefix + QString::number(p) + "Number", Number,
-                                 QRect(x - 20, s.firstY + 17 * (p - p0), 19, 16), QString::number(p), {}, 0, 0});
+                    e.push_back({prefix + QString::number(p) + "Number",
+                                 Number,
+                                 QRect(x - 20, s.firstY + 17 * (p - p0), 19, 16),
+                                 QString::number(p),
+                                 {},
+                                 0,
+                                 0});
                 }
                 for (int p = p0; p < p0 + rows; ++p) {
-                    e.push_back({prefix + QString::number(p) + "Label", Editor,
-                                 QRect(x, s.firstY + 17 * (p - p0), 153, 16), {}, item, p - 1, 0});
+                    e.push_back({prefix + QString::number(p) + "Label",
+                                 Editor,
+                                 QRect(x, s.firstY + 17 * (p - p0), 153, 16),
+                                 {},
+                                 item,
+                                 p - 1,
+                                 0});
                 }
             }
         }
@@ -258,10 +278,12 @@ TEST_F(IOLabelSettingsTabTest, EditorsBindToTheirPortLabels)
         int address, x;
     };
     const Case cases[] = {
-        {ui->m_pDanteIn1Label, 161, 0},   {ui->m_pDanteIn33Label, 161, 32},   {ui->m_pDanteIn64Label, 161, 63},
-        {ui->m_pAESEBUIn16Label, 160, 15}, {ui->m_pAnalogIn8Label, 159, 7},    {ui->m_pAnalogIn1Label, 159, 0},
-        {ui->m_pDanteOut1Label, 170, 0},  {ui->m_pDanteOut33Label, 170, 32}, {ui->m_pDanteOut64Label, 170, 63},
-        {ui->m_pAESEBUOut1Label, 167, 0}, {ui->m_pAESEBUOut16Label, 167, 15}, {ui->m_pAnalogOut8Label, 164, 7},
+        {ui->m_pDanteIn1Label, 161, 0},     {ui->m_pDanteIn33Label, 161, 32},
+        {ui->m_pDanteIn64Label, 161, 63},   {ui->m_pAESEBUIn16Label, 160, 15},
+        {ui->m_pAnalogIn8Label, 159, 7},    {ui->m_pAnalogIn1Label, 159, 0},
+        {ui->m_pDanteOut1Label, 170, 0},    {ui->m_pDanteOut33Label, 170, 32},
+        {ui->m_pDanteOut64Label, 170, 63},  {ui->m_pAESEBUOut1Label, 167, 0},
+        {ui->m_pAESEBUOut16Label, 167, 15}, {ui->m_pAnalogOut8Label, 164, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.editor->objectName().toStdString());
@@ -283,7 +305,8 @@ TEST_F(IOLabelSettingsTabTest, EditorsBindToTheirPortLabels)
         }
         auto* editor = tab->findChild<TextEditController*>(want.name, Qt::FindDirectChildrenOnly);
         ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(editor->address(), m_memory.getAddress(want.address.toStdString())) << want.name.toStdString();
+        EXPECT_EQ(editor->address(), m_memory.getAddress(want.address.toStdString()))
+            << want.name.toStdString();
         EXPECT_EQ(editor->addressX(), want.x);
         ports[editor->address()].push_back(editor->addressX());
     }
@@ -347,7 +370,7 @@ TEST_F(IOLabelSettingsTabTest, InputRuleTypedAndPasted)
         {"paste past 17 refused whole", "Kick", Paste, "0123456789abcd", "Kick"},
         {"good paste", "Kick", Paste, " In 2", "Kick In 2"},
     };
-    const QList<TextEditController*> editors = {tab->ui()->m_pDanteIn1Label, tab->ui()->m_pDanteIn33Label,
+    const QList<TextEditController*> editors = {tab->ui()->m_pDanteIn1Label,   tab->ui()->m_pDanteIn33Label,
                                                 tab->ui()->m_pAESEBUIn16Label, tab->ui()->m_pAnalogIn8Label,
                                                 tab->ui()->m_pDanteOut64Label, tab->ui()->m_pAESEBUOut1Label,
                                                 tab->ui()->m_pAnalogOut1Label};
