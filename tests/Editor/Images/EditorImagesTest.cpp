@@ -39,6 +39,8 @@ TEST_F(EditorImagesTest, NamedImagesLoadWithWholeFrames)
         {"btn_Headphone.png", 6, 70, 70},       {"info_back.png", 1, 1360, 726},
         {"pulldown_128x16.png", 3, 128, 16},
         {"pulldown_wizard.png", 3, 128, 16},
+        {"meter_back.png", 1, 8, 100},          {"btn_OSC.png", 6, 15, 15},
+        {"btn_PinkNoise.png", 6, 15, 15},
     };
     for (const Case& c : cases) {
         const QImage image(QStringLiteral(":/Editor/Images/") + QLatin1String(c.name));
