@@ -389,15 +389,20 @@ TEST_F(MonitorMatrixTab, ShownValuesNeverWriteOrAsk)
     EXPECT_EQ(spy.writes, 0);
     EXPECT_TRUE(boxes.seen().isEmpty());
 
+    // A file replacing the memory tells the tab on the GUI thread; the processor from its worker task.
+    ASSERT_TRUE(api.setValueCore(Source, 2, 0, 20));
+    EXPECT_EQ(control(Source, 2)->value(), 16);
+    EXPECT_EQ(stored(Source, 2), 20);
     std::thread device([&] { api.setValueCore(Source, 1, 0, 20); });
     device.join();
     ASSERT_TRUE(waitFor([&] { return control(Source, 1)->value() == 16; }));
     processEvents();
-    EXPECT_EQ(spy.writes, 1); // the notice itself
+    EXPECT_EQ(spy.writes, 2); // the two changes themselves
     EXPECT_EQ(stored(Source, 1), 20);
     EXPECT_TRUE(boxes.seen().isEmpty());
 
     ASSERT_TRUE(api.setValueCore(Source, 1, 0, 0));
+    ASSERT_TRUE(api.setValueCore(Source, 2, 0, 0));
     storeSceneWithSnapshot(); // the memory drops them with any format change
     spy.writes = 0;
     boxes.answerMessageBox(QMessageBox::Cancel);
