@@ -16,10 +16,22 @@ using SettingsTabToolkit::functionCode;
 using SettingsTabToolkit::functionIndex;
 using SettingsTabToolkit::functionType;
 
-const char* const g_gpiInFunctionNames[16] = {
-    "---", "Cough Mute", "Cough Mute Override", "CH Strip RTB", "Scene Recall", "Snapshot Recall",
-    "Talkback Destination", "Main Monitor Mute", "Main Monitor Dim", "Cue Mute", "Studio Speaker Mute",
-    "Generic Function", "Monitor Source Select", "All Mute Mode", "Monitor Source Summing", "Speaker Select"};
+const char* const g_gpiInFunctionNames[16] = {"---",
+                                              "Cough Mute",
+                                              "Cough Mute Override",
+                                              "CH Strip RTB",
+                                              "Scene Recall",
+                                              "Snapshot Recall",
+                                              "Talkback Destination",
+                                              "Main Monitor Mute",
+                                              "Main Monitor Dim",
+                                              "Cue Mute",
+                                              "Studio Speaker Mute",
+                                              "Generic Function",
+                                              "Monitor Source Select",
+                                              "All Mute Mode",
+                                              "Monitor Source Summing",
+                                              "Speaker Select"};
 
 const char* const g_gpiOutFunctionNames[21] = {"---",
                                                "Talkback Destination Status",
@@ -76,22 +88,47 @@ const QStringList& letters()
 QStringList inParameterTexts(int function)
 {
     switch (function) {
-    case 1: case 2: case 3: case 6: case 9: case 10: case 12: return numbered(8);
-    case 4: case 5: return numbered(20);
-    case 11: return numbered(10);
-    case 15: return letters();
-    default: return {g_noAssignText};
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 9:
+    case 10:
+    case 12:
+        return numbered(8);
+    case 4:
+    case 5:
+        return numbered(20);
+    case 11:
+        return numbered(10);
+    case 15:
+        return letters();
+    default:
+        return {g_noAssignText};
     }
 }
 
 QStringList outParameterTexts(int function)
 {
     switch (function) {
-    case 1: case 3: case 5: case 6: case 7: case 10: case 17: case 18: return numbered(8);
-    case 8: return numbered(10);
-    case 13: case 14: return numbered(20);
-    case 20: return letters();
-    default: return {g_noAssignText};
+    case 1:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 10:
+    case 17:
+    case 18:
+        return numbered(8);
+    case 8:
+        return numbered(10);
+    case 13:
+    case 14:
+        return numbered(20);
+    case 20:
+        return letters();
+    default:
+        return {g_noAssignText};
     }
 }
 
@@ -107,10 +144,13 @@ QStringList names(const char* const* table, int count)
 QStringList triggerTexts(int type)
 {
     switch (type) {
-    case GPISettingsTab::EdgeOnly: return {QStringLiteral("On Edge"), QStringLiteral("Off Edge")};
+    case GPISettingsTab::EdgeOnly:
+        return {QStringLiteral("On Edge"), QStringLiteral("Off Edge")};
     case GPISettingsTab::LevelAndEdge:
-        return {QStringLiteral("High"), QStringLiteral("Low"), QStringLiteral("On Edge"), QStringLiteral("Off Edge")};
-    default: return {g_noAssignText};
+        return {QStringLiteral("High"), QStringLiteral("Low"), QStringLiteral("On Edge"),
+                QStringLiteral("Off Edge")};
+    default:
+        return {g_noAssignText};
     }
 }
 
@@ -141,8 +181,7 @@ void setCellColours(QWidget* cell, const QColor& button, const QColor& text, con
     cell->setPalette(p);
 }
 
-template <typename T>
-QList<QWidget*> widgets(const QList<T*>& list)
+template <typename T> QList<QWidget*> widgets(const QList<T*>& list)
 {
     QList<QWidget*> out;
     for (T* w : list) {
@@ -238,7 +277,8 @@ int GPISettingsTab::readValue(int address, int x) const
 
 void GPISettingsTab::updateValue(int address, int addressX, int addressY)
 {
-    if (SettingsTabToolkit::relayToGuiThread(this, &GPISettingsTab::_updateValue, address, addressX, addressY)) {
+    if (SettingsTabToolkit::relayToGuiThread(this, &GPISettingsTab::_updateValue, address, addressX,
+                                             addressY)) {
         return;
     }
     if (address == kInTrig || address == kInFunc) {
@@ -253,9 +293,15 @@ void GPISettingsTab::updateValue(int address, int addressX, int addressY)
 int GPISettingsTab::triggerTypeOfCode(int code) const
 {
     switch (functionType(code)) {
-    case 0: return NoTrigger;
-    case 4: case 5: case 12: case 15: return EdgeOnly;
-    default: return LevelAndEdge;
+    case 0:
+        return NoTrigger;
+    case 4:
+    case 5:
+    case 12:
+    case 15:
+        return EdgeOnly;
+    default:
+        return LevelAndEdge;
     }
 }
 
@@ -344,7 +390,8 @@ void GPISettingsTab::changeGPIOInTrigger(int row)
             m_pMemAPI->setValue(kInTrig, row, 0, shown);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -484,9 +531,15 @@ bool GPISettingsTab::eventFilter(QObject* watched, QEvent* event)
         QStringList entries;
         int startType = NoTrigger;
         switch (column) {
-        case InFunction: entries = names(g_gpiInFunctionNames, kInFunctions); break;
-        case OutFunction: entries = names(g_gpiOutFunctionNames, kOutFunctions); break;
-        case OutBehavior: entries = behaviourTexts(); break;
+        case InFunction:
+            entries = names(g_gpiInFunctionNames, kInFunctions);
+            break;
+        case OutFunction:
+            entries = names(g_gpiOutFunctionNames, kOutFunctions);
+            break;
+        case OutBehavior:
+            entries = behaviourTexts();
+            break;
         default:
             startType = getGPIInTriggerType(m_selection.start());
             while (top < bottom && getGPIInTriggerType(top) != startType) {

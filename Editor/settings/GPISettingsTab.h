@@ -1,13 +1,14 @@
 // The "GPI" page of the global settings: 16 GPI input rows (trigger, function, parameter) and 10 GPI output
-// rows (function, parameter, behaviour). Function and parameter pull-downs are unbound; the tab draws them from
-// the function codes (function number << 16 | parameter index) of items 78 and 75 and the triggers of item 77,
-// and writes the user's choices back. The behaviour pull-downs bind themselves to item 76. A right-button drag
-// down the input function, trigger, output function or behaviour column sets several rows at once.
+// rows (function, parameter, behaviour). Function and parameter pull-downs are unbound; the tab draws them
+// from the function codes (function number << 16 | parameter index) of items 78 and 75 and the triggers of
+// item 77, and writes the user's choices back. The behaviour pull-downs bind themselves to item 76. A
+// right-button drag down the input function, trigger, output function or behaviour column sets several rows
+// at once.
 //
 // Redraws hold the change handlers off, so only the user's own choice writes a function code, once. A code
 // the lists cannot show (function or index out of range) stays stored, drawn with a blank caption, until the
-// user chooses. The one exception is the trigger: a redraw corrects a stored trigger its function does not allow.
-// All operations run on the GUI thread except updateValue, which may be called on any thread.
+// user chooses. The one exception is the trigger: a redraw corrects a stored trigger its function does not
+// allow. All operations run on the GUI thread except updateValue, which may be called on any thread.
 #pragma once
 
 #include <QList>

@@ -31,7 +31,8 @@ std::vector<Expected> table()
     auto label = [&](const QString& name, QRect r, const QString& text) {
         out.push_back({name, "QLabel", r, Qt::NoFocus, text});
     };
-    auto column = [&](const QString& prefix, const char* kind, int count, int x, int w, Qt::FocusPolicy focus) {
+    auto column = [&](const QString& prefix, const char* kind, int count, int x, int w,
+                      Qt::FocusPolicy focus) {
         for (int n = 1; n <= count; ++n) {
             out.push_back({QStringLiteral("%1%2%3").arg(prefix).arg(n).arg(kind), "PullDownButtonController",
                            QRect(x, rowY(n), w, 16), focus, QString()});
@@ -39,7 +40,8 @@ std::vector<Expected> table()
     };
     auto numbers = [&](const QString& prefix, int count, int x) {
         for (int n = 1; n <= count; ++n) {
-            label(QStringLiteral("%1%2Number").arg(prefix).arg(n), QRect(x, rowY(n), 19, 16), QString::number(n));
+            label(QStringLiteral("%1%2Number").arg(prefix).arg(n), QRect(x, rowY(n), 19, 16),
+                  QString::number(n));
         }
     };
     const QString in = "m_pGPIIn", out_ = "m_pGPIOut";
@@ -103,8 +105,8 @@ TEST_F(GPISettingsTabFormTest, WidgetsFollowTheTableInCreationOrder)
             const bool behaviour = e.name.endsWith("Behavior");
             EXPECT_EQ(p->property("addressName").toString(),
                       behaviour ? "SMD_ITEM_UID_ComProcGpiOutBehave" : QString());
-            EXPECT_EQ(p->textList(), behaviour ? QStringList{"Make", "Break", "Pulse"} : QStringList());
-            const int row = e.name.mid(e.name.indexOf(QRegExp("\\d"))).toInt();
+            EXPECT_EQ(p->textList(), behaviour ? QStringList({"Make", "Break", "Pulse"}) : QStringList());
+            const int row = QString(e.name).remove(QRegExp("\\D")).toInt();
             EXPECT_EQ(p->addressX(), behaviour ? row - 1 : 0);
             EXPECT_EQ(p->property("textRightMargin").toInt(), 10);
         }

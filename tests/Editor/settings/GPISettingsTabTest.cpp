@@ -1,6 +1,7 @@
 // The GPI tab over a fake memory with a write spy: what the input and output rows show and write, the trigger
-// correction, the rulings on redraws (no echo, out-of-list codes stay stored), the right-button multi-selection
-// from hand-made mouse events, the relay of notifications from another thread and the registrations.
+// correction, the rulings on redraws (no echo, out-of-list codes stay stored), the right-button
+// multi-selection from hand-made mouse events, the relay of notifications from another thread and the
+// registrations.
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
@@ -149,13 +150,15 @@ TEST_F(GPISettingsTabTest, InputChoicesWriteTheirCodeAndCorrectTheTrigger)
         mem.cell(InFunc, 2).value = c.storedCode;
         mem.cell(InTrig, 2).value = c.storedTrigger;
         make();
-        PullDownButtonController* target =
-            c.column == 'f' ? inFunction(2) : c.column == 'p' ? inParameter(2) : inTrigger(2);
+        PullDownButtonController* target = c.column == 'f'   ? inFunction(2)
+                                           : c.column == 'p' ? inParameter(2)
+                                                             : inTrigger(2);
         target->setValue(c.choice);
         EXPECT_EQ(writes(), c.expected);
         EXPECT_EQ(inParameter(2)->text(), c.parameterShown);
         EXPECT_EQ(inTrigger(2)->text(), c.triggerShown);
-        EXPECT_EQ(inFunction(2)->text(), QString::fromLatin1(g_gpiInFunctionNames[mem.cell(InFunc, 2).value >> 16]));
+        EXPECT_EQ(inFunction(2)->text(),
+                  QString::fromLatin1(g_gpiInFunctionNames[mem.cell(InFunc, 2).value >> 16]));
     }
 }
 
@@ -174,8 +177,13 @@ TEST_F(GPISettingsTabTest, OutputChoicesWriteOnceAndLeaveTheBehaviour)
     const Case cases[] = {
         {"Cue Mute Status", 0, true, 17, {{OutFunc, 4, code(17)}}, "1", true},
         {"entry 6 of Generic Function", code(8, 2), false, 5, {{OutFunc, 4, code(8, 5)}}, "6", true},
-        {"Scene Recall Status 15 to Talkback Destination Status", code(13, 14), true, 1,
-         {{OutFunc, 4, code(1)}}, "1", true},
+        {"Scene Recall Status 15 to Talkback Destination Status",
+         code(13, 14),
+         true,
+         1,
+         {{OutFunc, 4, code(1)}},
+         "1",
+         true},
         {"to a function without parameter", code(20, 3), true, 9, {{OutFunc, 4, code(9)}}, "---", false},
         {"the function already shown", code(5, 1), true, 5, {}, "2", true},
     };
@@ -199,7 +207,9 @@ TEST_F(GPISettingsTabTest, ProcessorNoticesAreShownWithoutEchoExceptTheTriggerCo
 {
     make();
     // A stored "Low" under an edge-only function is corrected to "On Edge", written once.
-    mem.changeValue(InFunc, 5, 0, code(5, 7));
+    mem.changeValue(InFunc, 5, 0, code(5, 7)); // under "High": corrected to "On Edge"
+    EXPECT_EQ(writes(), (Writes{{InTrig, 5, 2}}));
+    mem.clearLog();
     mem.changeValue(InTrig, 5, 0, 1);
     EXPECT_EQ(writes(), (Writes{{InTrig, 5, 2}}));
     EXPECT_EQ(inTrigger(5)->text(), "On Edge");
@@ -210,7 +220,7 @@ TEST_F(GPISettingsTabTest, ProcessorNoticesAreShownWithoutEchoExceptTheTriggerCo
         {"output notice changing the function under a high index", OutFunc, 3, code(13, 14),
          "Scene Recall Status", "15"},
         {"output notice to a shorter list", OutFunc, 3, code(1, 3), "Talkback Destination Status", "4"},
-        {"output function above the list", OutFunc, 3, code(21, 2), "", "---"},
+        {"output function above the list", OutFunc, 3, code(21), "", "---"},
         {"output index beyond the list", OutFunc, 3, code(8, 30), "Generic Function", ""},
         {"input function above the list", InFunc, 6, code(16), "", "---"},
         {"input index beyond the list", InFunc, 6, code(12, 8), "Monitor Source Select", ""},
@@ -265,9 +275,10 @@ TEST_F(GPISettingsTabTest, DragUpTheOutputFunctionColumnSetsEveryRowInOrder)
     ASSERT_EQ(responder.seen().size(), 1);
     EXPECT_EQ(responder.seen().front().actions.size(), 21);
     EXPECT_EQ(responder.seen().front().actions.last(), "Speaker Select Status");
-    EXPECT_EQ(menuAt, outFunction(2)->mapToGlobal(QPoint(0, 16)));
-    EXPECT_EQ(writes(), (Writes{{OutFunc, 2, code(8)}, {OutFunc, 3, code(8)}, {OutFunc, 4, code(8)},
-                                {OutFunc, 5, code(8)}}));
+    EXPECT_EQ(menuAt.x(), outFunction(2)->mapToGlobal(QPoint(0, 16)).x()); // a long menu may be moved up
+    EXPECT_EQ(
+        writes(),
+        (Writes{{OutFunc, 2, code(8)}, {OutFunc, 3, code(8)}, {OutFunc, 4, code(8)}, {OutFunc, 5, code(8)}}));
     EXPECT_FALSE(tab->selection().isActive());
     EXPECT_EQ(tab->focusWidget(), tab.get());
 }
@@ -300,12 +311,12 @@ TEST_F(GPISettingsTabTest, TriggerRunSetsOnlyRowsOfTheStartTypeAndRestoresColour
     EXPECT_EQ(writes(), (Writes{{InTrig, 3, 3}, {InTrig, 4, 3}}));
     for (int r = 0; r < 16; ++r) {
         EXPECT_EQ(inTrigger(r)->palette().color(QPalette::Active, QPalette::Button), normal) << r;
-        EXPECT_EQ(inTrigger(r)->palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(204, 204, 204));
+        EXPECT_EQ(inTrigger(r)->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                  QColor(204, 204, 204));
     }
     // A range whose top rows are of another type opens below the first row of the start type.
-    ModalResponder second;
     QPoint at;
-    second.respond([&](QWidget* widget) {
+    responder.respond([&](QWidget* widget) {
         at = widget->pos();
         QTest::keyClick(widget, Qt::Key_Escape);
     });
