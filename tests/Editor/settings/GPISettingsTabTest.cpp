@@ -7,11 +7,14 @@
 #include <QTest>
 #include <thread>
 
+#include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "GPISettingsTab.h"
 #include "GuiTest.h"
 #include "ModalResponder.h"
+#include "PasscodeStore.h"
 #include "PullDownButtonController.h"
+#include "VeskMemAPI.h"
 #include "ui_GPISettingsTab.h"
 
 namespace {
@@ -351,6 +354,31 @@ TEST_F(GPISettingsTabTest, EscapeAndInterruptionSetNothing)
     rightRelease(outBehavior(1));
     EXPECT_EQ(responder.seen().size(), 1);
     EXPECT_EQ(responder.unexpectedCount(), 0);
+}
+
+TEST_F(GPISettingsTabTest, MainWindowInterruptionEndsADrag)
+{
+    PasscodeStore::setSessionOnly(true);
+    VeskMemAPI windowMemory;
+    EditorWindow window(&windowMemory, nullptr);
+    mem.cell(InFunc, 0).value = code(4);
+    mem.cell(InTrig, 0).value = 2;
+    mem.cell(InFunc, 1).value = code(1);
+    GPISettingsTab gpi(nullptr, &window, static_cast<IMemAPI*>(&mem));
+    gpi.show();
+    auto* first = gpi.findChild<PullDownButtonController*>("m_pGPIIn1Trigger");
+    auto* second = gpi.findChild<PullDownButtonController*>("m_pGPIIn2Trigger");
+    mem.clearLog();
+    rightDrag(first, second);
+    EXPECT_TRUE(gpi.selection().hasRange());
+    EXPECT_EQ(second->palette().color(QPalette::Button), QColor(0, 0, 0));
+    emit window.interrupted();
+    EXPECT_FALSE(gpi.selection().isActive());
+    EXPECT_EQ(second->palette().color(QPalette::Button), QColor(102, 102, 102));
+    ModalResponder responder;
+    rightRelease(first);
+    EXPECT_TRUE(responder.seen().isEmpty());
+    EXPECT_TRUE(mem.writes().empty());
 }
 
 TEST_F(GPISettingsTabTest, BehaviourRunWritesOnlyRowsThatDiffer)
