@@ -275,6 +275,13 @@ int GPISettingsTab::readValue(int address, int x) const
     return m_pMemAPI ? m_pMemAPI->getValue(address, x, 0, nullptr) : 0;
 }
 
+void GPISettingsTab::writeValue(int address, int x, int y, int value)
+{
+    if (m_pMemAPI) {
+        m_pMemAPI->setValue(address, x, y, value);
+    }
+}
+
 void GPISettingsTab::updateValue(int address, int addressX, int addressY)
 {
     if (SettingsTabToolkit::relayToGuiThread(this, &GPISettingsTab::_updateValue, address, addressX,
@@ -355,7 +362,7 @@ void GPISettingsTab::changeGPIOInFunction(int row)
     }
     const int chosen = m_GPIInFunctionList.at(row)->value();
     if (functionType(readValue(kInFunc, row)) != chosen) {
-        m_pMemAPI->setValue(kInFunc, row, 0, functionCode(chosen, 0));
+        writeValue(kInFunc, row, 0, functionCode(chosen, 0));
     }
 }
 
@@ -367,7 +374,7 @@ void GPISettingsTab::changeGPIOInParameter(int row)
     const int chosen = m_GPIInParameterList.at(row)->value();
     const int code = readValue(kInFunc, row);
     if (functionIndex(code) != chosen) {
-        m_pMemAPI->setValue(kInFunc, row, 0, functionCode(functionType(code), chosen));
+        writeValue(kInFunc, row, 0, functionCode(functionType(code), chosen));
     }
 }
 
@@ -382,12 +389,12 @@ void GPISettingsTab::changeGPIOInTrigger(int row)
     switch (triggerTypeOfCode(code)) {
     case EdgeOnly:
         if (stored != shown + 2) {
-            m_pMemAPI->setValue(kInTrig, row, 0, shown + 2);
+            writeValue(kInTrig, row, 0, shown + 2);
         }
         break;
     case LevelAndEdge:
         if (stored != shown) {
-            m_pMemAPI->setValue(kInTrig, row, 0, shown);
+            writeValue(kInTrig, row, 0, shown);
         }
         break;
     default:
@@ -422,7 +429,7 @@ void GPISettingsTab::changeGPIOOutFunction(int row)
     }
     const int chosen = m_GPIOutFunctionList.at(row)->value();
     if (functionType(readValue(kOutFunc, row)) != chosen) {
-        m_pMemAPI->setValue(kOutFunc, row, 0, functionCode(chosen, 0));
+        writeValue(kOutFunc, row, 0, functionCode(chosen, 0));
     }
 }
 
@@ -434,7 +441,7 @@ void GPISettingsTab::changeGPIOOutParameter(int row)
     const int chosen = m_GPIOutParameterList.at(row)->value();
     const int code = readValue(kOutFunc, row);
     if (functionIndex(code) != chosen) {
-        m_pMemAPI->setValue(kOutFunc, row, 0, functionCode(functionType(code), chosen));
+        writeValue(kOutFunc, row, 0, functionCode(functionType(code), chosen));
     }
 }
 

@@ -140,6 +140,7 @@ protected:
 
 private:
     int readValue(int address, int x) const;
+    void writeValue(int address, int x, int y, int value);
     int triggerTypeOfCode(int code) const;
     void setTriggerGreying(int startType);
     void restoreTriggerColours();

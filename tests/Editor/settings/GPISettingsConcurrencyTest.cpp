@@ -61,7 +61,8 @@ TEST_F(GPISettingsConcurrencyTest, DeviceThreadNoticesEndInTheLastState)
         EXPECT_EQ(cell("m_pGPIIn%1Trigger")->text(), triggers.at(x % 4)) << x;
     }
     for (int x = 0; x < 10; ++x) {
-        auto* parameter = tab.findChild<PullDownButtonController*>(QStringLiteral("m_pGPIOut%1Parameter").arg(x + 1));
+        auto* parameter =
+            tab.findChild<PullDownButtonController*>(QStringLiteral("m_pGPIOut%1Parameter").arg(x + 1));
         EXPECT_EQ(parameter->text(), QString::number(x + 1)) << x;
     }
     EXPECT_TRUE(mem.writes().empty());
