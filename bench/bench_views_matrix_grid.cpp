@@ -1,6 +1,6 @@
 // One paint of the monitor matrix grid at its largest (40 x 36 cells) with every crosspoint on and a send
-// level in each, the shading drawn, for an Advanced User. The grid repaints on every pointer move, so the goal
-// is under 16 ms.
+// level in each, the shading drawn, for an Advanced User. The grid repaints on every pointer move, so the
+// goal is under 16 ms.
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
