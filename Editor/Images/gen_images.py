@@ -380,6 +380,42 @@ def info_back():
     return c
 
 
+# Settings tabs: pull-down faces are transparent but for a 7 x 4 pixel chevron whose right end lies 4 pixels
+# from the image's right edge: light grey in the normal frame, white in the pressed one, none when disabled.
+CHEVRON = ((0, 6), (1, 5), (2, 4), (3,))
+CHEVRON_COLOUR = {0: (204, 204, 204, 255), 1: (255, 255, 255, 255)}
+
+
+def chevron_face(w, h, top_row, colours=CHEVRON_COLOUR):
+    def draw(c, top, state):
+        if state in colours:
+            for row, columns in enumerate(CHEVRON):
+                for col in columns:
+                    c.px[top + top_row + row][w - 11 + col] = colours[state]
+    return strip(w, h, draw)
+
+
+def double_chevron():
+    """A white double chevron pointing left, towards the key place panel."""
+    c = Canvas(61, 59)
+    white = (255, 255, 255, 255)
+    for x in (8, 30):
+        c.polygon([(x, 29.5), (x + 18, 11.5), (x + 25, 11.5), (x + 7, 29.5), (x + 25, 47.5), (x + 18, 47.5)], white)
+    return c
+
+
+def settings_tab_images():
+    faces = {f"pulldown_{w}x16.png": chevron_face(w, 16, 6) for w in (53, 63, 171, 206)}
+    # These two resource names hold a blank before the extension.
+    faces |= {f"pulldown_{w}x16 .png": chevron_face(w, 16, 6) for w in (71, 77)}
+    faces |= {f"pulldown_{w}x33.png": chevron_face(w, 33, 14) for w in (77, 111)}
+    return faces | {
+        "pulldown_color_white.png": chevron_face(40, 33, 14),
+        "pulldown_color_black.png": chevron_face(40, 33, 14, {0: (0, 0, 0, 255), 1: (64, 64, 64, 255)}),
+        "arrow_user_assignable.png": double_chevron(),
+    }
+
+
 def matrix_images():
     """The source pull-down of the matrix rows and the patch tabs: a bare chevron over the face the button
     paints itself (normal, pressed, disabled)."""
@@ -413,8 +449,62 @@ def wizard_images():
     return {"pulldown_wizard.png": wizard_pulldown()}
 
 
-def images():
+# Meter section: the well behind each level bar and the two faces of the per-output oscillator switch.
+METER_WELL = (67, 67, 67)
+METER_TOP = (44, 44, 44)
+OSC_COLOURS = {(False, 0): (102, 102, 102), (False, 1): (153, 153, 153), (True, 0): (0, 160, 233),
+               (True, 1): (0, 255, 255)}
+
+
+def meter_back():
+    c = Canvas(8, 100)
+    c.fill(0, 0, 8, 100, METER_WELL)
+    c.fill(0, 1, 1, 99, (50, 50, 50))
+    c.fill(1, 1, 1, 99, (61, 61, 61))
+    c.fill(0, 0, 8, 1, METER_TOP)
+    for row in (1, 2):
+        shade = tuple(round(t + (b - t) * row / 3) for t, b in zip(METER_TOP, METER_WELL))
+        for x in range(8):
+            c.px[row][x] = (*tuple(min(a, b) for a, b in zip(shade, c.px[row][x][:3])), 255)
+    return c
+
+
+def oscillator_button(trace):
+    """Six 15 x 15 frames (off: normal, pressed, disabled; on: the same): a ring around the trace."""
+    size = 15
+    c = Canvas(size, size * 6)
+    for i in range(6):
+        top, state, on = i * size, i % 3, i >= 3
+        rgb = OSC_COLOURS[(on, 0 if state == 2 else state)]
+        col = (*rgb, 128 if state == 2 else 255)
+        c.circle(7.5, top + 7.5, 7.2, col, inner=6.2)
+        points = trace()
+        for (x0, y0), (x1, y1) in zip(points, points[1:]):
+            c.line(x0, top + y0, x1, top + y1, 1.1, col)
+    return c
+
+
+def sine_trace():
+    import math
+    return [(3.5 + 8.0 * k / 16, 7.5 - 2.6 * math.sin(2 * math.pi * k / 16)) for k in range(17)]
+
+
+def pink_noise_trace():
+    # A fixed jagged line whose swings shrink towards the right, as pink noise loses level with frequency.
+    swings = (0.0, -3.0, 2.6, -1.6, 1.8, -0.8, 0.6, 0.0)
+    return [(3.0 + 9.0 * k / (len(swings) - 1), 7.5 + s) for k, s in enumerate(swings)]
+
+
+def meter_images():
     return {
+        "meter_back.png": meter_back(),
+        "btn_OSC.png": oscillator_button(sine_trace),
+        "btn_PinkNoise.png": oscillator_button(pink_noise_trace),
+    }
+
+
+def images():
+    named = {
         "scroll_horizontal_L.png": scroll_arrow("L"),
         "scroll_horizontal_R.png": scroll_arrow("R"),
         "scroll_vertical_up.png": scroll_arrow("U"),
@@ -432,7 +522,19 @@ def images():
         "icon_Dante_Error.png": alarm("circle", (200, 40, 40, 255), dante),
         "icon_Power_Error.png": alarm("circle", (200, 40, 40, 255), power),
         "info_back.png": info_back(),
-    } | monitor_images() | main_view_images() | matrix_images() | speaker_images() | wizard_images()
+    }
+    # One image set per view, a line each.
+    for view_images in (
+        monitor_images,
+        main_view_images,
+        matrix_images,
+        speaker_images,
+        wizard_images,
+        meter_images,
+        settings_tab_images,
+    ):
+        named |= view_images()
+    return named
 
 
 def main():

@@ -4,6 +4,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace ControllerPainting {
@@ -51,6 +52,14 @@ QImage blurred(const QImage& image, qreal radius)
     scene.render(&painter, QRectF(0, 0, image.width(), image.height()),
                  QRectF(0, 0, image.width(), image.height()));
     return result;
+}
+
+QString plainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text)) {
+        return text;
+    }
+    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
 }
 
 } // namespace ControllerPainting

@@ -18,5 +18,8 @@ QPalette::ColorGroup colorGroup(const QWidget* widget);
 void drawFrame(QPainter* painter, const QWidget* widget, int thick);
 // The image blurred with the given radius (performance hint), same size, transparent outside.
 QImage blurred(const QImage& image, qreal radius);
+// A tool tip that shows text as the characters it holds: Qt renders a tip that looks like markup as rich
+// text, and labels come from the processor or a setup file.
+QString plainToolTip(const QString& text);
 
 } // namespace ControllerPainting

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QThread>
 
+#include "ControllerPainting.h"
 #include "MultiLineTextEditControllerTextEdit.h"
 
 MultiLineTextEditController::MultiLineTextEditController(QWidget* parent)
@@ -113,7 +114,7 @@ void MultiLineTextEditController::updateToolTip()
         }
         tooLong = tooLong || totalHeight > contentsRect().height();
     }
-    setToolTip(tooLong ? text : QString());
+    setToolTip(tooLong ? ControllerPainting::plainToolTip(text) : QString());
 }
 
 void MultiLineTextEditController::paintEvent(QPaintEvent*)

@@ -102,7 +102,7 @@ void TextLabelController::updateToolTip()
         return;
     }
     const int needed = fontMetrics().boundingRect(QRect(), Qt::TextSingleLine, text).width();
-    setToolTip(needed > available ? text : QString());
+    setToolTip(needed > available ? ControllerPainting::plainToolTip(text) : QString());
 }
 
 void TextLabelController::paintEvent(QPaintEvent*)

@@ -37,7 +37,10 @@ TEST_F(EditorImagesTest, NamedImagesLoadWithWholeFrames)
         {"btn_large_up.png", 3, 38, 29},        {"btn_large_down.png", 3, 38, 29},
         {"icon_lock_spl.png", 1, 20, 24},       {"btn_Speaker.png", 6, 70, 70},
         {"btn_Headphone.png", 6, 70, 70},       {"info_back.png", 1, 1360, 726},
-        {"pulldown_128x16.png", 3, 128, 16},    {"pulldown_wizard.png", 3, 128, 16},
+        {"pulldown_128x16.png", 3, 128, 16},
+        {"pulldown_wizard.png", 3, 128, 16},
+        {"meter_back.png", 1, 8, 100},          {"btn_OSC.png", 6, 15, 15},
+        {"btn_PinkNoise.png", 6, 15, 15},
     };
     for (const Case& c : cases) {
         const QImage image(QStringLiteral(":/Editor/Images/") + QLatin1String(c.name));
@@ -76,6 +79,54 @@ TEST_F(EditorImagesTest, EveryImageTheSourcesNameIsInTheResources)
     for (const QString& name : names) {
         EXPECT_FALSE(QImage(QStringLiteral(":/Editor/Images/") + name).isNull()) << name.toStdString();
     }
+}
+
+// The settings tabs' pull-down faces: three frames, transparent but for a 7 x 4 chevron whose right end lies
+// 4 pixels from the right edge (light grey, white when pressed, none when disabled); and the key settings
+// arrow.
+TEST_F(EditorImagesTest, SettingsTabFacesCarryTheirChevronAtTheRightEnd)
+{
+    EditorImages::initialize();
+    struct Case
+    {
+        const char* name;
+        int width, frameHeight, chevronTop;
+        QRgb normal, pressed;
+    } cases[] = {
+        {"pulldown_53x16.png", 53, 16, 6, 0xffcccccc, 0xffffffff},
+        {"pulldown_63x16.png", 63, 16, 6, 0xffcccccc, 0xffffffff},
+        {"pulldown_71x16 .png", 71, 16, 6, 0xffcccccc, 0xffffffff},
+        {"pulldown_77x16 .png", 77, 16, 6, 0xffcccccc, 0xffffffff},
+        {"pulldown_171x16.png", 171, 16, 6, 0xffcccccc, 0xffffffff},
+        {"pulldown_206x16.png", 206, 16, 6, 0xffcccccc, 0xffffffff},
+        {"pulldown_111x33.png", 111, 33, 14, 0xffcccccc, 0xffffffff},
+        {"pulldown_77x33.png", 77, 33, 14, 0xffcccccc, 0xffffffff},
+        {"pulldown_color_white.png", 40, 33, 14, 0xffcccccc, 0xffffffff},
+        {"pulldown_color_black.png", 40, 33, 14, 0xff000000, 0xff404040},
+    };
+    // The chevron's pixels, (column, row) from its top left corner.
+    const QPoint chevron[] = {{0, 0}, {6, 0}, {1, 1}, {5, 1}, {2, 2}, {4, 2}, {3, 3}};
+    for (const Case& c : cases) {
+        const QImage image = QImage(QStringLiteral(":/Editor/Images/") + QLatin1String(c.name))
+                                 .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(c.width, 3 * c.frameHeight)) << c.name;
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                opaque += qAlpha(image.pixel(x, y)) != 0;
+            }
+        }
+        EXPECT_EQ(opaque, 14) << c.name; // seven pixels in each of the first two frames, nothing else
+        for (const QPoint& p : chevron) {
+            const int x = c.width - 11 + p.x();
+            EXPECT_EQ(image.pixel(x, c.chevronTop + p.y()), c.normal) << c.name;
+            EXPECT_EQ(image.pixel(x, c.frameHeight + c.chevronTop + p.y()), c.pressed) << c.name;
+        }
+    }
+    const QImage arrow(QStringLiteral(":/Editor/Images/arrow_user_assignable.png"));
+    ASSERT_EQ(arrow.size(), QSize(61, 59));
+    EXPECT_EQ(qAlpha(arrow.pixel(0, 0)), 0);
+    EXPECT_EQ(arrow.pixel(12, 29) | 0xff000000, 0xffffffff); // the tip of the left chevron
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
 #include <QSignalSpy>
+#include <QTextDocument>
 
 #include "FakeMemAPI.h"
 #include "GuiTest.h"
@@ -14,6 +15,22 @@
 #include "TextLabelController.h"
 
 namespace {
+
+// What a tool tip shows: Qt renders a tip that might be rich text as HTML, any other as plain text.
+QString shownToolTip(const QWidget* widget)
+{
+    QTextDocument tip;
+    if (Qt::mightBeRichText(widget->toolTip())) {
+        tip.setHtml(widget->toolTip());
+    } else {
+        tip.setPlainText(widget->toolTip());
+    }
+    return tip.toPlainText();
+}
+
+// Labels come from the processor or a setup file: markup in them is text, not formatting.
+const char* const kMarkupLabels[] = {"<b>WWWWWWWWWWWW</b>", "<img src=\"x.png\">WWWWWWWWWWWW",
+                                     "A & B <i>WWWWWWWWW", "WWWWWWWWWWWWWWW &amp;"};
 
 class TextControllersTest : public GuiTest
 {
@@ -283,6 +300,28 @@ TEST_F(MultiLineTest, TooltipForTextThatDoesNotFit)
     control->setSingleLine(true);
     mem.setString(60, 2, 0, "a single line much wider than the control");
     EXPECT_EQ(control->toolTip(), "a single line much wider than the control");
+}
+
+TEST_F(TextControllersTest, LabelTooltipShowsMarkupAsTheCharactersItHolds)
+{
+    TextLabelController label;
+    label.resize(40, 16);
+    for (const char* text : kMarkupLabels) {
+        label.setString(QString::fromLatin1(text));
+        EXPECT_EQ(shownToolTip(&label), QString::fromLatin1(text)) << text;
+    }
+}
+
+TEST_F(MultiLineTest, TooltipShowsMarkupAsTheCharactersItHolds)
+{
+    mem.cell(60, 2, 0).maxLength = 100;
+    control->setSingleLine(true);
+    for (const char* text : kMarkupLabels) {
+        mem.setString(60, 2, 0, std::string(text) + " and more text than the control can show");
+        EXPECT_EQ(shownToolTip(control),
+                  QString::fromLatin1(text) + " and more text than the control can show")
+            << text;
+    }
 }
 
 } // namespace

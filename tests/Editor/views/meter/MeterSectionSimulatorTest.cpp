@@ -1,0 +1,145 @@
+// The meter section against the processor simulator on a loopback address of the test's own: the
+// "mtrstart" and "mtrstop" lines it receives, and the bars fed by its meter notices through the device task.
+#include <condition_variable>
+#include <mutex>
+#include <random>
+#include <unistd.h>
+
+#include "GuiTest.h"
+#include "ISCPDeviceObserver.h"
+#include "MeterBar.h"
+#include "MeterFixture.h"
+#include "SCPDevice.h"
+#include "SimProcess.h"
+#include "VeskMemAPI.h"
+#include "VeskSCPDeviceModel.h"
+#include "oswrap.h"
+
+namespace {
+
+// The device dialog's part: the model is made on the device's task and connected to the memory.
+class Connector : public ISCPDeviceObserver
+{
+public:
+    explicit Connector(VeskMemAPI& api)
+        : m_api(api)
+    {
+    }
+    void connectDevice(SCPDevice* device) override
+    {
+        auto* model = new VeskSCPDeviceModel(device);
+        m_api.connectDeviceModel(model);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_model = model;
+        m_changed.notify_all();
+    }
+    void failedDevice(SCPDevice*) override { }
+    void disconnectDevice(SCPDevice*) override { m_api.disconnectDeviceModel(); }
+    VeskSCPDeviceModel* waitForModel()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_model != nullptr; });
+        return m_model;
+    }
+
+private:
+    VeskMemAPI& m_api;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    VeskSCPDeviceModel* m_model = nullptr;
+};
+
+const std::string kMeter = "Vesk:Current/MonProc/MtrxOut/OutLevelMeter";
+
+class MeterSectionSimulatorTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_EQ(OSW_E_OK, oswrap_init());
+        std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
+        netc_addr address = {};
+        address.family = 4;
+        address.addr[0] = 127;
+        address.addr[1] = static_cast<uint8_t>(1 + random() % 250);
+        address.addr[2] = static_cast<uint8_t>(random() % 256);
+        address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
+        const std::string dotted = "127." + std::to_string(address.addr[1]) + "." +
+                                   std::to_string(address.addr[2]) + "." + std::to_string(address.addr[3]);
+        ASSERT_TRUE(
+            m_sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted, {"--meter-interval-ms", "40"}))
+            << "simulator did not start";
+        m_section = std::make_unique<TestMeterSection>(&m_api, &m_api);
+        static const unsigned char mac[6] = {2, 0, 0, 0, 0, 3};
+        netc_addr local = {};
+        local.family = 4;
+        local.addr[0] = 127;
+        local.addr[3] = 1;
+        m_device = std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "",
+                                               &m_connector);
+        ASSERT_TRUE(m_device->connect());
+        ASSERT_NE(nullptr, m_connector.waitForModel()) << "no connection to the simulator";
+    }
+    void TearDown() override
+    {
+        m_device.reset();
+        processEvents();
+        m_section.reset();
+        EXPECT_EQ(OSW_E_OK, oswrap_exit());
+        GuiTest::TearDown();
+    }
+    std::string waitLine(const std::string& regex)
+    {
+        const std::string answer = m_sim.command("wait-line " + regex + " 5000");
+        const std::size_t space = answer.find(' ', 3);
+        return answer.rfind("ok ", 0) == 0 && space != std::string::npos ? answer.substr(space + 1) : answer;
+    }
+
+    VeskMemAPI m_api;
+    Connector m_connector{m_api};
+    SimProcess m_sim;
+    std::unique_ptr<TestMeterSection> m_section;
+    std::unique_ptr<SCPDevice> m_device;
+};
+
+TEST_F(MeterSectionSimulatorTest, StartsTheStreamAndShowsTheProcessorsLevels)
+{
+    m_sim.command("mark");
+    m_section->show();
+    m_section->setOnline(true);
+    EXPECT_EQ(waitLine("mtrstart"), "mtrstart " + kMeter + " 30");
+
+    // The simulator's 32 output levels reach the bars of outputs 1 to 32; the fixed meters get none.
+    const QList<MeterBar*>& bars = m_section->meterBars();
+    const bool fed = waitFor(
+        [&] {
+            const std::vector<int> values = m_api.getMonitorMeter();
+            if (values.size() != 32) {
+                return false;
+            }
+            for (int i = 0; i < 36; ++i) {
+                if (bars[i]->meterValue() != (i < 32 ? values[size_t(i)] : 0)) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        10000);
+    EXPECT_TRUE(fed);
+    int lit = 0;
+    for (int i = 0; i < 32; ++i) {
+        lit += bars[i]->meterValue() != 0 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 16);
+
+    m_section->hide();
+    EXPECT_EQ(waitLine("mtrstop"), "mtrstop " + kMeter);
+    for (int i = 0; i < 36; ++i) {
+        EXPECT_EQ(bars[i]->meterValue(), 0) << i;
+    }
+    EXPECT_TRUE(waitFor(
+        [&] { return m_sim.command("meter-sent " + kMeter).find("stopped") != std::string::npos; }, 5000));
+}
+
+} // namespace
