@@ -321,6 +321,7 @@ void SpeakerManagementView::popupEqualizer(int line)
     mask->setFocus(Qt::OtherFocusReason);
     if (!m_popup) {
         m_popup = new SpeakerManagementEqualizerPopup(mask, this, memAPI());
+        m_popupObject = m_popup.data();
         m_popup->installEventFilter(this);
     }
     m_popup->updateSpeakerMatrixOutputList();

@@ -143,4 +143,6 @@ private:
     QList<SpeakerAltSourceWidget*> m_altRows;
     Clipboard m_clipboard;
     QPointer<SpeakerManagementEqualizerPopup> m_popup;
+    // The pop-up as the event filter sees it, also while it is being destroyed.
+    QObject* m_popupObject = nullptr;
 };

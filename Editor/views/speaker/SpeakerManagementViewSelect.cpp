@@ -27,11 +27,8 @@ struct Column
     int first, last, left, width;
 };
 // Items 1..5 of a row: the cell's x range and the column the frame outlines.
-constexpr Column kColumns[] = {{20, 190, 19, 172},
-                               {192, 242, 191, 52},
-                               {244, 306, 243, 64},
-                               {308, 370, 307, 64},
-                               {373, 412, 372, 41}};
+constexpr Column kColumns[] = {
+    {20, 190, 19, 172}, {192, 242, 191, 52}, {244, 306, 243, 64}, {308, 370, 307, 64}, {373, 412, 372, 41}};
 
 const QStringList& copyTexts()
 {
@@ -111,12 +108,12 @@ int SpeakerManagementView::getItemNo(QMouseEvent* event, QObject* widget, bool d
     int kind;
     if (direct) {
         kind = 2;
-    } else if (m_outRows.contains(static_cast<SpeakerOutSourceWidget*>(widget))) {
-        kind = 0;
-    } else if (m_eqLists.contains(static_cast<SpeakerManagementEQList*>(widget))) {
-        kind = 1;
-    } else {
+    } else if (getLineNo(widget) < 0) {
         return -1;
+    } else {
+        // getLineNo searches the output rows first: a line found there with this very widget is a row.
+        const int line = getLineNo(widget);
+        kind = widget == static_cast<QObject*>(m_outRows[line]) ? 0 : 1;
     }
     const int item = itemAt(x, kind);
     if (item >= 1 && item <= 5) {
@@ -128,9 +125,13 @@ int SpeakerManagementView::getItemNo(QMouseEvent* event, QObject* widget, bool d
 
 bool SpeakerManagementView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_popup && watched == m_popup.data() && event->type() == QEvent::Hide) {
+    if (watched == m_popupObject && event->type() == QEvent::Hide) {
         QTimer::singleShot(100, m_pUi->m_pEqualizerPopupMask, &QWidget::hide);
-        m_popup->deleteLater();
+        // Let go of it at once: an opening before the event loop deletes it builds a new one instead of
+        // showing the one about to go, and the hide its destructor sends is not taken for another close.
+        m_popupObject = nullptr;
+        m_popup.clear();
+        watched->deleteLater();
     } else if (event->type() == QEvent::MouseButtonPress) {
         pressEvent(watched, static_cast<QMouseEvent*>(event));
     } else if (event->type() == QEvent::MouseButtonRelease &&
@@ -250,7 +251,8 @@ bool SpeakerManagementView::isValidMoveArea(QMouseEvent* event) const
     if (m_pressedItem >= 6) {
         const int b = m_pressedItem - 6;
         const QPoint q = m_pUi->m_pScrollAreaView->mapFrom(this, p);
-        return q.x() >= 216 * b && q.x() <= 216 * b + 212 && q.y() >= 49 && q.y() <= kPitch * m_outputCount + 47;
+        return q.x() >= 216 * b && q.x() <= 216 * b + 212 && q.y() >= 49 &&
+               q.y() <= kPitch * m_outputCount + 47;
     }
     return false;
 }

@@ -21,8 +21,8 @@ const QString kFieldText = QStringLiteral("#ffffff");
 const QString kFieldWindow = QStringLiteral("#666666");
 const QString kHighlight = QStringLiteral("#ff9900");
 
-void setRoles(QWidget* widget, QPalette::ColorRole textRole, const QColor& text, QPalette::ColorRole windowRole,
-              const QColor& window)
+void setRoles(QWidget* widget, QPalette::ColorRole textRole, const QColor& text,
+              QPalette::ColorRole windowRole, const QColor& window)
 {
     QPalette p = widget->palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -93,7 +93,8 @@ SpeakerOutSourceWidget::SpeakerOutSourceWidget(IMemAPI* memory, int output, cons
     m_graph->setGeometry(0, 0, 40, 16);
     m_graph->selectChannel(output);
 
-    connect(m_eqButton, &QAbstractButton::pressed, m_graph, &SpeakerManagementEqualizerGraphWidget::enterHighlight);
+    connect(m_eqButton, &QAbstractButton::pressed, m_graph,
+            &SpeakerManagementEqualizerGraphWidget::enterHighlight);
     connect(m_eqButton, &QAbstractButton::released, m_graph,
             &SpeakerManagementEqualizerGraphWidget::leaveHighlight);
     connect(m_eqButton, &QAbstractButton::clicked, this, &SpeakerOutSourceWidget::popupEqualizer);

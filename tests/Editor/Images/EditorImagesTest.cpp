@@ -37,8 +37,7 @@ TEST_F(EditorImagesTest, NamedImagesLoadWithWholeFrames)
         {"btn_large_up.png", 3, 38, 29},        {"btn_large_down.png", 3, 38, 29},
         {"icon_lock_spl.png", 1, 20, 24},       {"btn_Speaker.png", 6, 70, 70},
         {"btn_Headphone.png", 6, 70, 70},       {"info_back.png", 1, 1360, 726},
-        {"pulldown_128x16.png", 3, 128, 16},
-        {"pulldown_wizard.png", 3, 128, 16},
+        {"pulldown_128x16.png", 3, 128, 16},    {"pulldown_wizard.png", 3, 128, 16},
         {"meter_back.png", 1, 8, 100},          {"btn_OSC.png", 6, 15, 15},
         {"btn_PinkNoise.png", 6, 15, 15},
     };
