@@ -495,6 +495,31 @@ def pink_noise_trace():
     return [(3.0 + 9.0 * k / (len(swings) - 1), 7.5 + s) for k, s in enumerate(swings)]
 
 
+# Check boxes: six frames (empty, empty pressed, empty disabled, ticked, ticked pressed, ticked disabled), each a
+# one-pixel square outline around a transparent inside, so the button's own background shows through.
+def check_box(w, h):
+    c = Canvas(w, h * 6)
+    for i in range(6):
+        top, state, ticked = i * h, i % 3, i >= 3
+        edge = (74, 72, 72) if state == 2 else (51, 51, 51)
+        c.fill(0, top, w, 1, edge)
+        c.fill(0, top + h - 1, w, 1, edge)
+        c.fill(0, top, 1, h, edge)
+        c.fill(w - 1, top, 1, h, edge)
+        if state == 1:
+            c.rect(1, top + 1, w - 2, h - 2, (0, 0, 0, 60))
+        if ticked:
+            tick = (255, 255, 255, 77 if state == 2 else 255)
+            width = max(1.4, h / 9)
+            c.line(w * 0.22, top + h * 0.52, w * 0.42, top + h * 0.74, width, tick)
+            c.line(w * 0.40, top + h * 0.74, w * 0.80, top + h * 0.24, width, tick)
+    return c
+
+
+def settings_images():
+    return {"check_box_s.png": check_box(13, 12), "check_box_l.png": check_box(25, 23)}
+
+
 def meter_images():
     return {
         "meter_back.png": meter_back(),
@@ -532,6 +557,7 @@ def images():
         wizard_images,
         meter_images,
         settings_tab_images,
+        settings_images,
     ):
         named |= view_images()
     return named

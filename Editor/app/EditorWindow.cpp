@@ -38,6 +38,14 @@ QString voiceOverKey(int channel)
     return QStringLiteral("ShowVoiceOverChannel%1").arg(channel + 1);
 }
 
+// A preference of two choices, 0 and 1; anything else, or no number at all, gives the default.
+int storedChoice(const QSettings& settings, const char* key, int defaultValue)
+{
+    bool ok = false;
+    const int value = settings.value(QLatin1String(key), defaultValue).toInt(&ok);
+    return ok && (value == 0 || value == 1) ? value : defaultValue;
+}
+
 } // namespace
 
 EditorWindow::EditorWindow(VeskMemAPI* memAPI, SCPDeviceManager* deviceManager)
@@ -245,16 +253,16 @@ void EditorWindow::setStrip(QWidget* widget, int channel)
 
 void EditorWindow::readPreferences()
 {
-    m_knobOperationType =
-        KnobController::OperationType(m_settings.value(QStringLiteral("KnobOperationType"), 1).toInt());
+    // The settings file is the user's to edit: a stored choice the buttons do not offer counts as the
+    // default.
+    m_knobOperationType = KnobController::OperationType(storedChoice(m_settings, "KnobOperationType", 1));
     setKnobOperationType(this, m_knobOperationType);
     m_pSettingsView->setKnobOperationType(m_knobOperationType);
     m_recallConfirmation = m_settings.value(QStringLiteral("RecallConfirmation"), true).toBool();
     m_pSettingsView->setRecallConfirmation(m_recallConfirmation);
     m_storeConfirmation = m_settings.value(QStringLiteral("StoreConfirmation"), true).toBool();
     m_pSettingsView->setStoreConfirmation(m_storeConfirmation);
-    const auto talkback =
-        TalkbackButtonBehavior(m_settings.value(QStringLiteral("TalkbackButtonBehavior"), 0).toInt());
+    const auto talkback = TalkbackButtonBehavior(storedChoice(m_settings, "TalkbackButtonBehavior", 0));
     m_pMainView->setTalkbackButtonBehavior(talkback);
     m_pSubView->setTalkbackButtonBehavior(talkback);
     m_pSettingsView->setTalkbackButtonBehavior(talkback);

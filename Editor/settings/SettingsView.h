@@ -1,11 +1,17 @@
-// The seventh view, reachable by the Administrator only. Empty until the settings view replaces it; it keeps
-// the editor preferences the window hands it and announces the scene-list refreshes the window asks for.
+// The seventh view, reachable by the Administrator only: a strip of three tab buttons over the "Scene" and
+// "Global" tab sets and the "Editor" tab. Every tab set and page is built once with the view; switching only
+// shows and hides them, so hidden pages keep following their parameters. Besides switching, the view passes
+// the editor preferences the window hands it at start-up to the Editor tab, and the two scene-list requests
+// to the MISC tab, whether or not anything is shown. GUI thread only.
 #pragma once
-
-#include <array>
 
 #include "EditorView.h"
 #include "EditorWindow.h"
+
+class EditorSettingsTab;
+class GlobalSettingsTab;
+class SceneSettingsTab;
+class Ui_SettingsView;
 
 class SettingsView : public EditorView
 {
@@ -13,35 +19,41 @@ class SettingsView : public EditorView
 
 public:
     SettingsView(EditorWindow* window, VeskMemAPI* memAPI);
+    ~SettingsView() override;
+    SettingsView(const SettingsView&) = delete;
+    SettingsView& operator=(const SettingsView&) = delete;
 
-    void setKnobOperationType(KnobController::OperationType type) { m_knobOperationType = type; }
-    void setRecallConfirmation(bool confirm) { m_recallConfirmation = confirm; }
-    void setStoreConfirmation(bool confirm) { m_storeConfirmation = confirm; }
-    void setTalkbackButtonBehavior(EditorWindow::TalkbackButtonBehavior behavior)
-    {
-        m_talkbackBehavior = behavior;
-    }
+    // Editor preferences, each passed unchanged to the Editor tab.
+    void setKnobOperationType(KnobController::OperationType type);
+    void setRecallConfirmation(bool confirm);
+    void setStoreConfirmation(bool confirm);
+    void setTalkbackButtonBehavior(EditorWindow::TalkbackButtonBehavior behavior);
     void setShowVoiceOver(int channel, bool show);
-    void setLockSPLLevel(bool lock) { m_lockSPLLevel = lock; }
+    void setLockSPLLevel(bool lock);
+
+    // Scene-list requests for the MISC tab.
     void setMISCNonSelect();
     void updateMISCSelect();
 
-    KnobController::OperationType knobOperationType() const { return m_knobOperationType; }
-    bool recallConfirmation() const { return m_recallConfirmation; }
-    bool storeConfirmation() const { return m_storeConfirmation; }
-    EditorWindow::TalkbackButtonBehavior talkbackButtonBehavior() const { return m_talkbackBehavior; }
+    // What the Editor tab's controls show.
+    KnobController::OperationType knobOperationType() const;
+    bool recallConfirmation() const;
+    bool storeConfirmation() const;
+    EditorWindow::TalkbackButtonBehavior talkbackButtonBehavior() const;
     bool showsVoiceOver(int channel) const;
-    bool lockSPLLevel() const { return m_lockSPLLevel; }
+    bool lockSPLLevel() const;
 
-signals:
-    void sceneListRebuilt();
-    void sceneSelectionUpdated();
+    SceneSettingsTab* sceneTab() const { return m_pSceneTab; }
+    GlobalSettingsTab* globalTab() const { return m_pGlobalTab; }
+    EditorSettingsTab* editorTab() const { return m_pEditorTab; }
+
+public slots:
+    void updateTab();
 
 private:
-    KnobController::OperationType m_knobOperationType = KnobController::Linear;
-    bool m_recallConfirmation = true;
-    bool m_storeConfirmation = true;
-    EditorWindow::TalkbackButtonBehavior m_talkbackBehavior = EditorWindow::Latch;
-    std::array<bool, 8> m_voiceOver{};
-    bool m_lockSPLLevel = false;
+    Ui_SettingsView* m_pUi;
+    int m_currentTab = -1;
+    SceneSettingsTab* m_pSceneTab = nullptr;
+    GlobalSettingsTab* m_pGlobalTab = nullptr;
+    EditorSettingsTab* m_pEditorTab = nullptr;
 };

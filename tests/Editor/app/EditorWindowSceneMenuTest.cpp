@@ -7,8 +7,10 @@
 #include "EditorWindow.h"
 #include "GuiTest.h"
 #include "ISceneManager.h"
+#include "MISCSettingsTab.h"
 #include "ModalResponder.h"
 #include "PasscodeStore.h"
+#include "SceneSettingsTab.h"
 #include "SettingsView.h"
 #include "VeskMemAPI.h"
 
@@ -181,10 +183,11 @@ TEST_F(EditorWindowSceneMenuTest, RecentSceneFollowsTheParameterAndDeletedScenes
 TEST_F(EditorWindowSceneMenuTest, SceneListObserverIgnoresANestedCall)
 {
     int rebuilt = 0;
-    QObject::connect(m_window->settingsView(), &SettingsView::sceneListRebuilt, [&] {
-        ++rebuilt;
-        m_window->onUpdateList();
-    });
+    QObject::connect(m_window->settingsView()->sceneTab()->miscTab(), &MISCSettingsTab::sceneListRebuilt,
+                     [&] {
+                         ++rebuilt;
+                         m_window->onUpdateList();
+                     });
     m_window->onUpdateList();
     EXPECT_EQ(rebuilt, 1);
 }

@@ -1,0 +1,16 @@
+// The "IO Label" tab of the global settings: an empty 1360 x 663 page until its own form and behaviour
+// replace it.
+#pragma once
+
+#include <QWidget>
+
+class EditorWindow;
+class VeskMemAPI;
+
+class IOLabelSettingsTab : public QWidget
+{
+    Q_OBJECT
+
+public:
+    IOLabelSettingsTab(QWidget* parent, EditorWindow* window, VeskMemAPI* memAPI);
+};
