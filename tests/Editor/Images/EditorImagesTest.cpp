@@ -39,8 +39,8 @@ TEST_F(EditorImagesTest, NamedImagesLoadWithWholeFrames)
         {"btn_Headphone.png", 6, 70, 70},       {"info_back.png", 1, 1360, 726},
         {"pulldown_128x16.png", 3, 128, 16},    {"pulldown_wizard.png", 3, 128, 16},
         {"meter_back.png", 1, 8, 100},          {"btn_OSC.png", 6, 15, 15},
-        {"btn_PinkNoise.png", 6, 15, 15},
-        {"check_box_s.png", 6, 13, 12},         {"check_box_l.png", 6, 25, 23},
+        {"btn_PinkNoise.png", 6, 15, 15},       {"check_box_s.png", 6, 13, 12},
+        {"check_box_l.png", 6, 25, 23},
     };
     for (const Case& c : cases) {
         const QImage image(QStringLiteral(":/Editor/Images/") + QLatin1String(c.name));

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -235,8 +236,8 @@ TEST_F(SpeakerViewTest, RowCellsMatchTheItemRanges)
         int item;
     };
     const Cell cells[] = {
-        {row->outLabel(), 0, 1},      {row->speakerSetLabel(), 0, 2}, {row->trimField(), 0, 3},
-        {row->delayField(), 0, 4},    {row->eqButton(), 0, 5},        {direct->sourceButton(), 2, 1},
+        {row->outLabel(), 0, 1},           {row->speakerSetLabel(), 0, 2}, {row->trimField(), 0, 3},
+        {row->delayField(), 0, 4},         {row->eqButton(), 0, 5},        {direct->sourceButton(), 2, 1},
         {direct->speakerSetLabel(), 2, 2}, {direct->trimField(), 2, 3},
     };
     for (const Cell& c : cells) {
@@ -267,8 +268,11 @@ TEST_F(SpeakerViewTest, LayoutAndProtectionFollowSetsAndUserType)
     const QString none32(32, QLatin1Char('.'));
     const Case cases[] = {
         {"all sets unused", {0, 0, 0, 0}, {1, 1, 1, 1}, none32, "......"},
-        {"A and C processed, B direct", {8, 2, 6, 0}, {1, 0, 1, 1},
-         "AAAAAAAACCCCCC" + QString(18, QLatin1Char('.')), "BB...."},
+        {"A and C processed, B direct",
+         {8, 2, 6, 0},
+         {1, 0, 1, 1},
+         "AAAAAAAACCCCCC" + QString(18, QLatin1Char('.')),
+         "BB...."},
         {"a set past line 31", {30, 4, 3, 0}, {1, 1, 1, 1}, QString(30, QLatin1Char('A')) + "BB", "......"},
         {"direct sets past line 5", {4, 4, 0, 0}, {0, 0, 1, 1}, none32, "AAAABB"},
     };
@@ -361,8 +365,8 @@ TEST_F(SpeakerViewTest, TrimCopiedFromADirectRowPastesOverADraggedOutputRange)
     EXPECT_EQ(paste.texts, QStringList({"Copy Trim", "Paste Trim"}));
     EXPECT_EQ(paste.enabled, QList<bool>({false, true}));
     const auto writes = pasted();
-    const std::vector<std::array<int, 3>> expected = {{OutTrim, 3, 0}, {OutTrim, 4, 0}, {OutTrim, 5, 0},
-                                                      {OutTrim, 6, 0}};
+    const std::vector<std::array<int, 3>> expected = {
+        {OutTrim, 3, 0}, {OutTrim, 4, 0}, {OutTrim, 5, 0}, {OutTrim, 6, 0}};
     EXPECT_EQ(writes, expected);
     for (int i = 3; i <= 6; ++i) {
         EXPECT_EQ(get(OutTrim, i), 55) << i;
@@ -493,7 +497,8 @@ TEST_F(SpeakerViewTest, ProtectedLinesStopADragAndAreNeverPasted)
     ASSERT_TRUE(rightClick(m_view->outputRow(8), 270, "Copy Trim").shown);
 
     // Upward into the protected lines: cancelled, no menu at the release.
-    EXPECT_FALSE(rightDrag(m_view->outputRow(5), 270, {outPoint(4, 270), outPoint(2, 270)}, "Paste Trim").shown);
+    EXPECT_FALSE(
+        rightDrag(m_view->outputRow(5), 270, {outPoint(4, 270), outPoint(2, 270)}, "Paste Trim").shown);
     EXPECT_TRUE(m_view->frameBar(0)->isHidden());
     // A press on a protected row starts nothing.
     EXPECT_FALSE(rightClick(m_view->outputRow(1), 270, "Paste Trim").shown);
@@ -514,6 +519,51 @@ TEST_F(SpeakerViewTest, ProtectedLinesStopADragAndAreNeverPasted)
     EXPECT_EQ(get(OutTrim, 7), 0);
 }
 
+TEST_F(SpeakerViewTest, DirectSourceDragOpensOneRangeMenu)
+{
+    int menus = 0;
+    ModalResponder responder;
+    responder.respond([&](QWidget* w) {
+        auto* top = qobject_cast<QMenu*>(w);
+        if (!top) {
+            w->close();
+            return;
+        }
+        ++menus;
+        for (QAction* a : top->actions()) {
+            if (a->menu() && a->menu()->title() == QStringLiteral("AES/EBU")) {
+                top->setActiveAction(a); // opens the sub-menu at once
+                for (QAction* e : a->menu()->actions()) {
+                    if (!e->menu() && e->text() == QStringLiteral("AES/EBU In 01")) {
+                        a->menu()->setActiveAction(e);
+                        QTest::keyClick(a->menu(), Qt::Key_Return);
+                        return;
+                    }
+                }
+            }
+        }
+        top->close();
+    });
+    // A click on one source button without a drag opens nothing.
+    InputEvents::press(m_view->directRow(1), {100, 8}, Qt::RightButton);
+    InputEvents::release(m_view->directRow(1), {100, 8}, Qt::RightButton);
+    processEvents();
+    EXPECT_EQ(menus, 0);
+
+    InputEvents::press(m_view->directRow(1), {100, 8}, Qt::RightButton);
+    InputEvents::move(m_view, directPoint(3, 100), Qt::RightButton);
+    InputEvents::move(m_view, directPoint(4, 100), Qt::RightButton);
+    InputEvents::release(m_view->directRow(1), {100, 8}, Qt::RightButton);
+    processEvents();
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(get(SubInPatch, 0), 0);
+    for (int j = 1; j <= 4; ++j) {
+        EXPECT_EQ(get(SubInPatch, j), 8 + j) << j;
+    }
+    EXPECT_EQ(get(SubInPatch, 5), 0);
+    EXPECT_NE(m_view->directRow(4)->sourceButton()->text(), QStringLiteral("---"));
+}
+
 // ---- EQ pop-up -------------------------------------------------------------------------------------------
 
 TEST(SpeakerPopupPlacement, StaysOnTheScreen)
@@ -528,10 +578,10 @@ TEST(SpeakerPopupPlacement, StaysOnTheScreen)
         QPoint placed;
     };
     const Case cases[] = {
-        {{550, 100}, screen, {550, 100}},     {{-30, 100}, screen, {0, 100}},
-        {{1500, 100}, screen, {1100, 100}},   {{550, -10}, screen, {550, 0}},
-        {{550, 700}, screen, {550, 556}},     {{-5, 900}, screen, {0, 556}},
-        {{2900, 600}, second, {2380, 500}},   {{1920, 0}, second, {1920, 0}},
+        {{550, 100}, screen, {550, 100}},   {{-30, 100}, screen, {0, 100}},
+        {{1500, 100}, screen, {1100, 100}}, {{550, -10}, screen, {550, 0}},
+        {{550, 700}, screen, {550, 556}},   {{-5, 900}, screen, {0, 556}},
+        {{2900, 600}, second, {2380, 500}}, {{1920, 0}, second, {1920, 0}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SpeakerManagementView::placePopup(c.centred, size, c.screen), c.placed) << c.centred.x();
