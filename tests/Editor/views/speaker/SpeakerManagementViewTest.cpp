@@ -601,6 +601,9 @@ TEST_F(SpeakerViewTest, PopupIsReusedAndTheMaskHidesAfterClosing)
     EXPECT_EQ(first->selectedOutput(), 9);
 
     first->close();
+    // The mask stays until its timer runs, and the pop-up is let go at once.
+    EXPECT_TRUE(m_view->form()->m_pEqualizerPopupMask->isVisible());
+    EXPECT_EQ(m_view->popup(), nullptr);
     EXPECT_TRUE(waitFor([this] { return m_view->popup() == nullptr; }));
     EXPECT_TRUE(waitFor([this] { return m_view->form()->m_pEqualizerPopupMask->isHidden(); }, 2000));
     m_view->popupEqualizer(2);
