@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the Designer forms of the speaker management view's windows from the tables below: the EQ pop-up
-window (six EQ bands of one speaker matrix output over the EQ graph's grid and scales).
+"""Writes the Designer forms of the speaker management view's windows from the tables below: the view's
+background (headings, section bars, the EQ block's scroll area with its six band headers, the dimming mask)
+and the EQ pop-up window (six EQ bands of one speaker matrix output over the EQ graph's grid and scales).
 
 Run: python3 gen_speaker_ui.py [output-dir] (default: beside this script) and check in the .ui files with the
 script; the test generated.speaker_forms fails when they differ from what the tables give.
@@ -11,6 +12,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_monitor_ui as base  # noqa: E402
+import ui_xml  # noqa: E402
 from gen_monitor_ui import W, address, boolean, enum, flags, font, number, palette, pixmap, prop, text  # noqa: E402
 
 base.CUSTOM = {
@@ -121,10 +123,65 @@ def equalizer_popup():
     return ui.replace("<connections/>", close)
 
 
+# ---- Speaker management view ----------------------------------------------------------------------------
+
+HEADING = prop("font", "<font><family>M+ 1c bold</family><pointsize>10</pointsize><weight>75</weight>"
+                       "<bold>true</bold></font>")
+CAPTION_FONT = font(9)
+EQ_GREY = "#cccccc"
+
+
+def caption(name, geo, words, centred=True, *extra):
+    props = [text(words), CAPTION_FONT]
+    if centred:
+        props.append(flags("alignment", CENTER))
+    return W("QLabel", name, geo, *props, *extra, fill=False)
+
+
+def eq_header(k):
+    n = k + 1
+    return W("QWidget", f"m_pEQWidget_{n}", (216 * k + 1, 0, 211, 49), fill=False, children=[
+        W("QLabel", f"m_pEQWidgetLabel_{n}", (0, 0, 211, 25), text(f"  EQ {n}"), palette({"Window": EQ_GREY})),
+        W("QWidget", f"m_vert_{n}", (0, 25, 2, 24), palette({"Window": EQ_GREY})),
+        caption(f"m_pF_Label_{n}", (20, 30, 16, 16), "F"),
+        caption(f"m_pG_Label_{n}", (70, 30, 16, 16), "G"),
+        caption(f"m_pQ_Label_{n}", (124, 30, 16, 16), "Q"),
+        caption(f"m_pType_Label_{n}", (169, 30, 31, 16), "Type"),
+    ])
+
+
+def management_view():
+    area = W("QScrollArea", "m_pScrollArea", (427, 7, 927, 609), enum("frameShape", "QFrame::NoFrame"),
+             enum("verticalScrollBarPolicy", "Qt::ScrollBarAlwaysOff"),
+             enum("horizontalScrollBarPolicy", "Qt::ScrollBarAlwaysOn"), boolean("widgetResizable", False),
+             fill=False, children=[
+                 W("QWidget", "m_pScrollAreaView", (0, 0, 1293, 592), fill=False,
+                   children=[eq_header(k) for k in range(6)])])
+    mask = ui_xml.palette({"Window": (0x40, 0x40, 0x40, 192),
+                           "Base": {"active": (255, 255, 255), "inactive": (255, 255, 255),
+                                    "disabled": (0x40, 0x40, 0x40, 192)}})
+    widgets = [
+        W("QWidget", "m_blueLine", (7, 5, 4, 594), palette({"Window": "#ff9900"})),
+        W("QLabel", "m_SpeakerMatrixOutLabel_2", (20, 2, 141, 16), text("Speaker Matrix Out"), HEADING, fill=False),
+        caption("label_1", (204, 24, 51, 16), "Speaker"),
+        caption("label_3", (274, 39, 31, 16), "Trim", False),
+        caption("label_4", (337, 39, 31, 16), "Delay", False),
+        area,
+        W("QWidget", "m_blueLine_2", (7, 599, 4, 119), palette({"Window": "#ff6600"})),
+        W("QLabel", "m_AltSpeakerSendLabel", (20, 599, 131, 16), text("Direct Speaker Send"), HEADING, fill=False),
+        caption("label_2", (204, 39, 51, 16), "Set", True, palette({"Text": "#333333"}, {"Text": "#787878"})),
+        W("QWidget", "m_pEqualizerPopupMask", (0, 0, 1360, 726), mask, enum("focusPolicy", "Qt::ClickFocus")),
+    ]
+    view = [palette({"WindowText": "#333333", "Window": GREY}, {"WindowText": "#787878", "Window": GREY}),
+            font(10, REGULAR, antialias=True), boolean("autoFillBackground", True)]
+    return base.form("SpeakerManagementView", (1360, 726), view, widgets)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(out, exist_ok=True)
-    for name, content in (("SpeakerManagementEqualizerPopup.ui", equalizer_popup()),):
+    for name, content in (("SpeakerManagementEqualizerPopup.ui", equalizer_popup()),
+                          ("SpeakerManagementView.ui", management_view())):
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
             f.write(content)
 
