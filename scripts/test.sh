@@ -18,6 +18,12 @@ export QT_QPA_PLATFORM=offscreen
 # -O1 keeps sanitizer builds quick to compile and still fast to run.
 flags="-O1 -g1"
 
+# A compiler cache, where the machine has one, makes a rebuild of unchanged sources almost free.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 # Tests run in a fresh network namespace with only loopback up, so no test can
 # reach or broadcast on a real interface. Builds and package installs stay
 # outside. Without root, a user namespace provides the privileges.
@@ -41,7 +47,7 @@ phase "format check"
 
 phase "sanitizer build (address, undefined)"
 cmake -S "$root" -B "$build/asan" -G Ninja \
-  -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVESK_SANITIZE="address,undefined" -DVESK_BUILD_BENCH=ON
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVESK_SANITIZE="address,undefined" -DVESK_BUILD_BENCH=ON "${launcher[@]}"
 cmake --build "$build/asan" -j "$jobs"
 phase "sanitizer tests"
 # Twice as many tests as cores: many of them wait on timers and peers, and a test process spends much of its
@@ -50,7 +56,7 @@ phase "sanitizer tests"
 
 phase "thread sanitizer build (concurrency suites)"
 cmake -S "$root" -B "$build/tsan" -G Ninja \
-  -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVESK_SANITIZE=thread
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DVESK_SANITIZE=thread "${launcher[@]}"
 cmake --build "$build/tsan" -j "$jobs" --target concurrency_tests
 phase "thread sanitizer tests"
 (cd "$build/tsan" && in_netns ctest --output-on-failure -j "$jobs" -L concurrency --no-tests=ignore --timeout 300)
