@@ -14,6 +14,8 @@ class VeskMemAPI;
 
 class IOLabelSettingsTab : public QWidget
 {
+    Q_OBJECT
+
 public:
     // window and memAPI are kept, not used: the main window's binding pass hands the editors their memory.
     IOLabelSettingsTab(QWidget* parent, EditorWindow* window, VeskMemAPI* memAPI);

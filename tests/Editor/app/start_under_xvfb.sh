@@ -12,6 +12,9 @@ done
 home="$(mktemp -d)"
 log="$home/editor.log"
 trap 'rm -rf "$home"' EXIT
+# libxkbcommon-x11 hands strndup a keymap name that is not NUL-terminated inside its buffer; the sanitizer's
+# strict string checks would stop the editor there, in the X keyboard set-up rather than in our code.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0"
 unshare -n -- bash -c 'ip link set lo up
   HOME="$1" XDG_CONFIG_HOME="$1/config" XDG_RUNTIME_DIR="$1" QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1600x900x24" "$2" >"$3" 2>&1 &
