@@ -123,10 +123,11 @@ void RecordingManagerObserver::clear()
 
 namespace {
 
-// <source>/tests, from this file's place in tests/Common/SCPDevice/support.
+// <source>/tests, from the build's absolute path to the test data: __FILE__ may be relative to the build
+// folder (a compiler cache rewrites it), and the tests run from folders of their own.
 std::string sourceDir()
 {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path().string();
+    return std::filesystem::path(VESK_TEST_DATA_DIR).parent_path().string();
 }
 
 int run(const std::string& commandLine)
