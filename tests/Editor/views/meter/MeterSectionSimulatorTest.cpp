@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "GuiTest.h"
-#include "ISCPDeviceObserver.h"
 #include "MeterBar.h"
 #include "MeterFixture.h"
+#include "ModelConnector.h"
 #include "SCPDevice.h"
 #include "SimProcess.h"
 #include "VeskMemAPI.h"
@@ -16,38 +16,6 @@
 #include "oswrap.h"
 
 namespace {
-
-// The device dialog's part: the model is made on the device's task and connected to the memory.
-class Connector : public ISCPDeviceObserver
-{
-public:
-    explicit Connector(VeskMemAPI& api)
-        : m_api(api)
-    {
-    }
-    void connectDevice(SCPDevice* device) override
-    {
-        auto* model = new VeskSCPDeviceModel(device);
-        m_api.connectDeviceModel(model);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_model = model;
-        m_changed.notify_all();
-    }
-    void failedDevice(SCPDevice*) override { }
-    void disconnectDevice(SCPDevice*) override { m_api.disconnectDeviceModel(); }
-    VeskSCPDeviceModel* waitForModel()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_model != nullptr; });
-        return m_model;
-    }
-
-private:
-    VeskMemAPI& m_api;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    VeskSCPDeviceModel* m_model = nullptr;
-};
 
 const std::string kMeter = "Vesk:Current/MonProc/MtrxOut/OutLevelMeter";
 
@@ -97,7 +65,7 @@ protected:
     }
 
     VeskMemAPI m_api;
-    Connector m_connector{m_api};
+    ModelConnector m_connector{m_api};
     SimProcess m_sim;
     std::unique_ptr<TestMeterSection> m_section;
     std::unique_ptr<SCPDevice> m_device;

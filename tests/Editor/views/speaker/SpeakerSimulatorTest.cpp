@@ -11,9 +11,9 @@
 
 #include "EditorWindow.h"
 #include "GuiTest.h"
-#include "ISCPDeviceObserver.h"
 #include "InputEvents.h"
 #include "ModalResponder.h"
+#include "ModelConnector.h"
 #include "PasscodeStore.h"
 #include "SCPDevice.h"
 #include "SimProcess.h"
@@ -24,38 +24,6 @@
 #include "oswrap.h"
 
 namespace {
-
-// The device dialog's part: the model is made on connection and handed to the memory.
-class Dialog : public ISCPDeviceObserver
-{
-public:
-    explicit Dialog(VeskMemAPI& api)
-        : m_api(api)
-    {
-    }
-    void connectDevice(SCPDevice* device) override
-    {
-        auto* model = new VeskSCPDeviceModel(device);
-        m_api.connectDeviceModel(model);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_model = model;
-        m_changed.notify_all();
-    }
-    void failedDevice(SCPDevice*) override { }
-    void disconnectDevice(SCPDevice*) override { m_api.disconnectDeviceModel(); }
-    VeskSCPDeviceModel* waitForModel()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_model != nullptr; });
-        return m_model;
-    }
-
-private:
-    VeskMemAPI& m_api;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    VeskSCPDeviceModel* m_model = nullptr;
-};
 
 class SpeakerSimulatorTest : public GuiTest
 {
@@ -77,7 +45,7 @@ protected:
         ASSERT_TRUE(m_sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted))
             << "simulator did not start";
         m_memory = std::make_unique<VeskMemAPI>();
-        m_dialog = std::make_unique<Dialog>(*m_memory);
+        m_dialog = std::make_unique<ModelConnector>(*m_memory);
         m_window = std::make_unique<EditorWindow>(m_memory.get(), nullptr);
         static const unsigned char mac[6] = {2, 0, 0, 0, 0, 1};
         netc_addr local = {};
@@ -102,7 +70,7 @@ protected:
 
     SimProcess m_sim;
     std::unique_ptr<VeskMemAPI> m_memory;
-    std::unique_ptr<Dialog> m_dialog;
+    std::unique_ptr<ModelConnector> m_dialog;
     std::unique_ptr<EditorWindow> m_window;
     std::unique_ptr<SCPDevice> m_device;
     SpeakerManagementView* m_view = nullptr;

@@ -12,10 +12,10 @@
 #include "ColorPushButtonController.h"
 #include "EditorWindow.h"
 #include "GuiTest.h"
-#include "ISCPDeviceObserver.h"
 #include "ISceneManager.h"
 #include "ISnapshotManager.h"
 #include "ModalResponder.h"
+#include "ModelConnector.h"
 #include "SCPDevice.h"
 #include "SimProcess.h"
 #include "SnapShotView.h"
@@ -28,41 +28,6 @@
 #include "ui_SubView.h"
 
 namespace {
-
-// The device dialog's part: the model is made on the device's task, given the serializer and connected.
-class Dialog : public ISCPDeviceObserver
-{
-public:
-    Dialog(VeskMemAPI& api, VeskSerialize& serialize)
-        : m_api(api)
-        , m_serialize(serialize)
-    {
-    }
-    void connectDevice(SCPDevice* device) override
-    {
-        auto* model = new VeskSCPDeviceModel(device);
-        model->setSerialize(&m_serialize);
-        m_api.connectDeviceModel(model);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_model = model;
-        m_changed.notify_all();
-    }
-    void failedDevice(SCPDevice*) override { }
-    void disconnectDevice(SCPDevice*) override { m_api.disconnectDeviceModel(); }
-    VeskSCPDeviceModel* waitForModel()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_model != nullptr; });
-        return m_model;
-    }
-
-private:
-    VeskMemAPI& m_api;
-    VeskSerialize& m_serialize;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    VeskSCPDeviceModel* m_model = nullptr;
-};
 
 class SubViewSimulatorTest : public GuiTest
 {
@@ -148,7 +113,7 @@ protected:
 
     VeskMemAPI m_memory;
     VeskSerialize m_serialize{&m_memory};
-    Dialog m_dialog{m_memory, m_serialize};
+    ModelConnector m_dialog{m_memory, &m_serialize};
     SimProcess m_sim;
     std::unique_ptr<SCPDevice> m_device;
     std::unique_ptr<EditorWindow> m_window;
