@@ -1,6 +1,6 @@
 // The device dialog's part in tests against the simulator: on connection the device model is made on the
-// device's task, given the serializer when there is one, and connected to the memory; a disconnection detaches
-// it again.
+// device's task, given the serializer when there is one, and connected to the memory; a disconnection
+// detaches it again.
 #pragma once
 
 #include <condition_variable>
