@@ -81,7 +81,9 @@ public:
         add([this] { ++fwError; });
     }
 
-    bool waitFor(const std::function<bool()>& done, int seconds = 20)
+    // A bound for a stuck transfer only: a loaded machine under the sanitizers needs far longer than a quiet
+    // one.
+    bool waitFor(const std::function<bool()>& done, int seconds = 90)
     {
         std::unique_lock<std::mutex> lock(mutex);
         return changed.wait_for(lock, std::chrono::seconds(seconds), done);

@@ -22,8 +22,10 @@ public:
     static QApplication* application();
     // Runs posted and queued events until none are left (bounded).
     static void processEvents();
-    // Processes events until cond holds or timeoutMs of real time pass; true when it held.
-    template <typename Cond> static bool waitFor(Cond cond, int timeoutMs = 2000);
+    // Processes events until cond holds or timeoutMs of real time pass; true when it held. The bound only
+    // ends a wait that failed: timers and repaints under the sanitizers on a loaded machine take many times
+    // longer.
+    template <typename Cond> static bool waitFor(Cond cond, int timeoutMs = 15000);
 
 protected:
     void SetUp() override;

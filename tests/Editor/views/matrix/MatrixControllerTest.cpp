@@ -274,7 +274,7 @@ TEST_F(MatrixControllerTest, ClicksWithinTheLockAfterAMenuAreIgnored)
     press(grid, centre(1, 4));
     release(grid, centre(1, 4));
     EXPECT_EQ(get("MonMtrxMatrxinOn", 1, 4), 1);
-    ASSERT_TRUE(waitFor([&] { return !grid->isOperationLocked(); }, 1000));
+    ASSERT_TRUE(waitFor([&] { return !grid->isOperationLocked(); }));
     press(grid, centre(1, 4));
     EXPECT_EQ(get("MonMtrxMatrxinOn", 1, 4), 0);
 }

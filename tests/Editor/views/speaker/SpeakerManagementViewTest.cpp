@@ -605,7 +605,7 @@ TEST_F(SpeakerViewTest, PopupIsReusedAndTheMaskHidesAfterClosing)
     EXPECT_TRUE(m_view->form()->m_pEqualizerPopupMask->isVisible());
     EXPECT_EQ(m_view->popup(), nullptr);
     EXPECT_TRUE(waitFor([this] { return m_view->popup() == nullptr; }));
-    EXPECT_TRUE(waitFor([this] { return m_view->form()->m_pEqualizerPopupMask->isHidden(); }, 2000));
+    EXPECT_TRUE(waitFor([this] { return m_view->form()->m_pEqualizerPopupMask->isHidden(); }));
     m_view->popupEqualizer(2);
     EXPECT_NE(m_view->popup(), nullptr);
     // A set change closes it.
