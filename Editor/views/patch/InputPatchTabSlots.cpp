@@ -8,7 +8,7 @@ namespace {
 
 using Slot = void (InputPatchTab::*)();
 
-// Row n (from 1) of a family of slots named stem + n + tail.
+// F(n) for the rows n = 1 .. 8, 16 or 32 of a family of slots.
 #define ROWS_4(F, a, b, c, d) F(a) F(b) F(c) F(d)
 #define ROWS_8(F) ROWS_4(F, 1, 2, 3, 4) ROWS_4(F, 5, 6, 7, 8)
 #define ROWS_16(F) ROWS_8(F) ROWS_4(F, 9, 10, 11, 12) ROWS_4(F, 13, 14, 15, 16)
