@@ -63,7 +63,8 @@ std::vector<Triple> observedCells()
     return cells;
 }
 
-template <typename T> QList<T*> members(QWidget* tab, const QString& pattern, const std::vector<QString>& keys)
+template <typename T>
+QList<T*> members(QWidget* tab, const QString& pattern, const std::vector<QString>& keys)
 {
     QList<T*> list;
     for (const QString& key : keys) {
@@ -99,19 +100,23 @@ InputPatchTab::InputPatchTab(QWidget* parent, EditorWindow* window, IMemAPI* mem
     m_pUi->setupUi(this);
 
     using Button = ColorPushButtonController;
-    m_monitorMatrixInSources = members<Button>(this, QStringLiteral("m_pMonitorMatrixIn%1Source"), numbers(32));
+    m_monitorMatrixInSources =
+        members<Button>(this, QStringLiteral("m_pMonitorMatrixIn%1Source"), numbers(32));
     m_monitorMatrixInTypes = members<QLabel>(this, QStringLiteral("m_pMonitorMatrixIn%1Type"), numbers(32));
-    m_channelStripInASources = members<Button>(this, QStringLiteral("m_pChannelStripIn%1ASource"), numbers(8));
-    m_channelStripInBSources = members<Button>(this, QStringLiteral("m_pChannelStripIn%1BSource"), numbers(8));
-    m_speakerMatrixInSources = members<Button>(this, QStringLiteral("m_pSpeakerMatrixIn%1Source"), numbers(32));
+    m_channelStripInASources =
+        members<Button>(this, QStringLiteral("m_pChannelStripIn%1ASource"), numbers(8));
+    m_channelStripInBSources =
+        members<Button>(this, QStringLiteral("m_pChannelStripIn%1BSource"), numbers(8));
+    m_speakerMatrixInSources =
+        members<Button>(this, QStringLiteral("m_pSpeakerMatrixIn%1Source"), numbers(32));
     for (int row = 0; row < kMatrixRows; ++row) {
         updateSpeakerMatrixInEnable(row);
     }
     m_altSpeakerSendSources = members<Button>(this, QStringLiteral("m_pAltSpeakerSend%1Source"), numbers(6));
     updateAltSpeakerSendEnable();
-    m_talkbackMicInSources = members<Button>(this, QStringLiteral("m_pTalkbackMicIn%1Source"),
-                                             {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("21"),
-                                              QStringLiteral("22")});
+    m_talkbackMicInSources = members<Button>(
+        this, QStringLiteral("m_pTalkbackMicIn%1Source"),
+        {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("21"), QStringLiteral("22")});
 
     connectRowSlots();
     if (m_pEditorWindow) {
@@ -183,8 +188,9 @@ void InputPatchTab::updateMonitorMatrixInType(int row)
     // The inputs go in order to monitor sources 1..8, then to cue sources 1..8, each taking as many as its
     // format says.
     int total = 0;
-    for (const auto& [address, stem] : {std::pair<int, const char*>{kMonitorSourceFormat, "Monitor Source %1"},
-                                        std::pair<int, const char*>{kCueSourceFormat, "Cue Source %1"}}) {
+    for (const auto& [address, stem] :
+         {std::pair<int, const char*>{kMonitorSourceFormat, "Monitor Source %1"},
+          std::pair<int, const char*>{kCueSourceFormat, "Cue Source %1"}}) {
         for (int s = 0; s < kSources; ++s) {
             const int n = readCell(m_pMemAPI, address, s);
             if (n <= 0) {

@@ -26,8 +26,16 @@ class InputPatchTab : public QWidget, public IMemAPIValueObserver, public Abstra
 
 public:
     // Row groups of the range selection; None while no selection is in progress.
-    enum Group { None = 0, MonitorMatrixIn, ChannelStripInA, ChannelStripInB, SpeakerMatrixIn, AltSpeakerSend,
-                 TalkbackMicIn, GroupCount };
+    enum Group {
+        None = 0,
+        MonitorMatrixIn,
+        ChannelStripInA,
+        ChannelStripInB,
+        SpeakerMatrixIn,
+        AltSpeakerSend,
+        TalkbackMicIn,
+        GroupCount
+    };
     static constexpr int kRowPitch = 17;
 
     // window may be null (then every user counts as the Administrator); memAPI is not owned.

@@ -102,7 +102,8 @@ bool InputPatchTab::moveRight(QWidget* watched, const QPointF& position)
     auto* button = qobject_cast<ColorPushButtonController*>(under);
     int row = button ? sources(m_multiSelectGroup).indexOf(button) : -1;
     // Protected sends end no range; protected speaker matrix inputs are skipped by the writer instead.
-    if (m_multiSelectGroup == AltSpeakerSend && row >= 0 && row < directSpeakerCount() && !isAdministrator()) {
+    if (m_multiSelectGroup == AltSpeakerSend && row >= 0 && row < directSpeakerCount() &&
+        !isAdministrator()) {
         row = -1;
     }
     if (row != m_multiSelectCurrent) {

@@ -8,8 +8,9 @@ namespace {
 
 using Slot = void (InputPatchTab::*)();
 
-// F(n) for the rows n = 1 .. 8, 16 or 32 of a family of slots.
+// F(n) for the rows n = 1 .. 6, 8, 16 or 32 of a family of slots.
 #define ROWS_4(F, a, b, c, d) F(a) F(b) F(c) F(d)
+#define ROWS_6(F) ROWS_4(F, 1, 2, 3, 4) F(5) F(6)
 #define ROWS_8(F) ROWS_4(F, 1, 2, 3, 4) ROWS_4(F, 5, 6, 7, 8)
 #define ROWS_16(F) ROWS_8(F) ROWS_4(F, 9, 10, 11, 12) ROWS_4(F, 13, 14, 15, 16)
 #define ROWS_32(F)                                                                                           \
@@ -26,9 +27,10 @@ const Slot kMonitorSlots[] = {ROWS_32(MONITOR_SLOT)};
 const Slot kStripASlots[] = {ROWS_8(STRIP_A_SLOT)};
 const Slot kStripBSlots[] = {ROWS_8(STRIP_B_SLOT)};
 const Slot kSpeakerSlots[] = {ROWS_32(SPEAKER_SLOT)};
-const Slot kSendSlots[] = {SEND_SLOT(1) SEND_SLOT(2) SEND_SLOT(3) SEND_SLOT(4) SEND_SLOT(5) SEND_SLOT(6)};
-const Slot kTalkbackSlots[] = {&InputPatchTab::selectTalkbackMicIn11Source, &InputPatchTab::selectTalkbackMicIn12Source,
-                               &InputPatchTab::selectTalkbackMicIn21Source, &InputPatchTab::selectTalkbackMicIn22Source};
+const Slot kSendSlots[] = {ROWS_6(SEND_SLOT)};
+const Slot kTalkbackSlots[] = {
+    &InputPatchTab::selectTalkbackMicIn11Source, &InputPatchTab::selectTalkbackMicIn12Source,
+    &InputPatchTab::selectTalkbackMicIn21Source, &InputPatchTab::selectTalkbackMicIn22Source};
 
 struct Family
 {
@@ -45,8 +47,8 @@ template <int N> constexpr Family family(const Slot (&rowSlots)[N])
 
 void InputPatchTab::connectRowSlots()
 {
-    const Family families[] = {family(kMonitorSlots), family(kStripASlots),  family(kStripBSlots),
-                               family(kSpeakerSlots), family(kSendSlots), family(kTalkbackSlots)};
+    const Family families[] = {family(kMonitorSlots), family(kStripASlots), family(kStripBSlots),
+                               family(kSpeakerSlots), family(kSendSlots),   family(kTalkbackSlots)};
     static_assert(sizeof(families) / sizeof(families[0]) == GroupCount - 1, "one slot family per group");
     for (int group = MonitorMatrixIn; group < GroupCount; ++group) {
         const Family& f = families[group - 1];
@@ -86,12 +88,18 @@ void InputPatchTab::connectRowSlots()
 #define DEFINE_TALKBACK(a, b)                                                                                \
     void InputPatchTab::selectTalkbackMicIn##a##b##Source()                                                  \
     {                                                                                                        \
-        selectTbMicSource(this, a - 1, b - 1, m_talkbackMicInSources.value(2 * (a - 1) + (b - 1)), m_pMemAPI); \
+        selectTbMicSource(this, a - 1, b - 1, m_talkbackMicInSources.value(2 * (a - 1) + (b - 1)),           \
+                          m_pMemAPI);                                                                        \
     }
 
+// clang-format off
 ROWS_32(DEFINE_MONITOR)
 ROWS_8(DEFINE_STRIP_A)
 ROWS_8(DEFINE_STRIP_B)
 ROWS_32(DEFINE_SPEAKER)
-DEFINE_SEND(1) DEFINE_SEND(2) DEFINE_SEND(3) DEFINE_SEND(4) DEFINE_SEND(5) DEFINE_SEND(6)
-DEFINE_TALKBACK(1, 1) DEFINE_TALKBACK(1, 2) DEFINE_TALKBACK(2, 1) DEFINE_TALKBACK(2, 2)
+ROWS_6(DEFINE_SEND)
+DEFINE_TALKBACK(1, 1)
+DEFINE_TALKBACK(1, 2)
+DEFINE_TALKBACK(2, 1)
+DEFINE_TALKBACK(2, 2)
+// clang-format on

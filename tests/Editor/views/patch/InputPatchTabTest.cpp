@@ -123,7 +123,8 @@ protected:
     };
     // Right press on row from, moves over the rows of path (-1: off the group, onto a title of the tab),
     // release at the last point; a menu that opens is answered with answer. No other box may open.
-    Drag drag(int group, int from, const std::vector<int>& path, ModalResponder::Answer answer = dismissMenu())
+    Drag drag(int group, int from, const std::vector<int>& path,
+              ModalResponder::Answer answer = dismissMenu())
     {
         Drag seen;
         ModalResponder responder;
@@ -194,7 +195,7 @@ TEST_F(InputPatchTabTest, RegistersThe147CellsInOrderAndTheDestructorRemovesThem
 
     struct Other : IMemAPIValueObserver
     {
-        void updateValue(int, int, int) override {}
+        void updateValue(int, int, int) override { }
     } other;
     mem.registerValueObserver(&other, 155, 0, 0);
     make();
@@ -229,9 +230,12 @@ TEST_F(InputPatchTabTest, CaptionsFollowThePatchCellsAndIgnoreIndicesOutOfRange)
     {
         int address, x, y, group, row;
     } changes[] = {
-        {PA::MonMtrxMtrxInInPatch, 31, 0, Tab::MonitorMatrixIn, 31}, {PA::ChProcInInPatch, 0, 0, Tab::ChannelStripInA, 0},
-        {PA::ChProcInInPatch, 7, 1, Tab::ChannelStripInB, 7},       {PA::SpProcMtrxInInPatch, 5, 0, Tab::SpeakerMatrixIn, 5},
-        {PA::SpProcSubInInPatch, 5, 0, Tab::AltSpeakerSend, 5},     {PA::ComProcTbMicInPatch, 0, 1, Tab::TalkbackMicIn, 1},
+        {PA::MonMtrxMtrxInInPatch, 31, 0, Tab::MonitorMatrixIn, 31},
+        {PA::ChProcInInPatch, 0, 0, Tab::ChannelStripInA, 0},
+        {PA::ChProcInInPatch, 7, 1, Tab::ChannelStripInB, 7},
+        {PA::SpProcMtrxInInPatch, 5, 0, Tab::SpeakerMatrixIn, 5},
+        {PA::SpProcSubInInPatch, 5, 0, Tab::AltSpeakerSend, 5},
+        {PA::ComProcTbMicInPatch, 0, 1, Tab::TalkbackMicIn, 1},
     };
     for (const Change& c : changes) {
         mem.changeValue(c.address, c.x, c.y, 10);
@@ -239,9 +243,13 @@ TEST_F(InputPatchTabTest, CaptionsFollowThePatchCellsAndIgnoreIndicesOutOfRange)
     }
     // Out of range: nothing changes, nothing is read.
     mem.clearReads();
-    for (auto [address, x, y] : {std::tuple{PA::MonMtrxMtrxInInPatch, 40, 0}, {PA::ChProcInInPatch, 0, 2},
-                                 {PA::ChProcInInPatch, -1, 0}, {PA::ComProcTbMicInPatch, 2, 0},
-                                 {PA::SpProcSubInInPatch, 6, 0}, {PA::SpProcMtrxInType, 32, 0}, {999, 0, 0}}) {
+    for (auto [address, x, y] : {std::tuple{PA::MonMtrxMtrxInInPatch, 40, 0},
+                                 {PA::ChProcInInPatch, 0, 2},
+                                 {PA::ChProcInInPatch, -1, 0},
+                                 {PA::ComProcTbMicInPatch, 2, 0},
+                                 {PA::SpProcSubInInPatch, 6, 0},
+                                 {PA::SpProcMtrxInType, 32, 0},
+                                 {999, 0, 0}}) {
         tab->updateValue(address, x, y);
     }
     EXPECT_TRUE(mem.reads().empty());
@@ -271,7 +279,8 @@ TEST_F(InputPatchTabTest, MonitorInputsAreLabelledWithTheirMonitorOrCueSource)
     mem.changeValue(kMonitorSourceFormat, 1, 0, 6);
     EXPECT_EQ(labels(), expect({{2, "Monitor Source 1"}, {6, "Monitor Source 2"}, {24, ""}}));
     mem.changeValue(kCueSourceFormat, 0, 0, 2);
-    EXPECT_EQ(labels(), expect({{2, "Monitor Source 1"}, {6, "Monitor Source 2"}, {2, "Cue Source 1"}, {22, ""}}));
+    EXPECT_EQ(labels(),
+              expect({{2, "Monitor Source 1"}, {6, "Monitor Source 2"}, {2, "Cue Source 1"}, {22, ""}}));
     // A source without inputs is skipped; formats beyond 32 inputs leave no row unlabelled.
     mem.changeValue(kMonitorSourceFormat, 1, 0, 0);
     mem.changeValue(kMonitorSourceFormat, 7, 0, 30);
@@ -408,7 +417,8 @@ TEST_F(InputPatchTabTest, RowSlotsWriteTheirOwnCell)
         ASSERT_TRUE(QMetaObject::invokeMethod(tab, c.slot));
         EXPECT_EQ(mem.writeLog(), QStringList{QStringLiteral("%1:%2:%3=9").arg(c.address).arg(c.x).arg(c.y)});
         // The caption follows the memory's report.
-        EXPECT_EQ(tab->findChild<QAbstractButton*>(QLatin1String(c.button))->text(), QStringLiteral("AES/EBU In 01"));
+        EXPECT_EQ(tab->findChild<QAbstractButton*>(QLatin1String(c.button))->text(),
+                  QStringLiteral("AES/EBU In 01"));
     }
     EXPECT_EQ(responder.unexpectedCount(), 0);
     EXPECT_EQ(responder.pendingAnswers(), 0);
@@ -426,7 +436,8 @@ TEST_F(InputPatchTabTest, AClickOnChannelStrip1BWritesItsInputBAndADismissWrites
     EXPECT_EQ(mem.writeLog(), QStringList{QStringLiteral("152:0:1=3")});
     EXPECT_EQ(b->text(), QStringLiteral("Analog In 3"));
     // The channel strip menu: matrix outputs, but no channel strip outputs.
-    EXPECT_TRUE(tree.filter(QStringLiteral("menu \"SPK Matrix Out\"")).size() == 1) << tree.join('\n').toStdString();
+    EXPECT_TRUE(tree.filter(QStringLiteral("menu \"SPK Matrix Out\"")).size() == 1)
+        << tree.join('\n').toStdString();
     EXPECT_TRUE(tree.filter(QStringLiteral("menu \"CH Strip Out\"")).isEmpty());
     mem.clearLog();
     responder.respond(dismissMenu());
@@ -453,30 +464,149 @@ TEST_F(InputPatchTabTest, RangeDragsEdgeCases)
         int first, count; // of the range handed to the writer
     };
     const Case cases[] = {
-        {"monitor 6 up to 3", IEditorWindow::Administrator, 0, 0, -1, Tab::MonitorMatrixIn, 5, {4, 3, 2}, true, 2, 4},
-        {"monitor 17 down to 32 in the block", IEditorWindow::Administrator, 0, 0, -1, Tab::MonitorMatrixIn, 16, {31},
-         true, 16, 16},
-        {"channel strip B 2..6 across the block", IEditorWindow::Administrator, 0, 0, -1, Tab::ChannelStripInB, 1,
-         {5}, true, 1, 5},
-        {"talkback 1-2 to 2-2", IEditorWindow::Administrator, 0, 0, -1, Tab::TalkbackMicIn, 1, {3}, true, 1, 3},
-        {"one row, moving inside it", IEditorWindow::Administrator, 0, 0, -1, Tab::MonitorMatrixIn, 4, {4}, false, 0,
-         0},
-        {"off the group at the release", IEditorWindow::Administrator, 0, 0, -1, Tab::MonitorMatrixIn, 4, {6, -1},
-         false, 0, 0},
-        {"off the group and back", IEditorWindow::Administrator, 0, 0, -1, Tab::SpeakerMatrixIn, 0, {3, -1, 2}, true,
-         0, 3},
-        {"advanced: D = 2, send 6 to 3", IEditorWindow::AdvancedUser, 2, 0, -1, Tab::AltSpeakerSend, 5, {2}, true, 2,
+        {"monitor 6 up to 3",
+         IEditorWindow::Administrator,
+         0,
+         0,
+         -1,
+         Tab::MonitorMatrixIn,
+         5,
+         {4, 3, 2},
+         true,
+         2,
          4},
-        {"advanced: D = 2, send 6 to 1 is no range", IEditorWindow::AdvancedUser, 2, 0, -1, Tab::AltSpeakerSend, 5,
-         {3, 0}, false, 0, 0},
-        {"administrator: D = 2, send 6 to 1", IEditorWindow::Administrator, 2, 0, -1, Tab::AltSpeakerSend, 5, {0},
-         true, 0, 6},
-        {"advanced: a range over a typed speaker input", IEditorWindow::AdvancedUser, 0, 0, 2, Tab::SpeakerMatrixIn, 0,
-         {4}, true, 0, 5},
-        {"advanced: a typed speaker input starts nothing", IEditorWindow::AdvancedUser, 0, 0, 2,
-         Tab::SpeakerMatrixIn, 2, {4}, false, 0, 0},
-        {"administrator: over a typed speaker input", IEditorWindow::Administrator, 0, 0, 2, Tab::SpeakerMatrixIn, 0,
-         {4}, true, 0, 5},
+        {"monitor 17 down to 32 in the block",
+         IEditorWindow::Administrator,
+         0,
+         0,
+         -1,
+         Tab::MonitorMatrixIn,
+         16,
+         {31},
+         true,
+         16,
+         16},
+        {"channel strip B 2..6 across the block",
+         IEditorWindow::Administrator,
+         0,
+         0,
+         -1,
+         Tab::ChannelStripInB,
+         1,
+         {5},
+         true,
+         1,
+         5},
+        {"talkback 1-2 to 2-2",
+         IEditorWindow::Administrator,
+         0,
+         0,
+         -1,
+         Tab::TalkbackMicIn,
+         1,
+         {3},
+         true,
+         1,
+         3},
+        {"one row, moving inside it",
+         IEditorWindow::Administrator,
+         0,
+         0,
+         -1,
+         Tab::MonitorMatrixIn,
+         4,
+         {4},
+         false,
+         0,
+         0},
+        {"off the group at the release",
+         IEditorWindow::Administrator,
+         0,
+         0,
+         -1,
+         Tab::MonitorMatrixIn,
+         4,
+         {6, -1},
+         false,
+         0,
+         0},
+        {"off the group and back",
+         IEditorWindow::Administrator,
+         0,
+         0,
+         -1,
+         Tab::SpeakerMatrixIn,
+         0,
+         {3, -1, 2},
+         true,
+         0,
+         3},
+        {"advanced: D = 2, send 6 to 3",
+         IEditorWindow::AdvancedUser,
+         2,
+         0,
+         -1,
+         Tab::AltSpeakerSend,
+         5,
+         {2},
+         true,
+         2,
+         4},
+        {"advanced: D = 2, send 6 to 1 is no range",
+         IEditorWindow::AdvancedUser,
+         2,
+         0,
+         -1,
+         Tab::AltSpeakerSend,
+         5,
+         {3, 0},
+         false,
+         0,
+         0},
+        {"administrator: D = 2, send 6 to 1",
+         IEditorWindow::Administrator,
+         2,
+         0,
+         -1,
+         Tab::AltSpeakerSend,
+         5,
+         {0},
+         true,
+         0,
+         6},
+        {"advanced: a range over a typed speaker input",
+         IEditorWindow::AdvancedUser,
+         0,
+         0,
+         2,
+         Tab::SpeakerMatrixIn,
+         0,
+         {4},
+         true,
+         0,
+         5},
+        {"advanced: a typed speaker input starts nothing",
+         IEditorWindow::AdvancedUser,
+         0,
+         0,
+         2,
+         Tab::SpeakerMatrixIn,
+         2,
+         {4},
+         false,
+         0,
+         0},
+        {"administrator: over a typed speaker input",
+         IEditorWindow::Administrator,
+         0,
+         0,
+         2,
+         Tab::SpeakerMatrixIn,
+         0,
+         {4},
+         true,
+         0,
+         5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -495,7 +625,8 @@ TEST_F(InputPatchTabTest, RangeDragsEdgeCases)
         }
         user(c.type);
         make();
-        const Drag d = drag(c.group, c.from, c.path, chooseEntry(QStringLiteral("Dante1-32"), QStringLiteral("Dante In 05")));
+        const Drag d = drag(c.group, c.from, c.path,
+                            chooseEntry(QStringLiteral("Dante1-32"), QStringLiteral("Dante In 05")));
         EXPECT_EQ(d.menu, c.menu);
         EXPECT_EQ(tab->multiSelectGroup(), Tab::None);
         EXPECT_EQ(tab->multiSelectStart(), -1);
@@ -526,7 +657,8 @@ TEST_F(InputPatchTabTest, RangeDragsEdgeCases)
             break;
         case Tab::TalkbackMicIn: {
             const int last = c.first + c.count - 1;
-            setMultiValue(&twin, fs, PA::ComProcTbMicInPatch, c.first / 2, last / 2, c.first % 2, last % 2, 2, 29, -1);
+            setMultiValue(&twin, fs, PA::ComProcTbMicInPatch, c.first / 2, last / 2, c.first % 2, last % 2, 2,
+                          29, -1);
             break;
         }
         default:
@@ -549,7 +681,8 @@ TEST_F(InputPatchTabTest, TheFrameRunsOnePixelOutsideTheSelectedButtons)
     const QString png = QDir(homePath()).filePath(QStringLiteral("frame.png"));
     ASSERT_TRUE(d.image.save(png));
     // Row 3's button spans (32, 144) to (159, 159), row 6's ends at y 210.
-    const QRect buttons = button(Tab::MonitorMatrixIn, 2)->geometry().united(button(Tab::MonitorMatrixIn, 5)->geometry());
+    const QRect buttons =
+        button(Tab::MonitorMatrixIn, 2)->geometry().united(button(Tab::MonitorMatrixIn, 5)->geometry());
     ASSERT_EQ(buttons, QRect(QPoint(32, 144), QPoint(159, 210)));
     const char* script = R"(
 import sys
@@ -565,9 +698,13 @@ bad += [("outside", p) for p in ring(l - 1, t - 1, r + 1, b + 1) if white(*p)]
 bad += [("inside", p) for p in ring(l + 1, t + 1, r - 1, b - 1) if white(*p)]
 print("ok" if not bad else bad[:4])
 )";
-    const QStringList args{QStringLiteral("-c"), QString::fromLatin1(script), png,
-                           QString::number(buttons.left() - 1), QString::number(buttons.top() - 1),
-                           QString::number(buttons.right() + 1), QString::number(buttons.bottom() + 1)};
+    const QStringList args{QStringLiteral("-c"),
+                           QString::fromLatin1(script),
+                           png,
+                           QString::number(buttons.left() - 1),
+                           QString::number(buttons.top() - 1),
+                           QString::number(buttons.right() + 1),
+                           QString::number(buttons.bottom() + 1)};
     // The first Python that has PIL (Debian's python3-pil): a Python of the user's own may lack it.
     QString answer, errors;
     for (const QString& python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
@@ -610,7 +747,8 @@ TEST_F(InputPatchTabTest, PressesThatEndOrRefuseASelection)
 
     // A left press during a drag drops the selection and reaches the button.
     EXPECT_TRUE(filter(monitor3, press, Qt::RightButton, Qt::RightButton));
-    EXPECT_TRUE(filter(monitor3, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, over(Tab::MonitorMatrixIn, 2, 4)));
+    EXPECT_TRUE(
+        filter(monitor3, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, over(Tab::MonitorMatrixIn, 2, 4)));
     EXPECT_EQ(tab->multiSelectCurrent(), 4);
     EXPECT_FALSE(filter(monitor3, press, Qt::LeftButton, Qt::LeftButton | Qt::RightButton));
     EXPECT_EQ(tab->multiSelectGroup(), Tab::None);
@@ -620,7 +758,8 @@ TEST_F(InputPatchTabTest, PressesThatEndOrRefuseASelection)
 
     // The window's interruption drops a drag in progress.
     EXPECT_TRUE(filter(monitor3, press, Qt::RightButton, Qt::RightButton));
-    EXPECT_TRUE(filter(monitor3, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, over(Tab::MonitorMatrixIn, 2, 0)));
+    EXPECT_TRUE(
+        filter(monitor3, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, over(Tab::MonitorMatrixIn, 2, 0)));
     emit m_window->interrupted();
     EXPECT_EQ(tab->multiSelectGroup(), Tab::None);
     // The release that follows finds nothing to do and writes nothing.
@@ -636,7 +775,8 @@ TEST_F(InputPatchTabTest, ValueReportsFromAnotherThreadReachTheButtonsOnTheGuiTh
     make();
     std::thread([&] { mem.changeValue(PA::SpProcSubInInPatch, 2, 0, 9); }).join();
     EXPECT_EQ(button(Tab::AltSpeakerSend, 2)->text(), QStringLiteral("---"));
-    EXPECT_TRUE(waitFor([&] { return button(Tab::AltSpeakerSend, 2)->text() == QStringLiteral("AES/EBU In 01"); }));
+    EXPECT_TRUE(
+        waitFor([&] { return button(Tab::AltSpeakerSend, 2)->text() == QStringLiteral("AES/EBU In 01"); }));
 }
 
 } // namespace

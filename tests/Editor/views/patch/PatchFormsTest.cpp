@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -55,27 +55,36 @@ void matrixSection(std::vector<Expected>& out, const QString& stem, int barX, co
             out.push_back({box + "VerticalBar", "QWidget", box, {0, 0, 4, 272}});
         }
         for (int k = first; k < first + 16; ++k) {
-            out.push_back({p + QString::number(k) + "Number", "QLabel", parent, {dx + 5, rowY(k, 17), 19, 16}});
+            out.push_back(
+                {p + QString::number(k) + "Number", "QLabel", parent, {dx + 5, rowY(k, 17), 19, 16}});
         }
         for (int k = first; k < first + 16; ++k) {
-            out.push_back({p + QString::number(k) + "Source", "ColorPushButtonController", parent,
+            out.push_back({p + QString::number(k) + "Source",
+                           "ColorPushButtonController",
+                           parent,
                            {dx + 25, rowY(k, 17), 128, 16}});
         }
         for (int k = first; k < first + 16; ++k) {
-            out.push_back({p + QString::number(k) + "Type", typeClass, parent, {dx + 154, rowY(k, 17), typeWidth, 16}});
+            out.push_back(
+                {p + QString::number(k) + "Type", typeClass, parent, {dx + 154, rowY(k, 17), typeWidth, 16}});
         }
     }
 }
 
-void stripRuns(std::vector<Expected>& out, QChar side, int first, const QString& parent, int numberX, int sourceX)
+void stripRuns(std::vector<Expected>& out, QChar side, int first, const QString& parent, int numberX,
+               int sourceX)
 {
     for (int k = first; k < first + 4; ++k) {
-        out.push_back({QStringLiteral("m_pChannelStripIn%1%2Number").arg(k).arg(side), "QLabel", parent,
+        out.push_back({QStringLiteral("m_pChannelStripIn%1%2Number").arg(k).arg(side),
+                       "QLabel",
+                       parent,
                        {numberX, rowY(k, 5), 28, 16}});
     }
     for (int k = first; k < first + 4; ++k) {
-        out.push_back({QStringLiteral("m_pChannelStripIn%1%2Source").arg(k).arg(side), "ColorPushButtonController",
-                       parent, {sourceX, rowY(k, 5), 128, 16}});
+        out.push_back({QStringLiteral("m_pChannelStripIn%1%2Source").arg(k).arg(side),
+                       "ColorPushButtonController",
+                       parent,
+                       {sourceX, rowY(k, 5), 128, 16}});
     }
 }
 
@@ -103,20 +112,23 @@ std::vector<Expected> inputPatchWidgets()
     out.push_back({"m_pAltSpeakerSendLabel", "QLabel", tab, {863, 56, 141, 16}});
     out.push_back({"m_pAltSpeakerSendSourceLabel", "QLabel", tab, {875, 93, 128, 16}});
     for (int k = 1; k <= 6; ++k) {
-        out.push_back({QStringLiteral("m_pAltSpeakerSend%1Number").arg(k), "QLabel", tab, {855, rowY(k, 99), 19, 16}});
+        out.push_back(
+            {QStringLiteral("m_pAltSpeakerSend%1Number").arg(k), "QLabel", tab, {855, rowY(k, 99), 19, 16}});
     }
     for (int k = 1; k <= 6; ++k) {
-        out.push_back({QStringLiteral("m_pAltSpeakerSend%1Source").arg(k), "ColorPushButtonController", tab,
+        out.push_back({QStringLiteral("m_pAltSpeakerSend%1Source").arg(k),
+                       "ColorPushButtonController",
+                       tab,
                        {875, rowY(k, 99), 128, 16}});
     }
 
     out.push_back({"m_pTalkbackMicInVerticalBar", "QWidget", tab, {1023, 59, 4, 118}});
     out.push_back({"m_pTalkbackMicInLabel", "QLabel", tab, {1036, 56, 121, 16}});
     out.push_back({"m_pTalkbackMicInSourceLabel", "QLabel", tab, {1057, 93, 128, 16}});
-    const char* numbers[] = {"m_pTalkbackMicIn11Number", "m_pTalkbackMicIn12ANumber", "m_pTalkbackMicIn21ANumber",
-                             "m_pTalkbackMicIn22ANumber"};
-    const char* sources[] = {"m_pTalkbackMicIn11Source", "m_pTalkbackMicIn12Source", "m_pTalkbackMicIn21Source",
-                             "m_pTalkbackMicIn22Source"};
+    const char* numbers[] = {"m_pTalkbackMicIn11Number", "m_pTalkbackMicIn12ANumber",
+                             "m_pTalkbackMicIn21ANumber", "m_pTalkbackMicIn22ANumber"};
+    const char* sources[] = {"m_pTalkbackMicIn11Source", "m_pTalkbackMicIn12Source",
+                             "m_pTalkbackMicIn21Source", "m_pTalkbackMicIn22Source"};
     for (int k = 1; k <= 4; ++k) {
         out.push_back({numbers[k - 1], "QLabel", tab, {1028, rowY(k, 99), 28, 16}});
     }
@@ -228,19 +240,26 @@ TEST_F(PatchFormsTest, PalettesPerKindAndSection)
                                           {QPalette::Highlight, "#019875", "#019875"},
                                           {QPalette::HighlightedText, "#ffffff", "#ffffff"}};
     const Kind kinds[] = {
-        {"m_p(MonitorMatrixIn|MonitorMatrixIn17To32|ChannelStripIn|ChannelStripIn5To8|TalkbackMicIn)VerticalBar", 5,
+        {"m_p(MonitorMatrixIn|MonitorMatrixIn17To32|ChannelStripIn|ChannelStripIn5To8|TalkbackMicIn)"
+         "VerticalBar",
+         5,
          {{QPalette::Window, "#33cc00", "#33cc00"}}},
-        {"m_p(SpeakerMatrixIn|SpeakerMatrixIn17To32|AltSpeakerSend)VerticalBar", 3,
+        {"m_p(SpeakerMatrixIn|SpeakerMatrixIn17To32|AltSpeakerSend)VerticalBar",
+         3,
          {{QPalette::Window, "#0068b7", "#0068b7"}}},
-        {"m_p\\w+In(A|B)?SourceLabel|m_pAltSpeakerSendSourceLabel|m_p(MonitorMatrixIn|ChannelStripIn|SpeakerMatrixIn|"
+        {"m_p\\w+In(A|B)?SourceLabel|m_pAltSpeakerSendSourceLabel|m_p(MonitorMatrixIn|ChannelStripIn|"
+         "SpeakerMatrixIn|"
          "AltSpeakerSend|TalkbackMicIn)Label",
-         11, {{QPalette::WindowText, "#333333", "#333333"}}},
+         11,
+         {{QPalette::WindowText, "#333333", "#333333"}}},
         {"m_p(MonitorMatrixIn|SpeakerMatrixIn)TypeLabel", 2, {{QPalette::WindowText, "#333333", "#6f6e6b"}}},
-        {"m_p\\w+\\d+A?B?Number", 90,
+        {"m_p\\w+\\d+A?B?Number",
+         90,
          {{QPalette::WindowText, "#333333", "#000000"}, {QPalette::Window, "#cccccc", "#cccccc"}}},
         {"m_p(MonitorMatrixIn\\d+|ChannelStripIn\\d+[AB]|TalkbackMicIn\\d\\d)Source", 52, greenSource},
         {"m_p(SpeakerMatrixIn|AltSpeakerSend)\\d+Source", 38, blueSource},
-        {"m_p(MonitorMatrixIn|SpeakerMatrixIn)\\d+Type", 64,
+        {"m_p(MonitorMatrixIn|SpeakerMatrixIn)\\d+Type",
+         64,
          {{QPalette::WindowText, "#999999", "#999999"}, {QPalette::Window, "#000000", "#000000"}}},
     };
     for (const Kind& kind : kinds) {
@@ -274,8 +293,8 @@ TEST_F(PatchFormsTest, FontsTextsAndCellProperties)
     EXPECT_EQ(tab.font().pointSize(), 10);
     EXPECT_EQ(tab.font().styleStrategy(), QFont::PreferAntialias);
     const std::pair<const char*, const char*> titles[] = {
-        {"m_pMonitorMatrixInLabel", "Monitor Matrix In"},   {"m_pChannelStripInLabel", "Channel Strip In"},
-        {"m_pSpeakerMatrixInLabel", "Speaker Matrix In"},   {"m_pAltSpeakerSendLabel", "Direct Speaker Send"},
+        {"m_pMonitorMatrixInLabel", "Monitor Matrix In"}, {"m_pChannelStripInLabel", "Channel Strip In"},
+        {"m_pSpeakerMatrixInLabel", "Speaker Matrix In"}, {"m_pAltSpeakerSendLabel", "Direct Speaker Send"},
         {"m_pTalkbackMicInLabel", "Talkback Mic In"},
     };
     for (const auto& [name, caption] : titles) {
@@ -304,8 +323,10 @@ TEST_F(PatchFormsTest, FontsTextsAndCellProperties)
         numbers.push_back({QStringLiteral("m_pSpeakerMatrixIn%1Number").arg(k), QString::number(k)});
     }
     for (int k = 1; k <= 8; ++k) {
-        numbers.push_back({QStringLiteral("m_pChannelStripIn%1ANumber").arg(k), QStringLiteral("%1-A").arg(k)});
-        numbers.push_back({QStringLiteral("m_pChannelStripIn%1BNumber").arg(k), QStringLiteral("%1-B").arg(k)});
+        numbers.push_back(
+            {QStringLiteral("m_pChannelStripIn%1ANumber").arg(k), QStringLiteral("%1-A").arg(k)});
+        numbers.push_back(
+            {QStringLiteral("m_pChannelStripIn%1BNumber").arg(k), QStringLiteral("%1-B").arg(k)});
     }
     for (int k = 1; k <= 6; ++k) {
         numbers.push_back({QStringLiteral("m_pAltSpeakerSend%1Number").arg(k), QString::number(k)});
@@ -444,7 +465,8 @@ TEST_F(PatchFormsTest, PatchViewForm)
 
 TEST_F(PatchFormsTest, InputPatchSignalsAndSlotsInMetaObjectOrder)
 {
-    QStringList expected{QStringLiteral("_updateValue(int,int,int)"), QStringLiteral("updateValue(int,int,int)")};
+    QStringList expected{QStringLiteral("_updateValue(int,int,int)"),
+                         QStringLiteral("updateValue(int,int,int)")};
     for (int n = 1; n <= 32; ++n) {
         expected << QStringLiteral("selectMonitorMatrixIn%1Source()").arg(n);
     }

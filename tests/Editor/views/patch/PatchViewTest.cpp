@@ -50,7 +50,8 @@ protected:
     // Which of (input panel, output panel, input tab, output tab) are shown within the view.
     std::vector<bool> shown() const
     {
-        return {view->form()->m_pInputPatchSelect->isVisibleTo(view), view->form()->m_pOutputPatchSelect->isVisibleTo(view),
+        return {view->form()->m_pInputPatchSelect->isVisibleTo(view),
+                view->form()->m_pOutputPatchSelect->isVisibleTo(view),
                 view->inputPatchTab()->isVisibleTo(view), view->outputPatchTab()->isVisibleTo(view)};
     }
 
@@ -64,7 +65,8 @@ TEST_F(PatchViewTest, TheTabButtonsSwitchBetweenTheTwoTabs)
     open();
     EXPECT_EQ(view->objectName(), QStringLiteral("PatchView"));
     EXPECT_EQ(view->geometry(), QRect(0, 34, 1360, 726));
-    for (QWidget* tab : {static_cast<QWidget*>(view->inputPatchTab()), static_cast<QWidget*>(view->outputPatchTab())}) {
+    for (QWidget* tab :
+         {static_cast<QWidget*>(view->inputPatchTab()), static_cast<QWidget*>(view->outputPatchTab())}) {
         EXPECT_EQ(tab->parentWidget(), view);
         EXPECT_EQ(tab->geometry(), QRect(0, 63, 1360, 663));
     }
@@ -96,7 +98,8 @@ TEST_F(PatchViewTest, AHiddenInputTabKeepsFollowingTheMemory)
     // The type cells were bound when the window handed out the memory.
     m_memory->setValue(addr("SpProcMtrxInType"), 4, 0, 2);
     processEvents();
-    auto* cell = view->inputPatchTab()->findChild<TextLabelController*>(QStringLiteral("m_pSpeakerMatrixIn5Type"));
+    auto* cell =
+        view->inputPatchTab()->findChild<TextLabelController*>(QStringLiteral("m_pSpeakerMatrixIn5Type"));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->string(), QStringLiteral("LFE"));
 }
