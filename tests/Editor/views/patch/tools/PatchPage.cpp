@@ -113,7 +113,8 @@ int main(int argc, char** argv)
 
     // A range: monitor inputs 3 to 8 from Dante In 03 on, the menu pictured over the frame.
     QWidget* start = tab->sources(InputPatchTab::MonitorMatrixIn).at(2);
-    chooseNext(QStringLiteral("Dante1-32"), QStringLiteral("Dante In 03"), [&] { screen(QStringLiteral("drag-") + out); });
+    chooseNext(QStringLiteral("Dante1-32"), QStringLiteral("Dante In 03"),
+               [&] { screen(QStringLiteral("drag-") + out); });
     mouse(start, QEvent::MouseButtonPress, {64, 8}, Qt::RightButton, Qt::RightButton);
     for (int row = 3; row <= 7; ++row) {
         mouse(start, QEvent::MouseMove, {64, 8 + 17 * (row - 2)}, Qt::NoButton, Qt::RightButton);
@@ -127,7 +128,8 @@ int main(int argc, char** argv)
 
     memory.setValue(addr("DevFsInfo"), 0, 0, 5);
     QTest::qWait(200);
-    std::printf("at index %d: Monitor Matrix In 17 to 32 %s\n", memory.getValue(addr("DevFsInfo"), 0, 0, nullptr),
+    std::printf("at index %d: Monitor Matrix In 17 to 32 %s\n",
+                memory.getValue(addr("DevFsInfo"), 0, 0, nullptr),
                 tab->sources(InputPatchTab::MonitorMatrixIn).at(16)->isVisible() ? "shown" : "hidden");
     screen(QStringLiteral("high-") + out);
     memory.setValue(addr("DevFsInfo"), 0, 0, 1);
@@ -135,7 +137,7 @@ int main(int argc, char** argv)
     QTest::mouseClick(view->form()->m_pOutputPatchButton, Qt::LeftButton);
     screen(QStringLiteral("output-") + out);
     QTest::mouseClick(view->form()->m_pInputPatchButton, Qt::LeftButton);
-    std::printf("pictures %s, drag-%s, high-%s, output-%s\n", qPrintable(out), qPrintable(out), qPrintable(out),
-                qPrintable(out));
+    std::printf("pictures %s, drag-%s, high-%s, output-%s\n", qPrintable(out), qPrintable(out),
+                qPrintable(out), qPrintable(out));
     return 0;
 }
