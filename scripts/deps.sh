@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libminizip-dev
   qtbase5-dev qtbase5-dev-tools qtkeychain-qt5-dev
   fonts-mplus
-  python3 python3-scipy zip unzip curl iproute2
+  python3 python3-scipy python3-pil zip unzip curl iproute2
   tftp-hpa atftp
   xvfb xauth
   clang-format git

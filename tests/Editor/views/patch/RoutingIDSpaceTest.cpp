@@ -89,6 +89,48 @@ TEST_F(RoutingIDSpaceTest, EveryIDAtEveryRateMatchesTheReferenceTable)
     EXPECT_EQ(rows, 266 * 9);
 }
 
+// A patch cell's source name: the reference's input name of the ID it holds at the current rate, for every
+// input patch parameter, asked from a class that does not derive from the routing mix-in.
+TEST_F(RoutingIDSpaceTest, SourceNameOfEveryPatchCellIsTheInputNameAtTheCurrentRate)
+{
+    struct Viewer // not an AbstractMenuModule
+    {
+        QString name(int x, int address, IMemAPI* api, int y) const
+        {
+            AbstractMenuModule names;
+            return names.getSourceName(x, address, api, y);
+        }
+    } viewer;
+    const std::tuple<int, int, int> cells[] = {{PA::MonMtrxMtrxInInPatch, 31, 0},
+                                               {PA::ChProcInInPatch, 7, 1},
+                                               {PA::SpProcMtrxInInPatch, 0, 0},
+                                               {PA::SpProcSubInInPatch, 5, 0},
+                                               {PA::ComProcTbMicInPatch, 1, 0}};
+    QFile file(QStringLiteral(VESK_TEST_DATA_DIR "/Editor/views/patch/routing_ids.tsv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    in.readLine();
+    int rows = 0;
+    while (!in.atEnd()) {
+        const QStringList f = in.readLine().split(QLatin1Char('\t'));
+        const int id = f[0].toInt();
+        const int fs = f[1].toInt();
+        mem.setFs(fs);
+        for (const auto& [address, x, y] : cells) {
+            mem.set(address, x, y, id);
+            ASSERT_EQ(viewer.name(x, address, &mem, y), f[6])
+                << "ID " << id << " at fs " << fs << " in " << address;
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 266 * 9);
+    // Address 0 names nothing and reads nothing.
+    mem.clearReads();
+    EXPECT_EQ(viewer.name(0, 0, &mem, 0), QStringLiteral("---"));
+    EXPECT_TRUE(mem.reads().empty());
+}
+
 TEST_F(RoutingIDSpaceTest, InsertSendDestinationExistsUnlessEveryDanteCarrierIsBeyondTheRate)
 {
     struct Case
