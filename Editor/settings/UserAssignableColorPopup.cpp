@@ -9,10 +9,10 @@
 #include "ui_UserAssignableColorPopup.h"
 
 const UserAssignableColor g_userAssignableColorTable[16] = {
-    {0x001F3F, "Navy"},   {0x0074D9, "Blue"},   {0x7FDBFF, "Aqua"},    {0x39CCCC, "Teal"},
-    {0x019875, "Emerald"}, {0x2ECC40, "Green"},  {0x01FF70, "Lime"},    {0xFFDC00, "Yellow"},
-    {0xAA7A40, "Amber"},  {0xFF851B, "Orange"}, {0xFF4136, "Red"},     {0x85144B, "Maroon"},
-    {0xF012BE, "Fuchsia"}, {0xB10DC9, "Purple"}, {0xAAAAAA, "Gray"},    {0xDDDDDD, "Silver"},
+    {0x001F3F, "Navy"},    {0x0074D9, "Blue"},   {0x7FDBFF, "Aqua"}, {0x39CCCC, "Teal"},
+    {0x019875, "Emerald"}, {0x2ECC40, "Green"},  {0x01FF70, "Lime"}, {0xFFDC00, "Yellow"},
+    {0xAA7A40, "Amber"},   {0xFF851B, "Orange"}, {0xFF4136, "Red"},  {0x85144B, "Maroon"},
+    {0xF012BE, "Fuchsia"}, {0xB10DC9, "Purple"}, {0xAAAAAA, "Gray"}, {0xDDDDDD, "Silver"},
 };
 
 namespace {
@@ -33,8 +33,8 @@ UserAssignableColorPopup::UserAssignableColorPopup(QWidget* parent, VeskMemAPI* 
 }
 
 UserAssignableColorPopup::UserAssignableColorPopup(QWidget* parent, IMemAPI* memAPI, int first, int last)
-    : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint)
+    : QDialog(parent,
+              Qt::Popup | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint)
     , m_pUi(new Ui_UserAssignableColorPopup)
     , m_pMemAPI(memAPI)
     , m_pDevice(dynamic_cast<VeskMemAPI*>(memAPI))

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QRegExpValidator>
 #include <QScreen>
+#include <QThread>
 
 #include "ColorPushButtonController.h"
 #include "EditorImages.h"
@@ -133,8 +134,9 @@ QStringList UserAssignableSettingsTab::parameterTexts(int type)
     case 6:
         return {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
     case 12:
-        return {QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("400"),       QStringLiteral("1k"),
-                QStringLiteral("10k"), QStringLiteral("Pink20-20k"), QStringLiteral("Pink500-2k")};
+        return {QStringLiteral("50"),        QStringLiteral("100"), QStringLiteral("400"),
+                QStringLiteral("1k"),        QStringLiteral("10k"), QStringLiteral("Pink20-20k"),
+                QStringLiteral("Pink500-2k")};
     case 18:
         return numbered(20);
     case 20:
@@ -144,7 +146,8 @@ QStringList UserAssignableSettingsTab::parameterTexts(int type)
     }
 }
 
-UserAssignableSettingsTab::UserAssignableSettingsTab(QWidget* parent, EditorWindow* window, VeskMemAPI* memAPI)
+UserAssignableSettingsTab::UserAssignableSettingsTab(QWidget* parent, EditorWindow* window,
+                                                     VeskMemAPI* memAPI)
     : UserAssignableSettingsTab(parent, window, static_cast<IMemAPI*>(memAPI))
 {
 }
@@ -183,11 +186,13 @@ UserAssignableSettingsTab::UserAssignableSettingsTab(QWidget* parent, EditorWind
     auto connectColumn = [this](const auto& list, QMetaMethod signal, const char* slot) {
         for (int n = 1; n <= kKeys; ++n) {
             const QByteArray name = QByteArray(slot) + QByteArray::number(n) + "()";
-            connect(list.at(n - 1), signal, this, metaObject()->method(metaObject()->indexOfSlot(name.constData())));
+            connect(list.at(n - 1), signal, this,
+                    metaObject()->method(metaObject()->indexOfSlot(name.constData())));
         }
     };
     connectColumn(m_colorList, QMetaMethod::fromSignal(&QPushButton::clicked), "openColorPalette");
-    connectColumn(m_functionList, QMetaMethod::fromSignal(&PushButtonController::valueUpdated), "changeFunction");
+    connectColumn(m_functionList, QMetaMethod::fromSignal(&PushButtonController::valueUpdated),
+                  "changeFunction");
     connectColumn(m_parameterList, QMetaMethod::fromSignal(&PushButtonController::valueUpdated),
                   "changeParameter");
 
@@ -228,7 +233,8 @@ UserAssignableSettingsTab::UserAssignableSettingsTab(QWidget* parent, EditorWind
     connect(this, &UserAssignableSettingsTab::colorPaletteClosed, this,
             &UserAssignableSettingsTab::colorPaletteClose, Qt::QueuedConnection);
     if (m_pEditorWindow) {
-        connect(m_pEditorWindow, &EditorWindow::interrupted, this, &UserAssignableSettingsTab::cancelMultiSelect);
+        connect(m_pEditorWindow, &EditorWindow::interrupted, this,
+                &UserAssignableSettingsTab::cancelMultiSelect);
     }
 }
 
@@ -252,16 +258,25 @@ int UserAssignableSettingsTab::readValue(int address, int x, int y) const
 
 void UserAssignableSettingsTab::updateValue(int address, int addressX, int addressY)
 {
-    if (SettingsTabToolkit::relayToGuiThread(this, &UserAssignableSettingsTab::_updateValue, address, addressX,
-                                             addressY)) {
+    const bool keyItem =
+        address == kUserAssignFunction || address == kUserAssignLabel || address == kUserAssignColor;
+    const bool key = keyItem && unsigned(addressX) < unsigned(kKeys);
+    if (QThread::currentThread() != thread()) {
+        // A synchronisation reports each key 21 times; one queued refresh per key serves them all.
+        if (!key || !m_refreshPending[size_t(addressX)].exchange(true)) {
+            emit _updateValue(address, addressX, addressY);
+        }
         return;
     }
-    if (address == kUserAssignFunction || address == kUserAssignLabel || address == kUserAssignColor) {
+    if (key) {
+        // Cleared before the reads, so a change that comes in meanwhile queues a refresh of its own.
+        m_refreshPending[size_t(addressX)] = false;
         updateUserAssignable(addressX);
     }
 }
 
-// ---- One key ------------------------------------------------------------------------------------------------
+// ---- One key
+// ------------------------------------------------------------------------------------------------
 
 void UserAssignableSettingsTab::updateUserAssignable(int index)
 {
@@ -357,7 +372,8 @@ void UserAssignableSettingsTab::selectUserAssignable(int index)
     m_pUi->m_pSelectFrameBottom->move(x, y + 35);
 }
 
-// ---- Selection and colour pop-up ------------------------------------------------------------------------------
+// ---- Selection and colour pop-up
+// ------------------------------------------------------------------------------
 
 QPolygon UserAssignableSettingsTab::placeOutline(int lo, int hi)
 {
@@ -391,10 +407,12 @@ QPolygon UserAssignableSettingsTab::placeOutline(int lo, int hi)
 
 QPoint UserAssignableSettingsTab::clampToScreen(const QPoint& anchor, const QSize& size, const QRect& screen)
 {
-    const int x = anchor.x() < screen.left() ? screen.left()
-                                             : qMin(anchor.x(), screen.left() + screen.width() - size.width());
-    const int y = anchor.y() < screen.top() ? screen.top()
-                                            : qMin(anchor.y(), screen.top() + screen.height() - size.height());
+    const int x = anchor.x() < screen.left()
+                      ? screen.left()
+                      : qMin(anchor.x(), screen.left() + screen.width() - size.width());
+    const int y = anchor.y() < screen.top()
+                      ? screen.top()
+                      : qMin(anchor.y(), screen.top() + screen.height() - size.height());
     return QPoint(x, y);
 }
 
@@ -592,8 +610,7 @@ void UserAssignableSettingsTab::paintEvent(QPaintEvent*)
         painter.drawRect(ColumnSelection::frame(this, column.at(0), kRowPitch, lo, qMin(hi, kLeftRows - 1)));
     }
     if (hi >= kLeftRows) {
-        painter.drawRect(
-            ColumnSelection::frame(this, column.at(kLeftRows), kRowPitch, qMax(lo, kLeftRows) - kLeftRows,
-                                   hi - kLeftRows));
+        painter.drawRect(ColumnSelection::frame(this, column.at(kLeftRows), kRowPitch,
+                                                qMax(lo, kLeftRows) - kLeftRows, hi - kLeftRows));
     }
 }

@@ -1,10 +1,10 @@
-// The "User Assignable" tab of the scene settings: each of the processor's 35 user keys gets a label, a colour,
-// a function and the function's parameter. The keys show twice: as coloured cells on the place panel, five to
-// a row, and as editor rows in two columns (keys 1 to 18, 19 to 35). The label editors bind themselves to
-// item 172; the tab draws colour (173) and function code (171, type << 16 | parameter position) itself and
-// writes the function code from its pull-downs. The colour comes from the colour pop-up, opened by a click on a
-// colour button or by a right-button drag down the colour buttons; a drag down the function pull-downs gives a
-// run of keys one function from a menu.
+// The "User Assignable" tab of the scene settings: each of the processor's 35 user keys gets a label, a
+// colour, a function and the function's parameter. The keys show twice: as coloured cells on the place panel,
+// five to a row, and as editor rows in two columns (keys 1 to 18, 19 to 35). The label editors bind
+// themselves to item 172; the tab draws colour (173) and function code (171, type << 16 | parameter position)
+// itself and writes the function code from its pull-downs. The colour comes from the colour pop-up, opened by
+// a click on a colour button or by a right-button drag down the colour buttons; a drag down the function
+// pull-downs gives a run of keys one function from a menu.
 //
 // Refreshes hold the change handlers off, so only the user's own choice writes a function code, once. A code
 // the lists cannot show (type 1, a type above 20, a position beyond its list) stays stored: its pull-down
@@ -15,6 +15,8 @@
 #include <QList>
 #include <QPolygon>
 #include <QWidget>
+#include <array>
+#include <atomic>
 
 #include "ColumnSelection.h"
 #include "IMemAPIValueObserver.h"
@@ -217,5 +219,8 @@ private:
     UserAssignableColorPopup* m_pColorPalette = nullptr;
     // True while a refresh sets pull-downs: their change handlers then write nothing.
     bool m_redrawing = false;
+    // Keys with a relayed refresh not yet run: further notices of such a key from another thread add no
+    // second one, since the refresh reads the whole key when it runs.
+    std::array<std::atomic<bool>, 35> m_refreshPending{};
     SettingsTabToolkit::ObserverRegistrations m_registrations;
 };

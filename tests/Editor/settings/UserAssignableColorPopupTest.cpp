@@ -82,8 +82,8 @@ TEST_F(UserAssignableColorPopupTest, EscapeAndAPressOutsideWriteNothing)
     QApplication::sendEvent(&popup, &escape);
     EXPECT_FALSE(popup.isVisible());
     popup.show();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(-5, -5), popup.mapToGlobal(QPoint(-5, -5)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(-5, -5), popup.mapToGlobal(QPoint(-5, -5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&popup, &press);
     EXPECT_FALSE(popup.isVisible());
     EXPECT_TRUE(model.calls().empty());

@@ -67,8 +67,8 @@ std::vector<Expected> topTable()
 
 bool sameImage(const QPixmap& pixmap, const char* path)
 {
-    return !pixmap.isNull() && pixmap.toImage().convertToFormat(QImage::Format_ARGB32)
-                                   == QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_ARGB32);
+    return !pixmap.isNull() && pixmap.toImage().convertToFormat(QImage::Format_ARGB32) ==
+                                   QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_ARGB32);
 }
 
 QColor colorOf(const QWidget* w, QPalette::ColorGroup group, QPalette::ColorRole role)
@@ -195,9 +195,9 @@ TEST_F(UserAssignableSettingsFormTest, EditorRowsHoldTheirControlsBindingsAndIma
         EXPECT_EQ(parameter->geometry(), QRect(251, 0, 77, 33));
         EXPECT_EQ(number->text(), QString::number(n));
         EXPECT_EQ(colorOf(number, QPalette::Active, QPalette::Window), QColor(204, 204, 204));
-        for (QWidget* w : {static_cast<QWidget*>(number), static_cast<QWidget*>(label),
-                           static_cast<QWidget*>(colour), static_cast<QWidget*>(function),
-                           static_cast<QWidget*>(parameter)}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(number), static_cast<QWidget*>(label), static_cast<QWidget*>(colour),
+              static_cast<QWidget*>(function), static_cast<QWidget*>(parameter)}) {
             EXPECT_EQ(w->font().pointSize(), 8);
             EXPECT_TRUE(w->autoFillBackground());
         }
@@ -267,7 +267,8 @@ TEST_F(UserAssignableSettingsFormTest, TabMetaObjectRegistrationsAndKeyLabelPatt
             expected << QStringLiteral("%1%2()").arg(kind).arg(n);
         }
     }
-    expected << "colorPaletteClose()" << "cancelMultiSelect()";
+    expected << "colorPaletteClose()"
+             << "cancelMultiSelect()";
     QStringList methods;
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
         methods << QString::fromLatin1(meta.method(i).methodSignature());
@@ -305,9 +306,10 @@ TEST_F(UserAssignableSettingsFormTest, TabMetaObjectRegistrationsAndKeyLabelPatt
     QValidator* shared = editor1->validator();
     ASSERT_NE(shared, nullptr);
     for (int n = 1; n <= 35; ++n) {
-        EXPECT_EQ(tab->findChild<MultiLineTextEditController*>(QStringLiteral("m_pUserAssignable%1Label").arg(n))
-                      ->validator(),
-                  shared);
+        EXPECT_EQ(
+            tab->findChild<MultiLineTextEditController*>(QStringLiteral("m_pUserAssignable%1Label").arg(n))
+                ->validator(),
+            shared);
     }
     const struct
     {

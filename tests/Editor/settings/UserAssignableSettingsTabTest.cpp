@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QPointer>
+#include <QScreen>
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -77,7 +77,10 @@ protected:
         return w<ColorPushButtonController>(QStringLiteral("m_pUserAssignable%1Color").arg(k + 1));
     }
     QWidget* cell(int k) const { return w(QStringLiteral("m_pUserAssignablePlace%1").arg(k + 1)); }
-    QLabel* placeLabel(int k) const { return w<QLabel>(QStringLiteral("m_pUserAssignablePlace%1Label").arg(k + 1)); }
+    QLabel* placeLabel(int k) const
+    {
+        return w<QLabel>(QStringLiteral("m_pUserAssignablePlace%1Label").arg(k + 1));
+    }
 
     Writes writes() const
     {
@@ -107,9 +110,9 @@ protected:
     }
     bool markersShown() const
     {
-        return ui()->m_pSelectPlace->isVisible() && ui()->m_pSelectFrameTop->isVisible()
-               && ui()->m_pSelectFrameLeft->isVisible() && ui()->m_pSelectFrameRight->isVisible()
-               && ui()->m_pSelectFrameBottom->isVisible();
+        return ui()->m_pSelectPlace->isVisible() && ui()->m_pSelectFrameTop->isVisible() &&
+               ui()->m_pSelectFrameLeft->isVisible() && ui()->m_pSelectFrameRight->isVisible() &&
+               ui()->m_pSelectFrameBottom->isVisible();
     }
 
     FakeMemAPI mem;
@@ -248,11 +251,13 @@ TEST_F(UserAssignableSettingsTabTest, KeyLabelsShowAsPlainText)
 TEST_F(UserAssignableSettingsTabTest, TextColourFollowsTheLightnessModel)
 {
     make();
-    const QImage white = QImage(":/Editor/Images/pulldown_color_white.png").convertToFormat(QImage::Format_ARGB32);
-    const QImage black = QImage(":/Editor/Images/pulldown_color_black.png").convertToFormat(QImage::Format_ARGB32);
+    const QImage white =
+        QImage(":/Editor/Images/pulldown_color_white.png").convertToFormat(QImage::Format_ARGB32);
+    const QImage black =
+        QImage(":/Editor/Images/pulldown_color_black.png").convertToFormat(QImage::Format_ARGB32);
     ASSERT_NE(white, black);
-    const std::set<std::string> shown{"7F7F7F", "808080", "000000", "FFFFFF", "01FF70", "FFDC00", "2ECC40",
-                                      "F012BE", "39CCCC"};
+    const std::set<std::string> shown{"7F7F7F", "808080", "000000", "FFFFFF", "01FF70",
+                                      "FFDC00", "2ECC40", "F012BE", "39CCCC"};
     int checked = 0;
     for (const std::string& line : referenceLines("light")) {
         std::istringstream in(line);
@@ -313,8 +318,11 @@ TEST_F(UserAssignableSettingsTabTest, SelectionMarkersFollowTheFocusedKey)
     {
         QWidget* target;
         int k;
-    } focus[] = {{cell(18), 18}, {w(QStringLiteral("m_pUserAssignable3")), 2}, {colour(33), 33},
-                 {function(5), 5}, {parameter(20), 20}};
+    } focus[] = {{cell(18), 18},
+                 {w(QStringLiteral("m_pUserAssignable3")), 2},
+                 {colour(33), 33},
+                 {function(5), 5},
+                 {parameter(20), 20}};
     for (const auto& f : focus) {
         QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
         QApplication::sendEvent(f.target, &in);
@@ -354,8 +362,8 @@ TEST_F(UserAssignableSettingsTabTest, ColourRunOpensThePopupAndIsDrawnUntilItClo
     EXPECT_EQ(QColor(panel.pixel(227, 60)), QColor(Qt::darkGray));
     EXPECT_EQ(QColor(panel.pixel(78, 60)), QColor(50, 60, 68));
     const QImage page = tab->grab().toImage();
-    for (QPoint p : {QPoint(684, 300), QPoint(725, 300), QPoint(700, 102), QPoint(700, 646), QPoint(1039, 100),
-                     QPoint(1080, 100), QPoint(1060, 34), QPoint(1060, 136)}) {
+    for (QPoint p : {QPoint(684, 300), QPoint(725, 300), QPoint(700, 102), QPoint(700, 646),
+                     QPoint(1039, 100), QPoint(1080, 100), QPoint(1060, 34), QPoint(1060, 136)}) {
         EXPECT_EQ(QColor(page.pixel(p)), QColor(Qt::white)) << p.x() << "," << p.y();
     }
     for (QPoint p : {QPoint(684, 90), QPoint(1039, 160)}) {
@@ -373,7 +381,8 @@ TEST_F(UserAssignableSettingsTabTest, ColourRunOpensThePopupAndIsDrawnUntilItClo
     if (!screen) {
         screen = QGuiApplication::primaryScreen();
     }
-    EXPECT_EQ(popup->pos(), UserAssignableSettingsTab::clampToScreen(anchor, popup->size(), screen->geometry()));
+    EXPECT_EQ(popup->pos(),
+              UserAssignableSettingsTab::clampToScreen(anchor, popup->size(), screen->geometry()));
     EXPECT_TRUE(tab->selection().hasRange()); // still drawn while the pop-up is open
     EXPECT_FALSE(markersShown());
 
@@ -474,7 +483,8 @@ TEST_F(UserAssignableSettingsTabTest, FunctionRunGivesEveryKeyTheChosenFunction)
     }
     EXPECT_EQ(responder.seen().at(0).actions, names);
     EXPECT_EQ(responder.seen().at(0).checkedAction, -1);
-    EXPECT_EQ(writes(), Writes({{Function, 1, 0, code(8)}, {Function, 3, 0, code(8)}, {Function, 4, 0, code(8)}}));
+    EXPECT_EQ(writes(),
+              Writes({{Function, 1, 0, code(8)}, {Function, 3, 0, code(8)}, {Function, 4, 0, code(8)}}));
     EXPECT_EQ(mem.cell(Function, 2).value, code(8, 3));
     EXPECT_FALSE(tab->selection().isActive());
     EXPECT_TRUE(markersShown());
@@ -531,11 +541,19 @@ TEST_F(UserAssignableSettingsTabTest, RunsEndWithoutActingWhenTheyShould)
 TEST_F(UserAssignableSettingsTabTest, NoticesFromAnotherThreadWaitForTheGuiThread)
 {
     make();
-    std::thread device([this] { mem.changeValue(Colour, 4, 0, 0); });
+    std::thread device([this] {
+        mem.changeValue(Colour, 4, 0, 0);
+        mem.changeValue(Colour, 4, 1, 0); // while the first refresh still waits
+    });
     device.join();
     EXPECT_EQ(cell(4)->palette().color(QPalette::Window), QColor(255, 255, 255));
     processEvents();
-    EXPECT_EQ(cell(4)->palette().color(QPalette::Window), QColor(0, 255, 255));
+    EXPECT_EQ(cell(4)->palette().color(QPalette::Window), QColor(0, 0, 255));
+    // A later notice after that refresh is shown as well.
+    std::thread later([this] { mem.changeValue(Colour, 4, 2, 0); });
+    later.join();
+    processEvents();
+    EXPECT_EQ(cell(4)->palette().color(QPalette::Window), QColor(0, 0, 0));
     EXPECT_EQ(cell(3)->palette().color(QPalette::Window), QColor(255, 255, 255));
     EXPECT_TRUE(mem.writes().empty());
 }
