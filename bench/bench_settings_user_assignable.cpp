@@ -1,7 +1,7 @@
 // The GUI-thread time to drain the User Assignable tab's refreshes after one full synchronisation of the key
 // items: the processor reports, on a device thread, every key's function code, label and colour (35 keys x
-// 21 notices: 1 function, 17 label bytes, 3 colour bytes); the tab and its label editors relay each to the GUI
-// thread, which then drains the queue. Only the drain is measured. Goal: under 50 ms.
+// 21 notices: 1 function, 17 label bytes, 3 colour bytes); the tab and its label editors relay each to the
+// GUI thread, which then drains the queue. Only the drain is measured. Goal: under 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -1,7 +1,8 @@
 // Shows the User Assignable tab over the real memory with the editor's fonts and plays a short session as a
-// user would: a colour for key 1 from its colour button, a function and parameter for a few keys, a right-button
-// drag down the colour buttons of keys 20 to 27 whose pop-up is left open; then writes a picture of the screen.
-// Usage: UserAssignablePage out.png (under xvfb-run -a -s '-screen 0 1920x1080x24' env QT_QPA_PLATFORM=xcb).
+// user would: a colour for key 1 from its colour button, a function and parameter for a few keys, a
+// right-button drag down the colour buttons of keys 20 to 27 whose pop-up is left open; then writes a picture
+// of the screen. Usage: UserAssignablePage out.png (under xvfb-run -a -s '-screen 0 1920x1080x24' env
+// QT_QPA_PLATFORM=xcb).
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMouseEvent>
@@ -87,15 +88,16 @@ int main(int argc, char** argv)
     auto* start = find<ColorPushButtonController>(tab, "m_pUserAssignable20Color");
     auto* end = find<ColorPushButtonController>(tab, "m_pUserAssignable27Color");
     mouse(start, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
-    mouse(start, QEvent::MouseMove, end->mapTo(tab, QPoint(5, 5)) - start->mapTo(tab, QPoint(0, 0)), Qt::NoButton,
-          Qt::RightButton);
+    mouse(start, QEvent::MouseMove, end->mapTo(tab, QPoint(5, 5)) - start->mapTo(tab, QPoint(0, 0)),
+          Qt::NoButton, Qt::RightButton);
     mouse(start, QEvent::MouseButtonRelease, {5, 5}, Qt::RightButton, Qt::NoButton);
     QTest::qWait(300);
 
     std::printf("key 1 function code 0x%x, colour %d,%d,%d; key 9 code 0x%x; pop-up for keys %d..%d\n",
                 memory.getValue(171, 0, 0, nullptr), memory.getValue(173, 0, 0, nullptr),
                 memory.getValue(173, 0, 1, nullptr), memory.getValue(173, 0, 2, nullptr),
-                memory.getValue(171, 8, 0, nullptr), tab->colorPalette() ? tab->colorPalette()->first() + 1 : 0,
+                memory.getValue(171, 8, 0, nullptr),
+                tab->colorPalette() ? tab->colorPalette()->first() + 1 : 0,
                 tab->colorPalette() ? tab->colorPalette()->last() + 1 : 0);
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 1640, 680);
     return shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
