@@ -1,7 +1,8 @@
 // The GUI-thread time to drain the User Assignable tab's refreshes after one full synchronisation of the key
 // items: the processor reports, on a device thread, every key's function code, label and colour (35 keys x
 // 21 notices: 1 function, 17 label bytes, 3 colour bytes); the tab and its label editors relay each to the
-// GUI thread, which then drains the queue. Only the drain is measured. Goal: under 50 ms.
+// GUI thread, which then drains the queue. Only the drain is measured: with the tab hidden (the refreshes
+// alone) and shown (the repaint of the page then follows in the same drain). Goal: under 50 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -36,7 +37,9 @@ void BM_DrainKeySynchronisation(benchmark::State& state)
     auto* tab = new UserAssignableSettingsTab(&window, nullptr, &memory);
     EditorWindow::initializeWidget(&window);
     EditorWindow::setMemAPI(&window, &memory);
-    window.show();
+    if (state.range(0) != 0) {
+        window.show();
+    }
     QApplication::processEvents();
     int round = 0;
     for (auto _ : state) {
@@ -59,6 +62,7 @@ void BM_DrainKeySynchronisation(benchmark::State& state)
     memory.disconnectDeviceModel();
     delete tab;
 }
-BENCHMARK(BM_DrainKeySynchronisation)->Unit(benchmark::kMillisecond);
+// Argument 0: the tab hidden, the refreshes alone; 1: shown, with the repaint they cause.
+BENCHMARK(BM_DrainKeySynchronisation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

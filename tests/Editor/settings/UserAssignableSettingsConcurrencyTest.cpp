@@ -54,7 +54,9 @@ TEST_F(UserAssignableSettingsConcurrencyTest, DeviceThreadNoticesEndInTheLastSta
 
     for (int k = 0; k < 35; ++k) {
         const int code = mem.cell(171, k).value;
-        auto find = [&](const char* pattern) { return tab.findChild<QWidget*>(QString::fromLatin1(pattern).arg(k + 1)); };
+        auto find = [&](const char* pattern) {
+            return tab.findChild<QWidget*>(QString::fromLatin1(pattern).arg(k + 1));
+        };
         EXPECT_EQ(static_cast<PullDownButtonController*>(find("m_pUserAssignable%1Function"))->text(),
                   QString::fromLatin1(g_uaFunctionNames[code >> 16]))
             << k;
