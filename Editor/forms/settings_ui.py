@@ -161,9 +161,9 @@ def tab_top(size=(1360, 663)):
             font(10, "M+ 1c regular", antialias=True)], size
 
 
-def form(cls, size, top_props, widgets):
+def form(cls, size, top_props, widgets, top="QWidget"):
     out = ['<?xml version="1.0" encoding="UTF-8"?>', '<ui version="4.0">', f" <class>{cls}</class>",
-           f' <widget class="QWidget" name="{cls}">', "  " + rect(0, 0, *size)]
+           f' <widget class="{top}" name="{cls}">', "  " + rect(0, 0, *size)]
     out += ["  " + p for p in top_props]
     out += [w.xml(2) for w in widgets]
     out.append(" </widget>")
