@@ -337,6 +337,48 @@ TEST_F(SpeakerMatrixTab, MetaObjectMethodsInOrder)
     EXPECT_EQ(meta.method(meta.methodOffset() + 11).access(), QMetaMethod::Private);
 }
 
+// The memory, recording the tab's own registrations and their removals.
+class RecordingMemAPI : public VeskMemAPI
+{
+public:
+    bool registerValueObserver(IMemAPIValueObserver* observer, int address, int x, int y) override
+    {
+        if (dynamic_cast<SpeakerMatrixSettingsTab*>(observer)) {
+            registered.emplace_back(address, x);
+        }
+        return VeskMemAPI::registerValueObserver(observer, address, x, y);
+    }
+    bool unregisterValueObserver(IMemAPIValueObserver* observer, int address, int x, int y) override
+    {
+        if (dynamic_cast<SpeakerMatrixSettingsTab*>(observer)) {
+            unregistered.emplace_back(address, x);
+        }
+        return VeskMemAPI::unregisterValueObserver(observer, address, x, y);
+    }
+    std::vector<std::pair<int, int>> registered, unregistered;
+};
+
+TEST_F(SpeakerMatrixTab, RegistersEachCellOnceInOrderAndRemovesThem)
+{
+    std::vector<std::pair<int, int>> expected;
+    for (int i = 0; i < 32; ++i) {
+        for (int a : {InPatch, Type, Method, Filter, FilterLfe, LpfFreq}) {
+            expected.emplace_back(a, i);
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        expected.emplace_back(Process, k);
+        expected.emplace_back(Format, k);
+    }
+    expected.emplace_back(Fs, 0);
+    RecordingMemAPI memory;
+    auto own = std::make_unique<SpeakerMatrixSettingsTab>(nullptr, nullptr, &memory);
+    EXPECT_EQ(memory.registered.size(), 201u);
+    EXPECT_EQ(memory.registered, expected);
+    own.reset();
+    EXPECT_EQ(memory.unregistered, expected);
+}
+
 // ---- Input rows -------------------------------------------------------------------------------------------
 
 enum Look { Editable, Fixed, Off };
@@ -641,7 +683,15 @@ TEST_F(SpeakerMatrixTab, ChannelTypeDragWritesEveryRowInOrder)
         menu->setActiveAction(menu->actions().at(2));
         QTest::keyClick(menu, Qt::Key_Return);
     });
+    mouse(pull(3, "ChannelType"), QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+    // Anchored only: no frame yet. The frame runs in the free pixels left of the column (tab x 140).
+    EXPECT_NE(tab->grab().toImage().pixelColor(140, 115), QColor(Qt::white));
     rightDrag(tab.get(), pull(3, "ChannelType"), pull(0, "ChannelType"));
+    const QImage framed = tab->grab().toImage();
+    EXPECT_EQ(framed.pixelColor(140, 115), QColor(Qt::white));
+    EXPECT_EQ(framed.pixelColor(180, 109), QColor(Qt::white));
+    EXPECT_EQ(framed.pixelColor(180, 110 + 17 * 3 + 16), QColor(Qt::white));
+    EXPECT_NE(framed.pixelColor(180, 110 + 17 * 4 + 16), QColor(Qt::white));
     EXPECT_EQ(tab->selection().column(), 1);
     EXPECT_EQ(tab->selection().start(), 3);
     EXPECT_EQ(tab->selection().end(), 0);
