@@ -237,7 +237,8 @@ TEST_F(SpeakerMatrixTab, FormFollowsTheLayoutRules)
         auto* box = host.findChild<ColorPushButtonController*>(
             QStringLiteral("m_pSpeakerMatrix%1ChangeToIIRButton").arg(n));
         ASSERT_TRUE(box);
-        EXPECT_EQ(box->parentWidget()->objectName(), QStringLiteral("m_pSpeakerMatrix%1ChangeToIIRBase").arg(n));
+        EXPECT_EQ(box->parentWidget()->objectName(),
+                  QStringLiteral("m_pSpeakerMatrix%1ChangeToIIRBase").arg(n));
         EXPECT_EQ(box->geometry(), QRect(37, 2, 13, 12));
         EXPECT_TRUE(box->isCheckable());
         EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
@@ -274,7 +275,8 @@ TEST_F(SpeakerMatrixTab, FormFollowsTheLayoutRules)
         const QString set(QChar('A' + k));
         const int y = 51 + 17 * k;
         auto* name = host.findChild<QLabel*>(QStringLiteral("m_pSpeakerAllocationSpeaker") + set);
-        auto* base = host.findChild<QWidget*>(QStringLiteral("m_pSpeakerAllocationSpeaker%1MatrixBase").arg(set));
+        auto* base =
+            host.findChild<QWidget*>(QStringLiteral("m_pSpeakerAllocationSpeaker%1MatrixBase").arg(set));
         auto* box = host.findChild<ColorPushButtonController*>(
             QStringLiteral("m_pSpeakerAllocationSpeaker%1MatrixButton").arg(set));
         auto* format = host.findChild<PullDownButtonController*>(
@@ -287,7 +289,8 @@ TEST_F(SpeakerMatrixTab, FormFollowsTheLayoutRules)
         EXPECT_EQ(box->geometry(), QRect(17, 2, 13, 12));
         EXPECT_EQ(format->geometry(), QRect(105, y, 71, 16));
         EXPECT_EQ(format->pixmaps().toImage(), setImage.toImage());
-        for (AbstractController* c : {static_cast<AbstractController*>(box), static_cast<AbstractController*>(format)}) {
+        for (AbstractController* c :
+             {static_cast<AbstractController*>(box), static_cast<AbstractController*>(format)}) {
             EXPECT_TRUE(c->addressName().isEmpty());
             EXPECT_EQ(c->addressX(), 0);
         }
@@ -420,14 +423,46 @@ TEST_F(SpeakerMatrixTab, RowControlsFollowTheirInput)
     } cases[] = {
         {0, 1, 0, 0, 0, off, off, off, off, false},
         {1, 0, 2, 1, 0, processEditable, {Filter, {"HPF", "LPF", "THRU"}, Editable}, off, off, false},
-        {1, 1, 0, 1, 0, processEditable, {Filter, {"HPF", "LPF", "THRU"}, Editable}, {-1, {"80Hz"}, Fixed},
-         {HpfSlope, {"12dB/Butt", "12dB/Link", "24dB/Butt", "24dB/Link"}, Editable}, true},
-        {1, 0, 1, 1, 1, processEditable, {Filter, {"HPF", "LPF", "THRU"}, Editable}, {-1, {"80Hz"}, Fixed},
-         {LpfSlope, {"24dB/Butt", "24dB/Link"}, Editable}, false},
-        {2, 0, 0, 0, 0, processEditable, {FilterLfe, {"LPF", "THRU"}, Editable},
-         {LpfFreq, {"80Hz", "120Hz"}, Editable}, {LpfSlope, {"24dB/Butt", "24dB/Link"}, Editable}, false},
-        {2, 1, 0, 0, 1, processEditable, {FilterLfe, {"LPF", "THRU"}, Editable},
-         {LpfFreq, {"80Hz", "120Hz"}, Editable}, {-1, {"48dB/Butt"}, Fixed}, true},
+        {1,
+         1,
+         0,
+         1,
+         0,
+         processEditable,
+         {Filter, {"HPF", "LPF", "THRU"}, Editable},
+         {-1, {"80Hz"}, Fixed},
+         {HpfSlope, {"12dB/Butt", "12dB/Link", "24dB/Butt", "24dB/Link"}, Editable},
+         true},
+        {1,
+         0,
+         1,
+         1,
+         1,
+         processEditable,
+         {Filter, {"HPF", "LPF", "THRU"}, Editable},
+         {-1, {"80Hz"}, Fixed},
+         {LpfSlope, {"24dB/Butt", "24dB/Link"}, Editable},
+         false},
+        {2,
+         0,
+         0,
+         0,
+         0,
+         processEditable,
+         {FilterLfe, {"LPF", "THRU"}, Editable},
+         {LpfFreq, {"80Hz", "120Hz"}, Editable},
+         {LpfSlope, {"24dB/Butt", "24dB/Link"}, Editable},
+         false},
+        {2,
+         1,
+         0,
+         0,
+         1,
+         processEditable,
+         {FilterLfe, {"LPF", "THRU"}, Editable},
+         {LpfFreq, {"80Hz", "120Hz"}, Editable},
+         {-1, {"48dB/Butt"}, Fixed},
+         true},
         {2, 0, 1, 1, 0, processEditable, {FilterLfe, {"LPF", "THRU"}, Editable}, off, off, false},
     };
     for (int input : {0, 20}) {
@@ -467,7 +502,8 @@ TEST_F(SpeakerMatrixTab, ProcessTypeChosenFromTheMenu)
     api.setValue(Type, 2, 0, 1);
     build();
     PullDownButtonController* process = pull(2, "ProcessType");
-    auto* box = tab->findChild<ColorPushButtonController*>(QStringLiteral("m_pSpeakerMatrix3ChangeToIIRButton"));
+    auto* box =
+        tab->findChild<ColorPushButtonController*>(QStringLiteral("m_pSpeakerMatrix3ChangeToIIRButton"));
     EXPECT_FALSE(box->isEnabled());
     WriteSpy spy(api, {Method});
     boxes.chooseMenuAction(1);
@@ -560,16 +596,16 @@ TEST_F(SpeakerMatrixTab, AllocationKeepsEverySetWithinItsPool)
     for (const auto& c : cases) {
         setSets(c.process, c.format);
         const int address = c.kind == MatrixBox ? Process : Format;
-        AbstractController* control = c.kind == MatrixBox ? static_cast<AbstractController*>(matrixBox(c.set))
-                                                          : formatMenu(c.set);
+        AbstractController* control =
+            c.kind == MatrixBox ? static_cast<AbstractController*>(matrixBox(c.set)) : formatMenu(c.set);
         const int before = stored(address, c.set);
         const int seen = boxes.seen().size();
         if (!c.accepted) {
             boxes.answerMessageBox(QMessageBox::Ok);
         }
         control->setValue(c.chosen); // what a click or a menu choice does
-        const std::string where = std::to_string(address) + " set " + std::to_string(c.set) + " to " +
-                                  std::to_string(c.chosen);
+        const std::string where =
+            std::to_string(address) + " set " + std::to_string(c.set) + " to " + std::to_string(c.chosen);
         EXPECT_EQ(stored(address, c.set), c.accepted ? c.chosen : before) << where;
         EXPECT_EQ(control->value(), stored(address, c.set)) << where;
         ASSERT_EQ(boxes.seen().size(), seen + (c.accepted ? 0 : 1)) << where;
@@ -712,7 +748,8 @@ TEST_F(SpeakerMatrixTab, ChannelTypeDragWritesEveryRowInOrder)
     EXPECT_EQ(boxes.unexpectedCount(), 0);
 }
 
-// A filter drag begun on a Monitor row greys the LFE rows' filters while it lasts and writes only Monitor rows.
+// A filter drag begun on a Monitor row greys the LFE rows' filters while it lasts and writes only Monitor
+// rows.
 TEST_F(SpeakerMatrixTab, FilterDragWritesOnlyTheStartParameter)
 {
     for (int x = 0; x < 5; ++x) {
