@@ -59,7 +59,7 @@ def number_cell(n, origin):
 
 
 def source_cell(n, origin):
-    # The contents margins (5, -1, 5, -1) have no Designer property; the tab sets them.
+    # Contents margins have no Designer property; the tab sets them.
     return W("TextLabelController", name(n, "Source"), cell(n, "Source", origin), SMALL, FILL, pal=SOURCE)
 
 

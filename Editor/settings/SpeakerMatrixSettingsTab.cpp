@@ -155,9 +155,10 @@ SpeakerMatrixSettingsTab::SpeakerMatrixSettingsTab(QWidget* parent, EditorWindow
         m_cutOffList << rowWidget<PullDownButtonController>(this, n, "CutOff");
         m_slopeList << rowWidget<PullDownButtonController>(this, n, "Slope");
     }
-    // Designer has no property for a plain widget's contents margins: the source text runs 5 pixels in.
+    // Designer has no property for a plain widget's contents margins: the source text runs 5 pixels in from
+    // either side. Qt keeps no negative margin, so top and bottom stay 0 (the text is centred vertically).
     for (TextLabelController* source : qAsConst(m_sourceList)) {
-        source->setContentsMargins(5, -1, 5, -1);
+        source->setContentsMargins(5, 0, 5, 0);
     }
     const Ui_SpeakerMatrixSettingsTab* ui = m_pUi;
     m_speakerMatrixButtonList = {

@@ -529,7 +529,7 @@ TEST_F(SpeakerMatrixTab, SourceNameFollowsAWorkerThreadNotice)
 {
     build();
     auto* source = tab->findChild<TextLabelController*>(QStringLiteral("m_pSpeakerMatrix6Source"));
-    EXPECT_EQ(source->contentsMargins(), QMargins(5, -1, 5, -1));
+    EXPECT_EQ(source->contentsMargins(), QMargins(5, 0, 5, 0));
     const QString before = source->string();
     EXPECT_EQ(before, AbstractMenuModule::getSourceName(5, InPatch, &api, 0));
     int id = 1;
