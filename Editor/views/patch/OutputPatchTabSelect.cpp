@@ -173,8 +173,8 @@ QVector<QRect> OutputPatchTab::selectionFrames() const
         frames.append(frame(reference(0), first, qMin(last, kDanteRightColumn - 1), 0));
     }
     if (last >= kDanteRightColumn) {
-        frames.append(frame(reference(kDanteRightColumn), qMax(first, kDanteRightColumn), last,
-                            kDanteRightColumn));
+        frames.append(
+            frame(reference(kDanteRightColumn), qMax(first, kDanteRightColumn), last, kDanteRightColumn));
     }
     return frames;
 }

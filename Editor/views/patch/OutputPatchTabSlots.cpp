@@ -1,5 +1,5 @@
 // The 88 output slots: each opens one output's routing menu under its source button, with the tab as the
-// menu's parent. The chosen ID is written by the menu; the caption follows when the memory reports the change.
+// menu's parent. The menu writes the chosen ID; the caption follows the memory's report of the change.
 #include "ColorPushButtonController.h"
 #include "OutputPatchTab.h"
 
@@ -11,11 +11,13 @@ using Slot = void (OutputPatchTab::*)();
 #define ROWS_4(F, a, b, c, d) F(a) F(b) F(c) F(d)
 #define ROWS_8(F) ROWS_4(F, 1, 2, 3, 4) ROWS_4(F, 5, 6, 7, 8)
 #define ROWS_16(F) ROWS_8(F) ROWS_4(F, 9, 10, 11, 12) ROWS_4(F, 13, 14, 15, 16)
+// clang-format off
 #define ROWS_64(F)                                                                                           \
     ROWS_16(F)                                                                                               \
     ROWS_4(F, 17, 18, 19, 20) ROWS_4(F, 21, 22, 23, 24) ROWS_4(F, 25, 26, 27, 28) ROWS_4(F, 29, 30, 31, 32)    \
     ROWS_4(F, 33, 34, 35, 36) ROWS_4(F, 37, 38, 39, 40) ROWS_4(F, 41, 42, 43, 44) ROWS_4(F, 45, 46, 47, 48)    \
     ROWS_4(F, 49, 50, 51, 52) ROWS_4(F, 53, 54, 55, 56) ROWS_4(F, 57, 58, 59, 60) ROWS_4(F, 61, 62, 63, 64)
+// clang-format on
 
 #define DANTE_SLOT(n) &OutputPatchTab::selectDanteOut##n##Source,
 #define AESEBU_SLOT(n) &OutputPatchTab::selectAESEBUOut##n##Source,

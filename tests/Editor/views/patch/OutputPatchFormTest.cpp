@@ -38,8 +38,10 @@ void outputRows(std::vector<Expected>& out, const QString& stem, int first, int 
         out.push_back({p + QString::number(n) + "Number", "QLabel", parent, {x, rowY(n), 19, 16}});
     }
     for (int n = first; n <= last; ++n) {
-        out.push_back(
-            {p + QString::number(n) + "Source", "ColorPushButtonController", parent, {x + 20, rowY(n), 128, 16}});
+        out.push_back({p + QString::number(n) + "Source",
+                       "ColorPushButtonController",
+                       parent,
+                       {x + 20, rowY(n), 128, 16}});
     }
     for (int n = first; n <= last; ++n) {
         const QString cell = p + QString::number(n) + "LockBackground";
@@ -68,7 +70,8 @@ std::vector<Expected> outputPatchWidgets()
     out.push_back({"m_pDanteOutLabel", "QLabel", tab, {20, 56, 81, 16}});
     heads(out, "DanteOutLeft", tab, 32, 93);
     for (int n = 1; n <= 16; ++n) {
-        out.push_back({QStringLiteral("m_pDanteOut%1Number").arg(n), "QLabel", tab, {12, 110 + 17 * (n - 1), 19, 16}});
+        out.push_back(
+            {QStringLiteral("m_pDanteOut%1Number").arg(n), "QLabel", tab, {12, 110 + 17 * (n - 1), 19, 16}});
     }
     out.push_back({"m_pDanteOut17To32", "QWidget", tab, {7, 381, 302, 272}});
     out.push_back({"m_pDanteOut17To32VerticalBar", "QWidget", "m_pDanteOut17To32", {0, 0, 4, 272}});
@@ -131,6 +134,7 @@ protected:
     {
         GuiTest::SetUp();
         QCoreApplication::installTranslator(&translator);
+        translator.lookups.clear(); // the application's own lookup on installation
         ui.setupUi(&tab);
         QCoreApplication::removeTranslator(&translator);
     }
@@ -174,19 +178,19 @@ TEST_F(OutputPatchFormTest, WidgetsInCreationOrderWithParentsAndGeometry)
         ++classes[QString::fromLatin1(b->metaObject()->className())];
     }
     EXPECT_EQ(classes, (std::map<QString, int>{{"QLabel", 191},
-                                                {"QWidget", 94},
-                                                {"ColorPushButtonController", 88},
-                                                {"TextLabelController", 88}}));
+                                               {"QWidget", 94},
+                                               {"ColorPushButtonController", 88},
+                                               {"TextLabelController", 88}}));
     EXPECT_EQ(tab.objectName(), QStringLiteral("OutputPatchTab"));
     EXPECT_EQ(tab.size(), QSize(1360, 663));
     EXPECT_TRUE(tab.autoFillBackground());
 
     // The sample geometries, on the tab.
     const std::pair<const char*, QRect> onTab[] = {
-        {"m_pDanteOut16Source", {32, 365, 128, 16}},       {"m_pDanteOut17Source", {32, 382, 128, 16}},
-        {"m_pDanteOut32Label", {181, 637, 128, 16}},       {"m_pDanteOut33Number", {319, 110, 19, 16}},
+        {"m_pDanteOut16Source", {32, 365, 128, 16}},         {"m_pDanteOut17Source", {32, 382, 128, 16}},
+        {"m_pDanteOut32Label", {181, 637, 128, 16}},         {"m_pDanteOut33Number", {319, 110, 19, 16}},
         {"m_pDanteOut64LockBackground", {468, 637, 19, 16}}, {"m_pAnalogOut8Source", {661, 229, 128, 16}},
-        {"m_pAESEBUOut16Label", {1132, 365, 128, 16}},      {"m_pDanteOut64Lock", {472, 639, 11, 12}},
+        {"m_pAESEBUOut16Label", {1132, 365, 128, 16}},       {"m_pDanteOut64Lock", {472, 639, 11, 12}},
     };
     for (const auto& [name, rect] : onTab) {
         QWidget* widget = w(name);
@@ -221,8 +225,11 @@ TEST_F(OutputPatchFormTest, PalettesPerKind)
     const std::vector<Role> cell = {{QPalette::WindowText, "#999999", "#999999"},
                                     {QPalette::Window, "#000000", "#000000"}};
     const Kind kinds[] = {
-        {"m_p(DanteOut|DanteOut17To32|AnalogOut|AESEBUOut)VerticalBar", 4, {{QPalette::Window, "#ff9900", "#ff9900"}}},
-        {"m_p(DanteOut|AnalogOut|AESEBUOut)Label|m_p(DanteOutLeft|DanteOutRight|AnalogOut|AESEBUOut)SourceLabel",
+        {"m_p(DanteOut|DanteOut17To32|AnalogOut|AESEBUOut)VerticalBar",
+         4,
+         {{QPalette::Window, "#ff9900", "#ff9900"}}},
+        {"m_p(DanteOut|AnalogOut|AESEBUOut)Label|m_p(DanteOutLeft|DanteOutRight|AnalogOut|AESEBUOut)"
+         "SourceLabel",
          7,
          {{QPalette::WindowText, "#333333", "#333333"}}},
         {"m_p(DanteOutLeft|DanteOutRight|AnalogOut|AESEBUOut)LabelLabel",
@@ -263,7 +270,8 @@ TEST_F(OutputPatchFormTest, PalettesPerKind)
         EXPECT_FALSE(plain->testAttribute(Qt::WA_SetPalette)) << plain->objectName().toStdString();
         EXPECT_FALSE(plain->autoFillBackground()) << plain->objectName().toStdString();
     }
-    EXPECT_EQ(matching("m_p\\w+LockLabel|m_p\\w+Out\\d+Lock|m_pDanteOut(17To32|33To64)").size(), 4u + 88u + 2u);
+    EXPECT_EQ(matching("m_p\\w+LockLabel|m_p\\w+Out\\d+Lock|m_pDanteOut(17To32|33To64)").size(),
+              4u + 88u + 2u);
 }
 
 TEST_F(OutputPatchFormTest, FontsImagesAndCellProperties)
@@ -286,7 +294,8 @@ TEST_F(OutputPatchFormTest, FontsImagesAndCellProperties)
     for (QWidget* head : matching("m_p\\w+LockLabel")) {
         const QPixmap icon = qobject_cast<QLabel*>(head)->pixmap(Qt::ReturnByValue);
         EXPECT_EQ(icon.size(), QSize(11, 12));
-        EXPECT_EQ(icon.toImage(), QImage(QStringLiteral(":/Editor/Images/icon_lock_bk.png")).convertToFormat(icon.toImage().format()));
+        EXPECT_EQ(icon.toImage(), QImage(QStringLiteral(":/Editor/Images/icon_lock_bk.png"))
+                                      .convertToFormat(icon.toImage().format()));
     }
     const QImage gray(QStringLiteral(":/Editor/Images/icon_lock_gray.png"));
     ASSERT_EQ(gray.size(), QSize(11, 12));
@@ -294,7 +303,8 @@ TEST_F(OutputPatchFormTest, FontsImagesAndCellProperties)
         auto* icon = qobject_cast<QLabel*>(widget);
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->alignment(), Qt::AlignCenter);
-        EXPECT_EQ(icon->pixmap(Qt::ReturnByValue).toImage(), gray.convertToFormat(icon->pixmap(Qt::ReturnByValue).toImage().format()));
+        EXPECT_EQ(icon->pixmap(Qt::ReturnByValue).toImage(),
+                  gray.convertToFormat(icon->pixmap(Qt::ReturnByValue).toImage().format()));
     }
     for (QWidget* widget : matching("m_p\\w+Out\\d+Number")) {
         auto* number = qobject_cast<QLabel*>(widget);
@@ -321,11 +331,11 @@ TEST_F(OutputPatchFormTest, FontsImagesAndCellProperties)
 TEST_F(OutputPatchFormTest, TextsAndLabelBindingsOfTheTranslationStep)
 {
     const std::pair<const char*, const char*> texts[] = {
-        {"m_pDanteOutLabel", "Dante Out"},           {"m_pAnalogOutLabel", "Analog Out"},
-        {"m_pAESEBUOutLabel", "AES / EBU Out"},      {"m_pDanteOutLeftSourceLabel", "Source"},
-        {"m_pDanteOutRightSourceLabel", "Source"},   {"m_pAnalogOutSourceLabel", "Source"},
-        {"m_pAESEBUOutSourceLabel", "Source"},       {"m_pDanteOutLeftLabelLabel", "Label"},
-        {"m_pDanteOutRightLabelLabel", "Label"},     {"m_pAnalogOutLabelLabel", "Label"},
+        {"m_pDanteOutLabel", "Dante Out"},         {"m_pAnalogOutLabel", "Analog Out"},
+        {"m_pAESEBUOutLabel", "AES / EBU Out"},    {"m_pDanteOutLeftSourceLabel", "Source"},
+        {"m_pDanteOutRightSourceLabel", "Source"}, {"m_pAnalogOutSourceLabel", "Source"},
+        {"m_pAESEBUOutSourceLabel", "Source"},     {"m_pDanteOutLeftLabelLabel", "Label"},
+        {"m_pDanteOutRightLabelLabel", "Label"},   {"m_pAnalogOutLabelLabel", "Label"},
         {"m_pAESEBUOutLabelLabel", "Label"},
     };
     for (const auto& [name, caption] : texts) {
@@ -380,7 +390,8 @@ TEST_F(OutputPatchFormTest, TextsAndLabelBindingsOfTheTranslationStep)
 
 TEST_F(OutputPatchFormTest, SignalsAndSlotsInMetaObjectOrder)
 {
-    QStringList expected{QStringLiteral("_updateValue(int,int,int)"), QStringLiteral("updateValue(int,int,int)")};
+    QStringList expected{QStringLiteral("_updateValue(int,int,int)"),
+                         QStringLiteral("updateValue(int,int,int)")};
     for (int n = 1; n <= 64; ++n) {
         expected << QStringLiteral("selectDanteOut%1Source()").arg(n);
     }

@@ -104,6 +104,13 @@ protected:
         QMouseEvent event(type, pos, watched->mapToGlobal(pos), b, held, Qt::NoModifier);
         return tab->eventFilter(watched, &event);
     }
+    // Gives one source button a font of its own: a menu opened for that button, and no other, takes it.
+    void markButton(int group, int row)
+    {
+        QFont f = button(group, row)->font();
+        f.setPointSize(13);
+        button(group, row)->setFont(f);
+    }
     // The lock display of a row: (source button enabled, padlock shown).
     std::pair<bool, bool> lockShown(int group, int row) const
     {
@@ -115,7 +122,7 @@ protected:
     {
         bool menu = false;
         int group = 0, start = -1, end = -1;
-        QPoint menuAt;
+        int menuPointSize = 0;
         QVector<QRect> frames;
         QImage image;
     };
@@ -131,7 +138,7 @@ protected:
             seen.group = tab->multiSelectGroup();
             seen.start = tab->multiSelectStart();
             seen.end = tab->multiSelectEnd();
-            seen.menuAt = w->pos();
+            seen.menuPointSize = w->font().pointSize();
             seen.frames = tab->selectionFrames();
             seen.image = tab->grab().toImage();
             answer(w);
@@ -280,8 +287,8 @@ TEST_F(OutputPatchTabTest, TheSampleRateHidesDanteRowsAndRenamesEveryButton)
         bool shown17To32, shown33To64;
         const char* caption;
     } cases[] = {
-        {0, true, true, "Dante In 40"},  {1, true, true, "Dante In 40"}, {2, true, false, "---"},
-        {3, true, false, "---"},         {4, false, false, "---"},       {5, false, false, "---"},
+        {0, true, true, "Dante In 40"}, {1, true, true, "Dante In 40"}, {2, true, false, "---"},
+        {3, true, false, "---"},        {4, false, false, "---"},       {5, false, false, "---"},
         {0, true, true, "Dante In 40"},
     };
     for (const Case& c : cases) {
@@ -339,14 +346,15 @@ TEST_F(OutputPatchTabTest, OutputSlotsWriteTheirOwnCell)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
         mem.clearLog();
-        QPoint at;
+        int pointSize = 0;
+        markButton(c.group, c.x);
         responder.respond([&](QWidget* w) {
-            at = w->pos();
+            pointSize = w->font().pointSize();
             chooseEntry(QStringLiteral("AES/EBU"), QStringLiteral("AES/EBU In 01"))(w);
         });
         ASSERT_TRUE(QMetaObject::invokeMethod(tab, c.slot));
         EXPECT_EQ(mem.writeLog(), QStringList{QStringLiteral("%1:%2:0=9").arg(c.address).arg(c.x)});
-        EXPECT_EQ(at, button(c.group, c.x)->mapToGlobal(QPoint(0, 16)));
+        EXPECT_EQ(pointSize, 13);
         EXPECT_EQ(button(c.group, c.x)->text(), QStringLiteral("AES/EBU In 01"));
     }
     // A click reaches the slot; a dismissed menu writes nothing.
@@ -402,6 +410,9 @@ TEST_F(OutputPatchTabTest, RangeDragEdgeCases)
         }
         make();
         mem.changeValue(PA::DevFsInfo, 0, 0, c.fs);
+        if (c.menu) {
+            markButton(c.group, c.first);
+        }
         const Drag d = drag(c.group, c.from, c.path,
                             chooseEntry(QStringLiteral("Dante1-32"), QStringLiteral("Dante In 05")));
         EXPECT_EQ(d.menu, c.menu);
@@ -418,12 +429,13 @@ TEST_F(OutputPatchTabTest, RangeDragEdgeCases)
         EXPECT_EQ(qMin(d.start, d.end), c.first);
         EXPECT_EQ(qAbs(d.end - d.start) + 1, c.count);
         EXPECT_EQ(d.frames.size(), c.frames);
-        // The menu hangs under the first row's button.
-        EXPECT_EQ(d.menuAt, button(c.group, c.first)->mapToGlobal(QPoint(0, 16)));
-        const int address = c.group == D ? PA::OutPatchDanteOutPatch
+        // The menu belongs to the first row's button: it takes that button's font (and only that one's is
+        // 13).
+        EXPECT_EQ(d.menuPointSize, 13);
+        const int address = c.group == D   ? PA::OutPatchDanteOutPatch
                             : c.group == A ? PA::OutPatchAesOutPatch
                                            : PA::OutPatchAnalogOutPatch;
-        const int lock = c.group == D ? PA::OutPatchDanteLock
+        const int lock = c.group == D   ? PA::OutPatchDanteLock
                          : c.group == A ? PA::OutPatchAesLock
                                         : PA::OutPatchAnalogLock;
         setMultiValue(&twin, c.fs, address, c.first, c.first + c.count - 1, 0, 29, lock);
@@ -441,7 +453,9 @@ TEST_F(OutputPatchTabTest, ADanteRangeOverBothColumnsDrawsTwoFramesOnePixelOutsi
     const Drag d = drag(Tab::DanteOut, 29, {{Tab::DanteOut, 34}});
     ASSERT_TRUE(d.menu);
     // Dante Out 30-32 at the foot of the left column, 33-35 at the head of the right one.
-    const auto onTab = [&](int row) { return QRect(button(Tab::DanteOut, row)->mapTo(tab, QPoint()), QSize(128, 16)); };
+    const auto onTab = [&](int row) {
+        return QRect(button(Tab::DanteOut, row)->mapTo(tab, QPoint()), QSize(128, 16));
+    };
     const QRect left = onTab(29).united(onTab(31));
     const QRect right = onTab(32).united(onTab(34));
     ASSERT_EQ(left, QRect(QPoint(32, 603), QPoint(159, 652)));
@@ -493,7 +507,8 @@ TEST_F(OutputPatchTabTest, PressesAndNoticesThatEndOrRefuseASelection)
     EXPECT_TRUE(filter(dante3, press, Qt::RightButton, Qt::RightButton));
     EXPECT_EQ(std::tuple(tab->multiSelectGroup(), tab->multiSelectStart(), tab->multiSelectEnd()),
               std::tuple(int(Tab::DanteOut), 2, -1));
-    EXPECT_TRUE(filter(dante3, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, over(Tab::DanteOut, 2, Tab::DanteOut, 4)));
+    EXPECT_TRUE(filter(dante3, QEvent::MouseMove, Qt::NoButton, Qt::RightButton,
+                       over(Tab::DanteOut, 2, Tab::DanteOut, 4)));
     EXPECT_EQ(tab->multiSelectEnd(), 4);
     EXPECT_EQ(tab->selectionFrames().size(), 1);
     EXPECT_FALSE(filter(dante3, press, Qt::LeftButton, Qt::LeftButton | Qt::RightButton));

@@ -4,7 +4,8 @@
 // back, then the output tab: outputs patched from their menus and by a right-button range over both Dante
 // columns, labels and locks set as the system settings would, the rate switched to 96 kHz. Saves pictures of
 // the screen: <out> (the input tab), drag-<out> (the range menu open over its frame), high-<out> (192 kHz),
-// output-drag-<out> (the output range menu over its two frames), output-<out> and output-high-<out> (96 kHz).
+// output-frames-<out> (the two frames of the output range before the release), output-drag-<out> (its menu
+// open), output-<out> and output-high-<out> (96 kHz).
 // Meant for xvfb-run with a 1920 x 1080 screen.
 #include <QAction>
 #include <QApplication>
@@ -172,14 +173,16 @@ int main(int argc, char** argv)
     mouse(first, QEvent::MouseButtonPress, {64, 8}, Qt::RightButton, Qt::RightButton);
     for (int row = 30; row <= 34; ++row) {
         const QWidget* b = outputs->sources(OutputPatchTab::DanteOut).at(row);
-        mouse(first, QEvent::MouseMove, first->mapFrom(outputs, b->mapTo(outputs, QPoint(64, 8))), Qt::NoButton,
-              Qt::RightButton);
+        mouse(first, QEvent::MouseMove, first->mapFrom(outputs, b->mapTo(outputs, QPoint(64, 8))),
+              Qt::NoButton, Qt::RightButton);
     }
+    screen(QStringLiteral("output-frames-") + out);
     const QWidget* last = outputs->sources(OutputPatchTab::DanteOut).at(34);
     mouse(first, QEvent::MouseButtonRelease, first->mapFrom(outputs, last->mapTo(outputs, QPoint(64, 8))),
           Qt::RightButton, Qt::NoButton);
     for (int x : {0, 1, 28, 29, 30, 31, 32, 33, 34, 35}) {
-        std::printf("dante out %d: %s%s\n", x + 1, qPrintable(outputs->sources(OutputPatchTab::DanteOut).at(x)->text()),
+        std::printf("dante out %d: %s%s\n", x + 1,
+                    qPrintable(outputs->sources(OutputPatchTab::DanteOut).at(x)->text()),
                     outputs->sources(OutputPatchTab::DanteOut).at(x)->isEnabled() ? "" : " (locked)");
     }
     screen(QStringLiteral("output-") + out);
@@ -192,7 +195,9 @@ int main(int argc, char** argv)
     screen(QStringLiteral("output-high-") + out);
     memory.setValue(addr("DevFsInfo"), 0, 0, 1);
     QTest::mouseClick(view->form()->m_pInputPatchButton, Qt::LeftButton);
-    std::printf("pictures %s, drag-%s, high-%s, output-drag-%s, output-%s, output-high-%s\n", qPrintable(out),
-                qPrintable(out), qPrintable(out), qPrintable(out), qPrintable(out), qPrintable(out));
+    std::printf(
+        "pictures %s, drag-%s, high-%s, output-frames-%s, output-drag-%s, output-%s, output-high-%s\n",
+        qPrintable(out), qPrintable(out), qPrintable(out), qPrintable(out), qPrintable(out), qPrintable(out),
+        qPrintable(out));
     return 0;
 }
