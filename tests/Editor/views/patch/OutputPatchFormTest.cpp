@@ -3,6 +3,7 @@
 // the 99 texts and the 88 label bindings of the translation step (counted through a recording translator),
 // and the tab's signals and slots as its meta-object lists them.
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPixmap>
@@ -386,6 +387,47 @@ TEST_F(OutputPatchFormTest, TextsAndLabelBindingsOfTheTranslationStep)
     EXPECT_EQ(translator.lookups[0].source, QStringLiteral("Dante Out"));
     EXPECT_EQ(translator.lookups[3 + 31].source, QStringLiteral("32"));
     EXPECT_EQ(translator.lookups[3 + 32].source, QStringLiteral("SMD_ITEM_UID_OutPatchDanteDescript"));
+}
+
+// The order in which setupUi applies each kind's settings, read from the form: a label's pixmap before its
+// alignment, a source button's settings after the common ones, a label control's index last (and none for
+// output 1 of a section).
+TEST_F(OutputPatchFormTest, SettingsInTheOrderSetupUiAppliesThem)
+{
+    QFile file(QStringLiteral(VESK_FORMS_DIR "/OutputPatchTab.ui"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString form = QString::fromUtf8(file.readAll());
+    // The properties of one widget, in order, without those of its children.
+    auto properties = [&form](const QString& name) {
+        const int start = form.indexOf(QStringLiteral("name=\"%1\"").arg(name));
+        const int end = form.indexOf(QStringLiteral("<widget"), start);
+        const QString block =
+            form.mid(start, end < 0 ? -1 : end - start).section(QStringLiteral("</widget>"), 0, 0);
+        QStringList out;
+        const QRegularExpression rx(QStringLiteral("<property name=\"(\\w+)\""));
+        for (auto it = rx.globalMatch(block); it.hasNext();) {
+            out << it.next().captured(1);
+        }
+        return out;
+    };
+    const QStringList cell{"geometry", "palette", "font", "autoFillBackground"};
+    const std::pair<const char*, QStringList> cases[] = {
+        {"m_pDanteOut1Label", cell + QStringList{"addressName"}},
+        {"m_pDanteOut2Label", cell + QStringList{"addressX", "addressName"}},
+        {"m_pAnalogOut1Label", cell + QStringList{"addressName"}},
+        {"m_pAESEBUOut16Label", cell + QStringList{"addressX", "addressName"}},
+        {"m_pDanteOut40Source",
+         {"geometry", "palette", "font", "focusPolicy", "autoFillBackground", "textAlignment",
+          "textSingleLine", "textRightMargin", "pixmaps"}},
+        {"m_pDanteOut40Number", cell + QStringList{"alignment", "text"}},
+        {"m_pDanteOut40LockBackground", {"geometry", "palette", "autoFillBackground"}},
+        {"m_pDanteOut40Lock", {"geometry", "pixmap", "alignment"}},
+        {"m_pDanteOutRightLockLabel", {"geometry", "pixmap", "alignment"}},
+        {"m_pAESEBUOutLabel", {"geometry", "palette", "font", "text"}},
+    };
+    for (const auto& [name, expected] : cases) {
+        EXPECT_EQ(properties(QLatin1String(name)), expected) << name;
+    }
 }
 
 TEST_F(OutputPatchFormTest, SignalsAndSlotsInMetaObjectOrder)
