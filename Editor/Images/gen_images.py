@@ -545,21 +545,36 @@ def check_box_small():
     return c
 
 
-def lock_black():
-    """11 x 12 black padlock."""
+def padlock(colour):
+    """11 x 12 padlock: shackle, body and a keyhole left clear."""
     c = Canvas(11, 12)
-    black = (0, 0, 0, 255)
-    c.circle(5.5, 4.5, 3.5, black, inner=2.2)
-    c.rect(0.5, 5.5, 10, 6.5, black, 1)
+    c.circle(5.5, 4.5, 3.5, colour, inner=2.2)
+    c.rect(0.5, 5.5, 10, 6.5, colour, 1)
     for y in (7, 8, 9):
         c.px[y][5] = (0, 0, 0, 0)
     return c
+
+
+def lock_black():
+    """11 x 12 black padlock."""
+    return padlock((0, 0, 0, 255))
+
+
+def lock_gray():
+    """11 x 12 grey padlock: the lock of one output on the output patch tab."""
+    return padlock((153, 153, 153, 255))
 
 
 def sub_images():
     return {
         "check_box_s_gray.png": check_box_small(),
         "icon_lock_bk.png": lock_black(),
+    }
+
+
+def patch_images():
+    return {
+        "icon_lock_gray.png": lock_gray(),
     }
 
 
@@ -594,6 +609,7 @@ def images():
         settings_tab_images,
         settings_images,
         sub_images,
+        patch_images,
     ):
         named |= view_images()
     return named

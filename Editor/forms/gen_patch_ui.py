@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the Designer forms of the patch view (tab bar) and of its input patch tab (five sections of source
-rows) from the tables below.
+"""Writes the Designer forms of the patch view (tab bar), of its input patch tab (five sections of source
+rows) and of its output patch tab (Dante, Analog and AES/EBU outputs with locks and labels) from the tables
+below.
 
 Run: python3 gen_patch_ui.py [output-dir] (default: beside this script) and check in the .ui files with the
 script; the test generated.patch_forms fails when they differ from what the tables give.
@@ -270,10 +271,83 @@ def input_patch_tab():
     return form("InputPatchTab", (1360, 663), top, widgets)
 
 
+# ---- Output patch tab --------------------------------------------------------------------------------------
+
+ORANGE = "#ff9900"
+LOCK_CELL = TYPE_CELL  # lock cells and label controls: grey on black
+
+
+def output_rows(stem, rows, first, x, y_of):
+    """Four runs over rows: number cells, source buttons, lock cells with their icon, label controls; the
+    row origin is (x, y_of(k)) in the rows' parent."""
+    out = [number_label(f"m_p{stem}{k}Number", x, y_of(k), 19, str(k)) for k in rows]
+    out += [source_button(f"m_p{stem}{k}Source", x + 20, y_of(k), BLUE) for k in rows]
+    out += [W("QWidget", f"m_p{stem}{k}LockBackground", (x + 149, y_of(k), 19, ROW_HEIGHT), LOCK_CELL, FILL,
+              children=[W("QLabel", f"m_p{stem}{k}Lock", (4, 2, 11, 12), pixmap("icon_lock_gray.png", "pixmap"),
+                          align(CENTER))]) for k in rows]
+    for k in rows:
+        # Output 1 keeps the control's default index 0; the address name is a translatable text, so uic sets
+        # it in retranslateUi with the captions.
+        props = [LOCK_CELL, CELL_FONT, FILL] + ([number("addressX", k - 1)] if k > 1 else [])
+        props.append(text(f"SMD_ITEM_UID_OutPatch{DESCRIPT[stem]}Descript", "addressName"))
+        out.append(W("TextLabelController", f"m_p{stem}{k}Label", (x + 169, y_of(k), 128, ROW_HEIGHT), *props))
+    return out
+
+
+DESCRIPT = {"DanteOut": "Dante", "AnalogOut": "Analog", "AESEBUOut": "Aes"}
+
+
+def output_heads(stem, x, y=93):
+    """Source, lock and label heads over a column whose source buttons start at x."""
+    return [W("QLabel", f"m_p{stem}SourceLabel", (x, y, 128, 16), CAPTION, text("Source"), align(CENTER)),
+            W("QLabel", f"m_p{stem}LockLabel", (x + 129, y, 19, 16), pixmap("icon_lock_bk.png", "pixmap"),
+              align(CENTER)),
+            W("QLabel", f"m_p{stem}LabelLabel", (x + 149, y, 128, 16), TYPE_HEADER, text("Label"), align(CENTER))]
+
+
+def output_section(stem, caption, bar_x, title_width, rows):
+    """Analog and AES/EBU: bar, title, heads and the rows, all on the tab."""
+    x = bar_x + 5
+    widgets = [bar(f"m_p{stem}VerticalBar", bar_x, 50 + PITCH * rows, ORANGE),
+               title(f"m_p{stem}Label", bar_x + 13, title_width, caption)]
+    widgets += output_heads(stem, x + 20)
+    widgets += output_rows(stem, range(1, rows + 1), 1, x, lambda k: row_y(k, 1))
+    return widgets
+
+
+def dante_section():
+    # Rows 1-16 on the tab, 17-32 in a container that the two highest rates hide, 33-64 with their heads in a
+    # right column that every rate above 48 kHz hides.
+    stem = "DanteOut"
+    widgets = [bar("m_pDanteOutVerticalBar", 7, 50 + PITCH * 16, ORANGE),
+               title("m_pDanteOutLabel", 20, 81, "Dante Out")]
+    widgets += output_heads("DanteOutLeft", 32)
+    upper = output_rows(stem, range(1, 17), 1, 12, lambda k: row_y(k, 1))
+    widgets += upper[:16]  # the number cells of 1-16 come before the container
+    widgets.append(W("QWidget", "m_pDanteOut17To32", (7, TOP + PITCH * 16 - 1, 5 + 169 + 128, PITCH * 16),
+                     children=[bar("m_pDanteOut17To32VerticalBar", 0, PITCH * 16, ORANGE, 0)]
+                     + output_rows(stem, range(17, 33), 17, 5, lambda k: row_y(k, 17))))
+    widgets += upper[16:]
+    widgets.append(W("QWidget", "m_pDanteOut33To64", (319, TOP - PITCH, 169 + 128, PITCH + PITCH * 32 - 1),
+                     children=output_heads("DanteOutRight", 20, 0)
+                     + output_rows(stem, range(33, 65), 33, 0, lambda k: PITCH + PITCH * (k - 33))))
+    return widgets
+
+
+def output_patch_tab():
+    widgets = dante_section()
+    widgets += output_section("AnalogOut", "Analog Out", 636, 81, 8)
+    widgets += output_section("AESEBUOut", "AES / EBU Out", 958, 111, 16)
+    top = [palette({"Base": "#ffffff", "Window": PAGE}, {"Base": PAGE, "Window": PAGE}),
+           font(10, "M+ 1c regular", antialias=True), FILL]
+    return form("OutputPatchTab", (1360, 663), top, widgets)
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(out, exist_ok=True)
-    for name, content in (("PatchView.ui", patch_view()), ("InputPatchTab.ui", input_patch_tab())):
+    for name, content in (("PatchView.ui", patch_view()), ("InputPatchTab.ui", input_patch_tab()),
+                          ("OutputPatchTab.ui", output_patch_tab())):
         with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as f:
             f.write(content)
 

@@ -71,7 +71,8 @@ public:
     void updateAES_EBUSource(int n, QAbstractButton* button, IMemAPI* api);
     void updateAnalogSource(int n, QAbstractButton* button, IMemAPI* api);
 
-    // --- Selection menus: nothing happens while the button is hidden or when the menu is dismissed ---
+    // --- Selection menus: nothing happens while the button is hidden or when the menu is dismissed; an
+    // output locked once its menu returns, or whose menu was built at another rate, keeps its source ---
     void selectMonitorSource(QWidget* parent, int n, QAbstractButton* button, IMemAPI* api);
     void selectSpeakerSource(QWidget* parent, int n, QAbstractButton* button, IMemAPI* api, bool sub);
     void selectReturnSource(QWidget* parent, int ch, QAbstractButton* button, IMemAPI* api);

@@ -12,8 +12,11 @@
 
 namespace {
 
+constexpr int kNoLock = -1;
+
+// lock: the output's lock item, or kNoLock for a patch point without one.
 void selectSource(QWidget* parent, QAbstractButton* button, IMemAPI* api, RoutingMenu kind, int address,
-                  int x, int y)
+                  int x, int y, int lock = kNoLock)
 {
     if (!button || !button->isVisible()) {
         return;
@@ -24,9 +27,15 @@ void selectSource(QWidget* parent, QAbstractButton* button, IMemAPI* api, Routin
         execRoutingMenu(parent, button, [&](QMenu* menu, RoutingActionMap* actions) {
             addRoutingMenu(menu, actions, kind, fs, api, current);
         });
-    if (chosen) {
-        writeCell(api, address, x, y, *chosen);
+    if (!chosen) {
+        return;
     }
+    // The menu's loop lets device notices in: a locked output keeps its source, and a choice made from a
+    // menu of another rate (the output's row may be gone with it) is dropped.
+    if (lock != kNoLock && (readCell(api, lock, x, y) != 0 || getFs(api) != fs)) {
+        return;
+    }
+    writeCell(api, address, x, y, *chosen);
 }
 
 QString outputName(int fs, int menuID, IMemAPI* api)
@@ -104,17 +113,20 @@ void AbstractMenuModule::selectTbMicSource(QWidget* parent, int x, int y, QAbstr
 
 void AbstractMenuModule::selectDanteSource(QWidget* parent, int n, QAbstractButton* button, IMemAPI* api)
 {
-    selectSource(parent, button, api, RoutingMenu::OutputSource, PatchAddress::OutPatchDanteOutPatch, n, 0);
+    selectSource(parent, button, api, RoutingMenu::OutputSource, PatchAddress::OutPatchDanteOutPatch, n, 0,
+                 PatchAddress::OutPatchDanteLock);
 }
 
 void AbstractMenuModule::selectAES_EBUSource(QWidget* parent, int n, QAbstractButton* button, IMemAPI* api)
 {
-    selectSource(parent, button, api, RoutingMenu::OutputSource, PatchAddress::OutPatchAesOutPatch, n, 0);
+    selectSource(parent, button, api, RoutingMenu::OutputSource, PatchAddress::OutPatchAesOutPatch, n, 0,
+                 PatchAddress::OutPatchAesLock);
 }
 
 void AbstractMenuModule::selectAnalogSource(QWidget* parent, int n, QAbstractButton* button, IMemAPI* api)
 {
-    selectSource(parent, button, api, RoutingMenu::OutputSource, PatchAddress::OutPatchAnalogOutPatch, n, 0);
+    selectSource(parent, button, api, RoutingMenu::OutputSource, PatchAddress::OutPatchAnalogOutPatch, n, 0,
+                 PatchAddress::OutPatchAnalogLock);
 }
 
 void AbstractMenuModule::selectSendDestination(QWidget* parent, int ch, QAbstractButton* button, IMemAPI* api,

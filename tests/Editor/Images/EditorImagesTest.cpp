@@ -40,7 +40,8 @@ TEST_F(EditorImagesTest, NamedImagesLoadWithWholeFrames)
         {"pulldown_128x16.png", 3, 128, 16},    {"pulldown_wizard.png", 3, 128, 16},
         {"meter_back.png", 1, 8, 100},          {"btn_OSC.png", 6, 15, 15},
         {"btn_PinkNoise.png", 6, 15, 15},       {"check_box_s.png", 6, 13, 12},
-        {"check_box_l.png", 6, 25, 23},
+        {"check_box_l.png", 6, 25, 23},         {"icon_lock_gray.png", 1, 11, 12},
+        {"icon_lock_bk.png", 1, 11, 12},
     };
     for (const Case& c : cases) {
         const QImage image(QStringLiteral(":/Editor/Images/") + QLatin1String(c.name));

@@ -450,4 +450,47 @@ TEST_F(SelectionMenusTest, PreviousDestinationRepatchedWhileTheMenuIsOpenIsLeftA
     EXPECT_EQ(mem.cell(AN, 0, 0).value, 3);
 }
 
+// The output menus look at the lock and the rate again when the menu returns: an output locked meanwhile
+// keeps its source, and so does one whose menu was built at another rate (its row may be gone with it).
+TEST_F(SelectionMenusTest, OutputLockedOrRateChangedWhileTheMenuIsOpenKeepsItsSource)
+{
+    using Select = void (AbstractMenuModule::*)(QWidget*, int, QAbstractButton*, IMemAPI*);
+    struct Case
+    {
+        const char* name;
+        Select select;
+        int address, n;
+        int injectAddress, injectX, injectValue;
+        bool written;
+    };
+    const Case cases[] = {
+        {"Dante locked", &AbstractMenuModule::selectDanteSource, D, 40, DL, 40, 1, false},
+        {"Dante row hidden by the rate", &AbstractMenuModule::selectDanteSource, D, 40, PA::DevFsInfo, 0, 2,
+         false},
+        {"Dante at another rate", &AbstractMenuModule::selectDanteSource, D, 2, PA::DevFsInfo, 0, 0, false},
+        {"AES/EBU locked", &AbstractMenuModule::selectAES_EBUSource, AE, 3, AEL, 3, 1, false},
+        {"AES/EBU at another rate", &AbstractMenuModule::selectAES_EBUSource, AE, 3, PA::DevFsInfo, 0, 5,
+         false},
+        {"Analog locked", &AbstractMenuModule::selectAnalogSource, AN, 7, ANL, 7, 1, false},
+        {"Analog at another rate", &AbstractMenuModule::selectAnalogSource, AN, 7, PA::DevFsInfo, 0, 3,
+         false},
+        {"Analog, another output locked", &AbstractMenuModule::selectAnalogSource, AN, 7, ANL, 6, 1, true},
+        {"Analog, the same rate reported", &AbstractMenuModule::selectAnalogSource, AN, 7, PA::DevFsInfo, 0,
+         1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoutingTestMemory m;
+        m.setFs(1);
+        m.set(c.address, c.n, 0, 2);
+        responder.respond([&](QWidget* w) {
+            m.changeValue(c.injectAddress, c.injectX, 0, c.injectValue);
+            chooseEntry("Analog", "Analog In 5")(w);
+        });
+        (module.*c.select)(parent, c.n, button, &m);
+        EXPECT_EQ(m.writeLog(), c.written ? QStringList(QStringLiteral("%1:%2:0=5").arg(c.address).arg(c.n))
+                                          : QStringList());
+    }
+}
+
 } // namespace

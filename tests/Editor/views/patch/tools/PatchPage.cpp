@@ -1,8 +1,12 @@
 // Shows the patch view in the main window over the real memory and tries it as a new user would: two monitor
 // sources and a cue source labelling the monitor inputs, sources chosen from the routing menus, a range of
 // monitor inputs dragged with the right button and patched from one menu, the rate switched to 192 kHz and
-// back, then the output tab. Saves pictures of the screen: <out> (the input tab), drag-<out> (the range menu
-// open over its frame), high-<out> (192 kHz) and output-<out>. Meant for xvfb-run with a 1920 x 1080 screen.
+// back, then the output tab: outputs patched from their menus and by a right-button range over both Dante
+// columns, labels and locks set as the system settings would, the rate switched to 96 kHz. Saves pictures of
+// the screen: <out> (the input tab), drag-<out> (the range menu open over its frame), high-<out> (192 kHz),
+// output-frames-<out> (the two frames of the output range before the release), output-drag-<out> (its menu
+// open), output-<out> and output-high-<out> (96 kHz).
+// Meant for xvfb-run with a 1920 x 1080 screen.
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
@@ -17,6 +21,7 @@
 #include "EditorStyle.h"
 #include "EditorWindow.h"
 #include "InputPatchTab.h"
+#include "OutputPatchTab.h"
 #include "PasscodeStore.h"
 #include "PatchView.h"
 #include "TabButtonController.h"
@@ -135,9 +140,64 @@ int main(int argc, char** argv)
     memory.setValue(addr("DevFsInfo"), 0, 0, 1);
 
     QTest::mouseClick(view->form()->m_pOutputPatchButton, Qt::LeftButton);
+    OutputPatchTab* outputs = view->outputPatchTab();
+    auto setLabel = [&](const char* item, int x, const char* text) {
+        memory.setString(addr(item), x, 0, text);
+    };
+    setLabel("OutPatchDanteDescript", 0, "Studio A L");
+    setLabel("OutPatchDanteDescript", 1, "Studio A R");
+    setLabel("OutPatchAnalogDescript", 0, "Cue amp");
+    setLabel("OutPatchAesDescript", 0, "Recorder L");
+    QTest::qWait(200);
+
+    // Single outputs from their menus.
+    chooseNext(QStringLiteral("Analog"), QStringLiteral("Analog In 1"));
+    QTest::mouseClick(outputs->sources(OutputPatchTab::DanteOut).at(0), Qt::LeftButton);
+    chooseNext(QStringLiteral("Analog"), QStringLiteral("Analog In 2"));
+    QTest::mouseClick(outputs->sources(OutputPatchTab::DanteOut).at(1), Qt::LeftButton);
+    chooseNext(QStringLiteral("Dante1-32"), QStringLiteral("Dante In 01"));
+    QTest::mouseClick(outputs->sources(OutputPatchTab::AESEBUOut).at(0), Qt::LeftButton);
+    chooseNext(QString(), QStringLiteral("Oscillator"));
+    QTest::mouseClick(outputs->sources(OutputPatchTab::AnalogOut).at(0), Qt::LeftButton);
+
+    // Locks, as the system settings set them: Dante Out 33 (inside the range below) and Analog Out 4.
+    memory.setValue(addr("OutPatchDanteLock"), 32, 0, 1);
+    memory.setValue(addr("OutPatchAnalogLock"), 3, 0, 1);
+    QTest::qWait(200);
+
+    // A range over both Dante columns: outputs 30 to 35 from AES/EBU In 01 on, the menu pictured over the
+    // frames.
+    QWidget* first = outputs->sources(OutputPatchTab::DanteOut).at(29);
+    chooseNext(QStringLiteral("AES/EBU"), QStringLiteral("AES/EBU In 01"),
+               [&] { screen(QStringLiteral("output-drag-") + out); });
+    mouse(first, QEvent::MouseButtonPress, {64, 8}, Qt::RightButton, Qt::RightButton);
+    for (int row = 30; row <= 34; ++row) {
+        const QWidget* b = outputs->sources(OutputPatchTab::DanteOut).at(row);
+        mouse(first, QEvent::MouseMove, first->mapFrom(outputs, b->mapTo(outputs, QPoint(64, 8))),
+              Qt::NoButton, Qt::RightButton);
+    }
+    screen(QStringLiteral("output-frames-") + out);
+    const QWidget* last = outputs->sources(OutputPatchTab::DanteOut).at(34);
+    mouse(first, QEvent::MouseButtonRelease, first->mapFrom(outputs, last->mapTo(outputs, QPoint(64, 8))),
+          Qt::RightButton, Qt::NoButton);
+    for (int x : {0, 1, 28, 29, 30, 31, 32, 33, 34, 35}) {
+        std::printf("dante out %d: %s%s\n", x + 1,
+                    qPrintable(outputs->sources(OutputPatchTab::DanteOut).at(x)->text()),
+                    outputs->sources(OutputPatchTab::DanteOut).at(x)->isEnabled() ? "" : " (locked)");
+    }
     screen(QStringLiteral("output-") + out);
+
+    memory.setValue(addr("DevFsInfo"), 0, 0, 3);
+    QTest::qWait(200);
+    std::printf("at index 3: Dante Out 17 to 32 %s, 33 to 64 %s\n",
+                outputs->sources(OutputPatchTab::DanteOut).at(16)->isVisible() ? "shown" : "hidden",
+                outputs->sources(OutputPatchTab::DanteOut).at(32)->isVisible() ? "shown" : "hidden");
+    screen(QStringLiteral("output-high-") + out);
+    memory.setValue(addr("DevFsInfo"), 0, 0, 1);
     QTest::mouseClick(view->form()->m_pInputPatchButton, Qt::LeftButton);
-    std::printf("pictures %s, drag-%s, high-%s, output-%s\n", qPrintable(out), qPrintable(out),
-                qPrintable(out), qPrintable(out));
+    std::printf(
+        "pictures %s, drag-%s, high-%s, output-frames-%s, output-drag-%s, output-%s, output-high-%s\n",
+        qPrintable(out), qPrintable(out), qPrintable(out), qPrintable(out), qPrintable(out), qPrintable(out),
+        qPrintable(out));
     return 0;
 }
