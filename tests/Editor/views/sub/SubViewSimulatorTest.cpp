@@ -74,6 +74,11 @@ protected:
     }
     void TearDown() override
     {
+        // A connection ended during a synchronisation reports the failure in a modal box that nobody here
+        // would answer: let a running synchronisation finish first.
+        if (m_window && m_device) {
+            EXPECT_TRUE(waitFor([this] { return !m_window->isSynchronizing(); }, 20000));
+        }
         m_device.reset();
         processEvents();
         m_window.reset();
