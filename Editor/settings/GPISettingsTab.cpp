@@ -15,6 +15,7 @@
 using SettingsTabToolkit::functionCode;
 using SettingsTabToolkit::functionIndex;
 using SettingsTabToolkit::functionType;
+using SettingsTabToolkit::showListPosition;
 
 const char* const g_gpiInFunctionNames[16] = {"---",
                                               "Cough Mute",
@@ -160,16 +161,6 @@ const QStringList& behaviourTexts()
     return list;
 }
 
-// Shows position on a pull-down of list; a position the list cannot show leaves the caption blank, so the row
-// names nothing it does not hold.
-void showPosition(PullDownButtonController* pullDown, int position, bool inList)
-{
-    pullDown->setValue(position);
-    if (!inList) {
-        pullDown->setText(QString());
-    }
-}
-
 void setCellColours(QWidget* cell, const QColor& button, const QColor& text, const QColor& disabledButton,
                     const QColor& disabledText)
 {
@@ -244,6 +235,9 @@ GPISettingsTab::GPISettingsTab(QWidget* parent, EditorWindow* window, IMemAPI* m
         connect(m_pEditorWindow, &EditorWindow::interrupted, this, &GPISettingsTab::cancelMultiSelect);
     }
 
+    // The relay first: a notice from another thread between a registration and the end of the constructor
+    // is queued, not lost.
+    SettingsTabToolkit::connectRelay(this, &GPISettingsTab::_updateValue, &GPISettingsTab::updateValue);
     const QStringList inNames = names(g_gpiInFunctionNames, kInFunctions);
     for (int r = 0; r < kInRows; ++r) {
         m_GPIInFunctionList.at(r)->setTextList(inNames);
@@ -261,7 +255,6 @@ GPISettingsTab::GPISettingsTab(QWidget* parent, EditorWindow* window, IMemAPI* m
         m_GPIOutBehaviorList.at(r)->installEventFilter(this);
         m_registrations.add(kOutFunc, r);
     }
-    SettingsTabToolkit::connectRelay(this, &GPISettingsTab::_updateValue, &GPISettingsTab::updateValue);
 }
 
 GPISettingsTab::~GPISettingsTab()
@@ -331,12 +324,12 @@ void GPISettingsTab::updateGPIOIn(int row)
     {
         const bool held = m_redrawing;
         m_redrawing = true;
-        showPosition(m_GPIInFunctionList.at(row), function, function < kInFunctions);
+        showListPosition(m_GPIInFunctionList.at(row), function, QString());
 
         PullDownButtonController* parameter = m_GPIInParameterList.at(row);
         const QStringList parameters = inParameterTexts(function);
         parameter->setTextList(parameters);
-        showPosition(parameter, functionIndex(code), functionIndex(code) < parameters.size());
+        showListPosition(parameter, functionIndex(code), QString());
         parameter->setEnabled(parameters.size() > 1);
 
         const int type = triggerTypeOfCode(code);
@@ -413,11 +406,11 @@ void GPISettingsTab::updateGPIOOut(int row)
     const int function = functionType(code);
     const bool held = m_redrawing;
     m_redrawing = true;
-    showPosition(m_GPIOutFunctionList.at(row), function, function < kOutFunctions);
+    showListPosition(m_GPIOutFunctionList.at(row), function, QString());
     PullDownButtonController* parameter = m_GPIOutParameterList.at(row);
     const QStringList parameters = outParameterTexts(function);
     parameter->setTextList(parameters);
-    showPosition(parameter, functionIndex(code), functionIndex(code) < parameters.size());
+    showListPosition(parameter, functionIndex(code), QString());
     parameter->setEnabled(parameters.size() > 1);
     m_redrawing = held;
 }
@@ -559,7 +552,8 @@ bool GPISettingsTab::eventFilter(QObject* watched, QEvent* event)
             break;
         }
         const int chosen = ColumnSelection::execMenu(this, m_selection.cells(column).at(top), entries);
-        if (chosen >= 0) {
+        // The menu runs its own event loop: a run ended meanwhile (the window's interruption) sets nothing.
+        if (chosen >= 0 && m_selection.isActive()) {
             applyChoice(column, top, bottom, chosen, startType);
         }
     }

@@ -9,8 +9,10 @@
 
 namespace {
 
-// The editors draw their text 4 px in from each side and 1 px beyond the top and bottom edges. Designer forms
-// cannot carry contents margins, so the tab sets them right after the form is built.
+// The editors draw their text 4 px in from the left and right edges. The -1 at top and bottom takes nothing
+// beyond the edges: a widget that respects the safe area (Qt's default) gets no margin below its safe-area
+// margin, 0 here, so top and bottom act as 0 and the text fills the editor's height. Designer forms cannot
+// carry contents margins, so the tab sets them right after the form is built.
 const QMargins kEditorMargins(4, -1, 4, -1);
 
 } // namespace

@@ -115,11 +115,19 @@ void MonitorMatrixSettingsTab::updateFormats()
 {
     m_updatingFormats = true;
     const int limit = SettingsTabToolkit::channelBudget(m_pMemAPI->getValue(kFsInfo, 0, 0, nullptr));
+    // A new list clips the value it shows; the stored one is shown again over it (it may be beyond the list).
+    const auto rebuild = [this](PullDownButtonController* control, const QStringList& list, int address,
+                                int x) {
+        if (control->textList() != list) {
+            control->setTextList(list);
+            showFormat(control, m_pMemAPI->getValue(address, x, 0, nullptr));
+        }
+    };
     const QStringList sources = numbers(0, limit);
-    for (PullDownButtonController* control : qAsConst(m_monitorSourceFormatList)) {
-        control->setTextList(sources);
+    for (int x = 0; x < kRows; ++x) {
+        rebuild(m_monitorSourceFormatList.at(x), sources, kMonitorSourceFormat, x);
     }
-    m_pUi->m_pMainMonitorFormat->setTextList(numbers(kMainMonitorMinimum, limit));
+    rebuild(m_pUi->m_pMainMonitorFormat, numbers(kMainMonitorMinimum, limit), kMainMonitorFormat, 0);
     m_updatingFormats = false;
 }
 
@@ -180,7 +188,9 @@ void MonitorMatrixSettingsTab::showFormat(PullDownButtonController* control, int
 {
     const bool was = m_showing;
     m_showing = true;
-    control->setValue(value);
+    // A value beyond the list (20 channels at a rate that allows 16) is shown as no entry rather than clipped
+    // to the last one, so choosing that entry still writes it.
+    SettingsTabToolkit::showListPosition(control, value - control->minimumValue(), QString());
     m_showing = was;
 }
 

@@ -7,6 +7,7 @@
 #include "IMemAPI.h"
 #include "ISceneManager.h"
 #include "ISnapshotManager.h"
+#include "PullDownButtonController.h"
 
 namespace SettingsTabToolkit {
 
@@ -75,6 +76,20 @@ const QRegExp& keyLabelRegExp()
 {
     static const QRegExp pattern(QString::fromLatin1(kKeyLabelPattern));
     return pattern;
+}
+
+void showListPosition(PullDownButtonController* pullDown, int position, const QString& caption)
+{
+    const int first = pullDown->minimumValue();
+    const int entries = pullDown->textList().size();
+    if (position >= 0 && position < entries) {
+        pullDown->setValue(first + position);
+        pullDown->setMaximumValue(first + entries - 1);
+        return;
+    }
+    pullDown->setMaximumValue(first + entries);
+    pullDown->setValue(first + entries);
+    pullDown->setText(caption);
 }
 
 } // namespace SettingsTabToolkit

@@ -7,6 +7,7 @@
 // - channelBudget / showChannelBudgetExceeded: the channel limit by sample-rate index and its message.
 // - functionCode / functionType / functionIndex: key and GPI function codes (type << 16 | index).
 // - labelRegExp / keyLabelRegExp: the patterns of 17-character label editors.
+// - showListPosition: a pull-down set to a stored position, also one its list cannot show.
 // The right-button column selection is ColumnSelection.
 #pragma once
 
@@ -18,6 +19,7 @@
 class IMemAPI;
 class IMemAPIValueObserver;
 class ISceneManager;
+class PullDownButtonController;
 class QWidget;
 
 namespace SettingsTabToolkit {
@@ -115,5 +117,13 @@ extern const char* const kLabelPattern; // "^[ !-~]{0,17}$"
 extern const char* const kKeyLabelPattern; // "^[ !-~\n]{0,17}$"
 const QRegExp& labelRegExp();
 const QRegExp& keyLabelRegExp();
+
+// ---- Stored positions on pull-downs -----------------------------------------------------------------------
+
+// Sets pullDown to entry `position` of its text list. A position the list cannot show (a code stored by the
+// processor or a file) is set one past the list's end with caption instead: no entry of the menu is ticked
+// and every entry the user picks is a change, so it is written, while the stored code stays as it is until
+// then. Emits valueUpdated like any set: the caller holds its change handlers off.
+void showListPosition(PullDownButtonController* pullDown, int position, const QString& caption);
 
 } // namespace SettingsTabToolkit

@@ -24,6 +24,7 @@
 using SettingsTabToolkit::functionCode;
 using SettingsTabToolkit::functionIndex;
 using SettingsTabToolkit::functionType;
+using SettingsTabToolkit::showListPosition;
 
 const char* const g_uaFunctionNames[21] = {"---",
                                            "Custom Function",
@@ -92,20 +93,6 @@ int functionPosition(int type)
         }
     }
     return -1;
-}
-
-// Sets a refreshed pull-down to position, or, when its list cannot show that position, one past the list's
-// end with caption: then no entry is checked and every entry the user picks is a change.
-void showPosition(PullDownButtonController* pullDown, int position, int entries, const QString& caption)
-{
-    if (position >= 0 && position < entries) {
-        pullDown->setValue(position);
-        pullDown->setMaximumValue(entries - 1);
-        return;
-    }
-    pullDown->setMaximumValue(entries);
-    pullDown->setValue(entries);
-    pullDown->setText(caption);
 }
 
 void setPaletteIfChanged(QWidget* widget, const QPalette& palette)
@@ -207,6 +194,10 @@ UserAssignableSettingsTab::UserAssignableSettingsTab(QWidget* parent, EditorWind
     m_selection.addColumn(colourCells); // ColorMode
     m_selection.addColumn(functionCells); // FunctionMode
 
+    // The relay first: a notice from another thread between a key's registration and the end of the
+    // constructor is queued, not lost (a lost one would leave its key's pending flag set for good).
+    SettingsTabToolkit::connectRelay(this, &UserAssignableSettingsTab::_updateValue,
+                                     &UserAssignableSettingsTab::updateValue);
     for (int k = 0; k < kKeys; ++k) {
         m_placeList.at(k)->installEventFilter(this);
         m_rowList.at(k)->installEventFilter(this);
@@ -228,8 +219,6 @@ UserAssignableSettingsTab::UserAssignableSettingsTab(QWidget* parent, EditorWind
     }
     m_pUi->m_pUserAssignablePlace->installEventFilter(this);
 
-    SettingsTabToolkit::connectRelay(this, &UserAssignableSettingsTab::_updateValue,
-                                     &UserAssignableSettingsTab::updateValue);
     connect(this, &UserAssignableSettingsTab::colorPaletteClosed, this,
             &UserAssignableSettingsTab::colorPaletteClose, Qt::QueuedConnection);
     if (m_pEditorWindow) {
@@ -321,13 +310,13 @@ void UserAssignableSettingsTab::updateUserAssignable(int index)
     const bool held = m_redrawing;
     m_redrawing = true;
     const int functionAt = functionPosition(type);
-    showPosition(m_functionList.at(index), functionAt, kFunctionPositions,
-                 type == 1 ? QString::fromLocal8Bit(g_uaFunctionNames[1]) : QString());
+    showListPosition(m_functionList.at(index), functionAt,
+                     type == 1 ? QString::fromLocal8Bit(g_uaFunctionNames[1]) : QString());
     PullDownButtonController* parameter = m_parameterList.at(index);
     if (parameter->textList() != parameters) {
         parameter->setTextList(parameters);
     }
-    showPosition(parameter, position, parameters.size(), QString());
+    showListPosition(parameter, position, QString());
     parameter->setEnabled(parameters.size() > 1);
     m_redrawing = held;
 }
@@ -483,7 +472,8 @@ void UserAssignableSettingsTab::repaintSelection()
 void UserAssignableSettingsTab::runFunctionMenu(int lo, int hi)
 {
     const int chosen = ColumnSelection::execMenu(this, m_functionList.at(lo), functionTexts());
-    if (chosen < 0) {
+    // The menu runs its own event loop: a run ended meanwhile (the window's interruption) sets nothing.
+    if (chosen < 0 || !m_selection.isActive()) {
         return;
     }
     for (int k = lo; k <= hi; ++k) {

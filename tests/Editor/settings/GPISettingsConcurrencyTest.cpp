@@ -68,4 +68,37 @@ TEST_F(GPISettingsConcurrencyTest, DeviceThreadNoticesEndInTheLastState)
     EXPECT_TRUE(mem.writes().empty());
 }
 
+// A memory whose processor changes input 4's trigger on a device thread while the tab is still registering:
+// the notice falls between the registrations and the end of the constructor.
+class NoticeWhileRegistering : public FakeMemAPI
+{
+public:
+    bool registerValueObserver(IMemAPIValueObserver* observer, int address, int x, int y) override
+    {
+        const bool done = FakeMemAPI::registerValueObserver(observer, address, x, y);
+        if (address == 75 && x == 9) {
+            std::thread([this] { changeValue(77, 3, 0, 1); }).join();
+        }
+        return done;
+    }
+};
+
+TEST_F(GPISettingsConcurrencyTest, NoticeDuringConstructionIsShown)
+{
+    NoticeWhileRegistering mem;
+    for (int x = 0; x < 16; ++x) {
+        mem.cell(78, x).maximum = 0x7FFFFFFF;
+        mem.cell(77, x).maximum = 3;
+    }
+    for (int x = 0; x < 10; ++x) {
+        mem.cell(75, x).maximum = 0x7FFFFFFF;
+    }
+    mem.cell(78, 3).value = 1 << 16; // "Cough Mute": level and edge triggers
+    GPISettingsTab tab(nullptr, nullptr, static_cast<IMemAPI*>(&mem));
+    tab.show();
+    processEvents();
+    EXPECT_EQ(tab.findChild<PullDownButtonController*>(QStringLiteral("m_pGPIIn4Trigger"))->text(), "Low");
+    EXPECT_TRUE(mem.writes().empty());
+}
+
 } // namespace

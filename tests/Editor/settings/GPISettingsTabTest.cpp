@@ -245,6 +245,45 @@ TEST_F(GPISettingsTabTest, ProcessorNoticesAreShownWithoutEchoExceptTheTriggerCo
     EXPECT_EQ(writes(), (Writes{{OutFunc, 3, code(2)}}));
 }
 
+// A code the list cannot show ticks no entry in the pull-down's menu, and whichever entry the user picks is
+// written, the last one included.
+TEST_F(GPISettingsTabTest, UnshowableCodesTickNothingAndAnyChoiceWrites)
+{
+    struct Case
+    {
+        const char* what;
+        int address, storedCode;
+        bool function;
+        int choice;
+        int written;
+    };
+    const Case cases[] = {
+        {"output function above the list, last entry", OutFunc, code(21), true, 20, code(20)},
+        {"output function far above the list, first entry", OutFunc, code(300, 2), true, 0, code(0)},
+        {"input function above the list, last entry", InFunc, code(16), true, 15, code(15)},
+        {"output index beyond the list, last entry", OutFunc, code(8, 30), false, 9, code(8, 9)},
+        {"input index beyond the list, last entry", InFunc, code(12, 8), false, 7, code(12, 7)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mem.cell(c.address, 1).value = c.storedCode;
+        mem.cell(InTrig, 1).value = 2; // "On Edge" stays valid under every input function here
+        make();
+        const bool out = c.address == OutFunc;
+        PullDownButtonController* target =
+            c.function ? (out ? outFunction(1) : inFunction(1)) : (out ? outParameter(1) : inParameter(1));
+        EXPECT_EQ(target->text().toStdString(), "");
+        ModalResponder responder;
+        responder.chooseMenuAction(c.choice);
+        target->pullDown();
+        ASSERT_EQ(responder.seen().size(), 1);
+        EXPECT_EQ(responder.seen().front().checkedAction, -1);
+        EXPECT_EQ(writes(), (Writes{{c.address, 1, c.written}}));
+        EXPECT_EQ(mem.cell(c.address, 1).value, c.written);
+        EXPECT_EQ(target->text().toStdString(), target->textList().at(c.choice).toStdString());
+    }
+}
+
 TEST_F(GPISettingsTabTest, TriggerTypesFollowTheFunctionNumber)
 {
     make();
@@ -379,6 +418,57 @@ TEST_F(GPISettingsTabTest, MainWindowInterruptionEndsADrag)
     rightRelease(first);
     EXPECT_TRUE(responder.seen().isEmpty());
     EXPECT_TRUE(mem.writes().empty());
+}
+
+// The main window's interruption while a run's menu is open ends the run: the choice made in the menu is not
+// applied, and greyed triggers get their colours back.
+TEST_F(GPISettingsTabTest, InterruptionWhileTheMenuIsOpenSetsNothing)
+{
+    PasscodeStore::setSessionOnly(true);
+    VeskMemAPI windowMemory;
+    EditorWindow window(&windowMemory, nullptr);
+    mem.cell(InFunc, 0).value = code(4);
+    mem.cell(InTrig, 0).value = 2;
+    mem.cell(InFunc, 1).value = code(5);
+    mem.cell(InTrig, 1).value = 2;
+    mem.cell(InFunc, 2).value = code(1);
+    GPISettingsTab gpi(nullptr, &window, static_cast<IMemAPI*>(&mem));
+    gpi.show();
+    for (QWidget* widget : gpi.findChildren<QWidget*>()) {
+        if (auto* control = dynamic_cast<AbstractController*>(widget)) {
+            control->setMemAPI(&mem);
+        }
+    }
+    auto cell = [&](const char* kind, int row) {
+        return gpi.findChild<PullDownButtonController*>(QString::fromLatin1(kind).arg(row + 1));
+    };
+    const std::tuple<const char*, PullDownButtonController*, PullDownButtonController*, int> runs[] = {
+        {"input triggers", cell("m_pGPIIn%1Trigger", 0), cell("m_pGPIIn%1Trigger", 1), 1},
+        {"input functions", cell("m_pGPIIn%1Function", 0), cell("m_pGPIIn%1Function", 3), 9},
+        {"output functions", cell("m_pGPIOut%1Function", 2), cell("m_pGPIOut%1Function", 0), 8},
+        {"output behaviours", cell("m_pGPIOut%1Behavior", 0), cell("m_pGPIOut%1Behavior", 4), 2},
+    };
+    for (const auto& [what, start, end, choice] : runs) {
+        SCOPED_TRACE(what);
+        mem.clearLog();
+        ModalResponder responder;
+        responder.respond([&, choice = choice](QWidget* widget) {
+            emit window.interrupted();
+            auto* menu = qobject_cast<QMenu*>(widget);
+            menu->setActiveAction(menu->actions().at(choice));
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        rightDrag(start, end);
+        ASSERT_TRUE(gpi.selection().hasRange());
+        rightRelease(start);
+        EXPECT_EQ(responder.seen().size(), 1);
+        EXPECT_FALSE(gpi.selection().isActive());
+        EXPECT_TRUE(mem.writes().empty());
+        for (int r = 0; r < 16; ++r) {
+            EXPECT_EQ(cell("m_pGPIIn%1Trigger", r)->palette().color(QPalette::Button), QColor(102, 102, 102))
+                << r;
+        }
+    }
 }
 
 TEST_F(GPISettingsTabTest, BehaviourRunWritesOnlyRowsThatDiffer)

@@ -374,7 +374,7 @@ TEST_F(MonitorMatrixTab, SnapshotQuestion)
 }
 
 // A stored value beyond the list (20 channels at index 4), as a loaded file or a processor notice brings it:
-// shown clipped, nothing written, no box; a later Cancel asks once and writes nothing.
+// shown as no entry, nothing written, no box; a later Cancel asks once and writes nothing.
 TEST_F(MonitorMatrixTab, ShownValuesNeverWriteOrAsk)
 {
     ASSERT_TRUE(api.setValue(Fs, 0, 0, 4));
@@ -384,18 +384,18 @@ TEST_F(MonitorMatrixTab, ShownValuesNeverWriteOrAsk)
     WriteSpy spy(api);
     build();
     processEvents();
-    EXPECT_EQ(control(Source, 0)->value(), 16);
+    EXPECT_TRUE(control(Source, 0)->text().isEmpty());
     EXPECT_EQ(stored(Source, 0), 20);
     EXPECT_EQ(spy.writes, 0);
     EXPECT_TRUE(boxes.seen().isEmpty());
 
     // A file replacing the memory tells the tab on the GUI thread; the processor from its worker task.
     ASSERT_TRUE(api.setValueCore(Source, 2, 0, 20));
-    EXPECT_EQ(control(Source, 2)->value(), 16);
+    EXPECT_TRUE(control(Source, 2)->text().isEmpty());
     EXPECT_EQ(stored(Source, 2), 20);
     std::thread device([&] { api.setValueCore(Source, 1, 0, 20); });
     device.join();
-    ASSERT_TRUE(waitFor([&] { return control(Source, 1)->value() == 16; }));
+    ASSERT_TRUE(waitFor([&] { return control(Source, 1)->text().isEmpty(); }));
     processEvents();
     EXPECT_EQ(spy.writes, 2); // the two changes themselves
     EXPECT_EQ(stored(Source, 1), 20);
@@ -410,9 +410,41 @@ TEST_F(MonitorMatrixTab, ShownValuesNeverWriteOrAsk)
     processEvents();
     EXPECT_EQ(boxes.seen().size(), 1);
     EXPECT_EQ(stored(Source, 0), 20);
-    EXPECT_EQ(control(Source, 0)->value(), 16);
+    EXPECT_TRUE(control(Source, 0)->text().isEmpty());
     EXPECT_EQ(spy.writes, 0);
     EXPECT_EQ(snapshots(), 1);
+    EXPECT_EQ(boxes.unexpectedCount(), 0);
+}
+
+// A stored value beyond the list shows no entry, also after other notices and sample-rate changes rebuild the
+// lists, and ticks none in the menu; whichever entry the user picks is a change and is written, the last one
+// included.
+TEST_F(MonitorMatrixTab, ChoosingAnEntryOverAValueBeyondTheListWritesIt)
+{
+    clearFormats();
+    ASSERT_TRUE(api.setValue(Fs, 0, 0, 4));
+    ASSERT_TRUE(api.setValueCore(Source, 0, 0, 20));
+    build();
+    WriteSpy spy(api);
+    const auto shown = [&] { return control(Source, 0)->text().toStdString(); };
+    EXPECT_EQ(shown(), "");
+    ASSERT_TRUE(api.setValue(Cue, 0, 0, 1)); // rebuilds the source lists
+    EXPECT_EQ(shown(), "");
+    spy.writes = 0;
+
+    boxes.chooseMenuAction(16);
+    control(Source, 0)->pullDown();
+    ASSERT_EQ(boxes.seen().size(), 1);
+    EXPECT_EQ(boxes.seen().front().checkedAction, -1);
+    EXPECT_EQ(stored(Source, 0), 16);
+    EXPECT_EQ(shown(), "16");
+    EXPECT_EQ(spy.writes, 1);
+
+    // The list grows with a lower sample rate: the stored value is shown once the list holds it.
+    ASSERT_TRUE(api.setValueCore(Source, 0, 0, 20));
+    EXPECT_EQ(shown(), "");
+    ASSERT_TRUE(api.setValue(Fs, 0, 0, 3));
+    EXPECT_EQ(shown(), "20");
     EXPECT_EQ(boxes.unexpectedCount(), 0);
 }
 

@@ -17,9 +17,23 @@ class UserAssignableSettingsConcurrencyTest : public GuiTest
 {
 };
 
-TEST_F(UserAssignableSettingsConcurrencyTest, DeviceThreadNoticesEndInTheLastState)
+// A memory whose processor changes key 1's colour on a device thread while the tab is still registering: the
+// notice falls between the registrations and the end of the constructor.
+class NoticeWhileRegistering : public FakeMemAPI
 {
-    FakeMemAPI mem;
+public:
+    bool registerValueObserver(IMemAPIValueObserver* observer, int address, int x, int y) override
+    {
+        const bool done = FakeMemAPI::registerValueObserver(observer, address, x, y);
+        if (address == 171 && x == 0) {
+            std::thread([this] { changeValue(173, 0, 0, 200); }).join();
+        }
+        return done;
+    }
+};
+
+void defineKeyItems(FakeMemAPI& mem)
+{
     for (int k = 0; k < 35; ++k) {
         mem.cell(171, k).maximum = 0x7FFFFFFF;
         mem.cell(172, k).isString = true;
@@ -28,6 +42,12 @@ TEST_F(UserAssignableSettingsConcurrencyTest, DeviceThreadNoticesEndInTheLastSta
             mem.cell(173, k, y).maximum = 255;
         }
     }
+}
+
+TEST_F(UserAssignableSettingsConcurrencyTest, DeviceThreadNoticesEndInTheLastState)
+{
+    FakeMemAPI mem;
+    defineKeyItems(mem);
     UserAssignableSettingsTab tab(nullptr, nullptr, static_cast<IMemAPI*>(&mem));
     tab.show();
     mem.clearLog();
@@ -67,6 +87,33 @@ TEST_F(UserAssignableSettingsConcurrencyTest, DeviceThreadNoticesEndInTheLastSta
         EXPECT_EQ(find("m_pUserAssignablePlace%1")->palette().color(QPalette::Window), colour) << k;
         EXPECT_EQ(find("m_pUserAssignable%1Color")->palette().color(QPalette::Button), colour) << k;
     }
+    EXPECT_TRUE(mem.writes().empty());
+}
+
+// A notice during construction is shown once the event loop runs, and the key keeps following later notices
+// from the device thread.
+TEST_F(UserAssignableSettingsConcurrencyTest, NoticeDuringConstructionLeavesTheKeyFollowing)
+{
+    NoticeWhileRegistering mem;
+    defineKeyItems(mem);
+    UserAssignableSettingsTab tab(nullptr, nullptr, static_cast<IMemAPI*>(&mem));
+    tab.show();
+    auto place = [&](int k) {
+        return tab.findChild<QWidget*>(QStringLiteral("m_pUserAssignablePlace%1").arg(k + 1));
+    };
+    processEvents();
+    EXPECT_EQ(place(0)->palette().color(QPalette::Window), QColor(200, 0, 0));
+
+    std::thread([&] {
+        for (int k = 0; k < 2; ++k) {
+            for (int y = 0; y < 3; ++y) {
+                mem.changeValue(173, k, y, 10);
+            }
+        }
+    }).join();
+    processEvents();
+    EXPECT_EQ(place(0)->palette().color(QPalette::Window), QColor(10, 10, 10));
+    EXPECT_EQ(place(1)->palette().color(QPalette::Window), QColor(10, 10, 10));
     EXPECT_TRUE(mem.writes().empty());
 }
 

@@ -4,9 +4,11 @@
 // hand-made mouse events, the relay of notifications from another thread and plain-text key labels.
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -14,12 +16,15 @@
 #include <thread>
 
 #include "ColorPushButtonController.h"
+#include "EditorWindow.h"
 #include "FakeMemAPI.h"
 #include "GuiTest.h"
 #include "ModalResponder.h"
+#include "PasscodeStore.h"
 #include "PullDownButtonController.h"
 #include "UserAssignableColorPopup.h"
 #include "UserAssignableSettingsTab.h"
+#include "VeskMemAPI.h"
 #include "ui_UserAssignableSettingsTab.h"
 
 namespace {
@@ -495,6 +500,43 @@ TEST_F(UserAssignableSettingsTabTest, FunctionRunGivesEveryKeyTheChosenFunction)
     rightDrag(function(20), function(22));
     rightRelease(function(20));
     EXPECT_TRUE(mem.writes().empty());
+}
+
+// The main window's interruption while a function run's menu is open ends the run: the choice made in the
+// menu is not applied.
+TEST_F(UserAssignableSettingsTabTest, InterruptionWhileTheMenuIsOpenSetsNothing)
+{
+    PasscodeStore::setSessionOnly(true);
+    VeskMemAPI windowMemory;
+    EditorWindow window(&windowMemory, nullptr);
+    UserAssignableSettingsTab ua(nullptr, &window, static_cast<IMemAPI*>(&mem));
+    ua.show();
+    processEvents();
+    mem.clearLog();
+    auto functionCell = [&](int k) {
+        return ua.findChild<PullDownButtonController*>(
+            QStringLiteral("m_pUserAssignable%1Function").arg(k + 1));
+    };
+    ModalResponder responder;
+    responder.respond([&](QWidget* widget) {
+        emit window.interrupted();
+        auto* menu = qobject_cast<QMenu*>(widget);
+        menu->setActiveAction(menu->actions().at(7));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QWidget* start = functionCell(1);
+    mouse(start, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+    QWidget* to = functionCell(4);
+    mouse(start, QEvent::MouseMove, to->mapTo(&ua, to->rect().center()) - start->mapTo(&ua, QPoint(0, 0)),
+          Qt::NoButton, Qt::RightButton);
+    ASSERT_TRUE(ua.selection().hasRange());
+    rightRelease(start);
+    EXPECT_EQ(responder.seen().size(), 1);
+    EXPECT_FALSE(ua.selection().isActive());
+    EXPECT_TRUE(mem.writes().empty());
+    for (int k = 0; k < 35; ++k) {
+        EXPECT_EQ(functionCell(k)->text().toStdString(), "---") << k;
+    }
 }
 
 TEST_F(UserAssignableSettingsTabTest, RunsEndWithoutActingWhenTheyShould)
