@@ -2,19 +2,29 @@
 // offline, identify, a refused TCP connection, a lost processor and the passcode retry. After every path no
 // device model is left attached to the memory API.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "DialogSimulatorFixture.h"
 #include "IdentifyButton.h"
 #include "SelectDeviceDialog.h"
 #include "VeskMemAPI.h"
+#include "oswrap.h"
+#include "oswrap_test.h"
 
 namespace {
 
 using SimulatorDialog = DialogSimulatorFixture;
+
+// A task-layer clock that stands still until a test moves it (the fixture restores the clock afterwards).
+std::atomic<uint32_t> s_frozenMs{0};
+
+uint32_t frozenMs()
+{
+    return s_frozenMs.load();
+}
 
 TEST_F(SimulatorDialog, ConnectBothDirectionsAndOffline)
 {
@@ -133,28 +143,39 @@ TEST_F(SimulatorDialog, IdentifyThenDisconnectAfterHalfASecond)
 {
     START_SIMULATOR({});
     ASSERT_TRUE(chooseDevice());
+    // From here the task layer's clock moves only when the test moves it; nothing else here needs it to.
+    uint32_t now = 0;
+    oswrap_Get1msCount(&now);
+    s_frozenMs = now;
+    oswrap_testSetMsClock(frozenMs);
     auto* identify = qobject_cast<IdentifyButton*>(table()->cellWidget(0, 2));
     ASSERT_NE(nullptr, identify);
     identify->click();
     EXPECT_FALSE(button("m_pConnectDeviceToEditor")->isEnabled());
     ASSERT_TRUE(waitReal([this] { return events("^identify 0") == 1; }, 5000));
-    QElapsedTimer sinceIdentify;
-    sinceIdentify.start();
     EXPECT_EQ(1, events("^identify 1"));
+    processEvents();
+
+    // Still identifying 499 ms after the pair went out; closed at 500, by the dialog's own timer.
+    s_frozenMs += 499;
+    m_dialog->checkIdentifyTimers();
+    processEvents();
+    EXPECT_FALSE(button("m_pConnectDeviceToEditor")->isEnabled());
+    EXPECT_EQ(0, events("^scp close"));
+    s_frozenMs += 1;
+    EXPECT_TRUE(waitReal([this] { return button("m_pConnectDeviceToEditor")->isEnabled(); }, 3000));
     ASSERT_TRUE(waitReal([this] { return events("^scp close") == 1; }, 3000));
-    const qint64 ms = sinceIdentify.elapsed();
-    EXPECT_GE(ms, 350); // the 500 ms timer starts when the identify pair was sent
-    EXPECT_LE(ms, 2000);
-    EXPECT_TRUE(waitReal([this] { return button("m_pConnectDeviceToEditor")->isEnabled(); }, 1000));
     EXPECT_FALSE(attached()); // identify never attaches a model
     EXPECT_TRUE(m_dialog->deviceAddress().isEmpty());
 
-    // On the connected device identify goes over the existing connection.
+    // On the connected device identify goes over the existing connection, which no time-out closes.
     button("m_pConnectDeviceToEditor")->click();
     ASSERT_TRUE(waitReal([this] { return connected(); }, 5000));
     identify = qobject_cast<IdentifyButton*>(table()->cellWidget(0, 2));
     identify->click();
     ASSERT_TRUE(waitReal([this] { return events("^identify 0") == 2; }, 3000));
+    s_frozenMs += 600;
+    m_dialog->checkIdentifyTimers();
     processEvents();
     EXPECT_EQ(1, events("^scp close"));
     EXPECT_TRUE(attached());
