@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -406,8 +408,14 @@ TEST_F(EditorWindowOnlineTest, DoubleClickDismissesTheShownAlarmAndARaisedOneIsA
         auto* box = qobject_cast<QMessageBox*>(widget);
         ASSERT_NE(box, nullptr);
         m_boxes.push_back({box->icon(), box->text()});
-        doubleClick();
-        box->button(QMessageBox::Ok)->click();
+        // From the box's own event loop, where a box the click might open is answered, not waited for.
+        QPointer<QMessageBox> guard(box);
+        QTimer::singleShot(0, box, [guard, doubleClick] {
+            doubleClick();
+            if (guard) {
+                guard->button(QMessageBox::Ok)->click();
+            }
+        });
     });
     expectBox(responder);
     ASSERT_TRUE(m_memAPI->setValue(189, 0, 0, 0x002 | 0x080));
