@@ -163,8 +163,10 @@ TEST(ValueTable, RegistryAddressesAndSharing)
     EXPECT_EQ(count, 23);
     // The fader level's table is the fader table, found by the item's name as well as by its number.
     static_assert(SMD_ITEM_UID_ChProcInFaderLevel == 113, "ChProcInFaderLevel is item 113");
-    EXPECT_NE(dynamic_cast<PTFaderLv*>(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_ChProcInFaderLevel)), nullptr);
-    EXPECT_EQ(dynamic_cast<PTFaderLv*>(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_MonProcMainMonOutLevel)), nullptr);
+    EXPECT_NE(dynamic_cast<PTFaderLv*>(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_ChProcInFaderLevel)),
+              nullptr);
+    EXPECT_EQ(dynamic_cast<PTFaderLv*>(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_MonProcMainMonOutLevel)),
+              nullptr);
     EXPECT_NE(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_DevSceneRecentNum), nullptr);
     EXPECT_EQ(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_ChProcInFaderOn), nullptr);
     const PrmTbl& r = VeskMemAPI::s_prmTbl;

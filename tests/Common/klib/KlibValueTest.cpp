@@ -265,7 +265,10 @@ TEST(KlibValueTest, Str2valueNeverReadsPastTheLimit)
         int32_t status;
         int32_t kind;
         uint32_t bits;
-        bool operator==(const Result& o) const { return status == o.status && kind == o.kind && bits == o.bits; }
+        bool operator==(const Result& o) const
+        {
+            return status == o.status && kind == o.kind && bits == o.bits;
+        }
     };
     auto parse = [](const char* text, uint32_t limit) {
         klib_value32 value{};

@@ -334,9 +334,11 @@ TEST_F(KsdpModule, DebugListingsPrintHostsAndNetworksInTheirFormats)
     addHost("_a-service-name-of-21", ipv4(10, 0, 0, 77), ipv4(10, 0, 0, 78), false);
     g_printed.clear();
     EXPECT_EQ(KSDP_E_OK, ksdp_debugPrintHostList(capturePrint));
-    EXPECT_EQ(" 0:(O) [ SERVICE:_kpa-scp        , CPU IP:192.168.0.10        , COM IP:192.168.0.11        , ]\n"
-              " 1:(X) [ SERVICE:_a-service-name-of-21, CPU IP:10.0.0.77           , COM IP:10.0.0.78           , ]\n",
-              g_printed);
+    const std::string alive = " 0:(O) [ SERVICE:_kpa-scp        , CPU IP:192.168.0.10        , "
+                              "COM IP:192.168.0.11        , ]\n";
+    const std::string gone = " 1:(X) [ SERVICE:_a-service-name-of-21, CPU IP:10.0.0.77           , "
+                             "COM IP:10.0.0.78           , ]\n";
+    EXPECT_EQ(alive + gone, g_printed);
 }
 
 } // namespace

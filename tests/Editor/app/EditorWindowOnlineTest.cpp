@@ -6,10 +6,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
-#include <QPushButton>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <memory>
 #include <thread>
 
@@ -398,8 +398,9 @@ TEST_F(EditorWindowOnlineTest, DoubleClickDismissesTheShownAlarmAndARaisedOneIsA
 {
     QWidget* icon = child("m_pAlarmIcon");
     auto doubleClick = [icon] {
-        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(icon->mapToGlobal(QPoint(5, 5))),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(5, 5),
+                          QPointF(icon->mapToGlobal(QPoint(5, 5))), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(icon, &event);
     };
     ModalResponder responder;

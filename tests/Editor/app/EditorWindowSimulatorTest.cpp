@@ -45,8 +45,8 @@ protected:
         local.family = 4;
         local.addr[0] = 127;
         local.addr[3] = 1;
-        m_device =
-            std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "", &m_connector);
+        m_device = std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "",
+                                               &m_connector);
         ASSERT_TRUE(m_device->connect());
         ASSERT_NE(m_connector.waitForModel(), nullptr) << "no connection to the simulator";
         m_sim.command("mark");

@@ -1,19 +1,18 @@
 // The main window offscreen over a real memory API and an isolated settings store: construction, preferences,
 // rights by user type, passwords, the busy states, closing, the passcode store and the stored window state.
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QDialog>
-#include <QApplication>
-#include <QTest>
-#include <QWindow>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <thread>
