@@ -141,12 +141,14 @@ TEST_F(SimulatorDialog, ConnectingStateRefusesCloseAndEscape)
 
 TEST_F(SimulatorDialog, IdentifyThenDisconnectAfterHalfASecond)
 {
-    START_SIMULATOR({});
+    // On the field clock until the device is listed; from then on the task layer's clock moves only when the
+    // test moves it, and nothing else here needs it to. It stops a second ahead of where it was read, so no
+    // timer another task started meanwhile sees it step back (which a timer takes for its expiry).
+    START_SIMULATOR({}, 1);
     ASSERT_TRUE(chooseDevice());
-    // From here the task layer's clock moves only when the test moves it; nothing else here needs it to.
     uint32_t now = 0;
     oswrap_Get1msCount(&now);
-    s_frozenMs = now;
+    s_frozenMs = now + 1000;
     oswrap_testSetMsClock(frozenMs);
     auto* identify = qobject_cast<IdentifyButton*>(table()->cellWidget(0, 2));
     ASSERT_NE(nullptr, identify);
