@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 
 #include <QThread>
+#include <QTimer>
 
 #include "IEditorWindow.h"
 #include "IdentifyButton.h"
@@ -66,6 +67,10 @@ SelectDeviceDialog::SelectDeviceDialog(IEditorWindow* window, VeskMemAPI* memAPI
 
     connect(this, &SelectDeviceDialog::identifiedDevice, this, &SelectDeviceDialog::identifyStart,
             Qt::QueuedConnection);
+    m_pIdentifyTimer = new QTimer(this);
+    m_pIdentifyTimer->setSingleShot(true);
+    m_pIdentifyTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_pIdentifyTimer, &QTimer::timeout, this, &SelectDeviceDialog::checkIdentifyTimers);
     connect(this, &SelectDeviceDialog::disconnectedDevice, this, &SelectDeviceDialog::deviceDisconnect,
             Qt::QueuedConnection);
     connect(this, &SelectDeviceDialog::_detectDevice, this, &SelectDeviceDialog::detectDeviceGui,
@@ -143,6 +148,7 @@ void SelectDeviceDialog::selectInterface()
         m_lost.clear();
         m_identify.clear();
         m_identified.clear();
+        m_identifyStarts.clear(); // a stale time-out would end a later identify early
     }
     const NetworkInterfaceRecord record = NetworkInterfaceRecord::from(networkInterface);
     unsigned char mac[NetworkInterfaceFilter::kMacSize];

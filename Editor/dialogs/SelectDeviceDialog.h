@@ -26,6 +26,7 @@
 #include "SCPDevice.h"
 
 class IEditorWindow;
+class QTimer;
 class SCPDeviceManager;
 class Ui_SelectDeviceDialog;
 class VeskMemAPI;
@@ -71,6 +72,9 @@ public slots:
     void identify(SCPDevice* device);
     void identifyStart();
     void identifyTimeout();
+    // Disconnects the identified devices whose 500 ms on the task layer's clock have run out (oldest first)
+    // and waits for the next; its single-shot timer calls it, so a test clock decides when a device goes.
+    void checkIdentifyTimers();
     void deviceDisconnect();
     void updateState();
     void terminate();
@@ -146,6 +150,10 @@ private:
     VeskSCPDeviceModel* m_pDeviceModel = nullptr;
     QList<SCPDevice*> m_identify;
     QList<SCPDevice*> m_identified;
+    // Task-layer milliseconds at which each identify command pair was sent, oldest first: one per
+    // identifiedDevice(), each ending in one identifyTimeout().
+    QList<uint32_t> m_identifyStarts;
+    QTimer* m_pIdentifyTimer = nullptr; // GUI thread only
     int m_direction = NoDirection;
     bool m_retryPending = false;
 

@@ -10,11 +10,12 @@
 #include "SelectDeviceDialog.h"
 #include "VeskMemAPI.h"
 #include "VeskSCPDeviceModel.h"
+#include "oswrap.h"
 #include "ui_SelectDeviceDialog.h"
 
 namespace {
 
-constexpr int kIdentifyMs = 500;
+constexpr uint32_t kIdentifyMs = 500;
 
 // The passcode as the model takes it: local 8-bit text, cut at its first NUL.
 std::string passcodeBytes(const QString& passcode)
@@ -131,7 +132,31 @@ void SelectDeviceDialog::identify(SCPDevice* device)
 
 void SelectDeviceDialog::identifyStart()
 {
-    QTimer::singleShot(kIdentifyMs, this, &SelectDeviceDialog::identifyTimeout);
+    checkIdentifyTimers();
+}
+
+// The 500 ms run on the task layer's clock, like every other time-out of a connection; the GUI timer only
+// wakes this check when that much real time has passed and is set again while the clock says it is early.
+void SelectDeviceDialog::checkIdentifyTimers()
+{
+    for (;;) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_mutex);
+            if (m_identifyStarts.isEmpty()) {
+                m_pIdentifyTimer->stop();
+                return;
+            }
+            uint32_t now = 0;
+            oswrap_Get1msCount(&now);
+            const uint32_t elapsed = now - m_identifyStarts.first();
+            if (elapsed < kIdentifyMs) {
+                m_pIdentifyTimer->start(static_cast<int>(kIdentifyMs - elapsed));
+                return;
+            }
+            m_identifyStarts.removeFirst();
+        }
+        identifyTimeout();
+    }
 }
 
 void SelectDeviceDialog::identifyTimeout()
@@ -408,6 +433,9 @@ void SelectDeviceDialog::connectDevice(SCPDevice* device)
     if (m_identify.contains(device)) {
         auto* model = new VeskSCPDeviceModel(device); // owned by the device; no serializer, not attached
         m_identified.append(device);
+        uint32_t now = 0;
+        oswrap_Get1msCount(&now);
+        m_identifyStarts.append(now); // taken before the pair can leave
         model->identify();
         emit identifiedDevice();
         return;

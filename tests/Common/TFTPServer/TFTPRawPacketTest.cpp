@@ -7,6 +7,7 @@
 #include "TFTPTestHooks.h"
 #include "oswrap.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <sys/socket.h>
@@ -121,15 +122,23 @@ TEST_F(TFTPRawPacket, RefusedRequestsOnTheServerPort)
 TEST_F(TFTPRawPacket, AckAfterTheErrorOfAMissingFileChangesNothing)
 {
     RawPeer peer(m_local);
+    // Written by the reporting task, read after the report has been recorded.
+    std::atomic<bool> acked{false};
+    Datagram refusal;
     m_observer.setOnEvent([&](const TFTPEvent& e) {
-        Datagram d;
-        if (e.kind != TFTPEvent::Error || !peer.receive(&d, 1000))
+        if (e.kind != TFTPEvent::Error || !peer.receive(&refusal, 1000))
             return;
-        peer.sendTo(d.fromPort, tftpAck(1));
+        peer.sendTo(refusal.fromPort, tftpAck(1));
+        acked = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the report lasts while the ACK lands
     });
     peer.sendTo(m_port, tftpRequest(1, "missing", "octet"));
     ASSERT_TRUE(m_observer.waitForEvents(1));
+    // The ERROR went out before the report ended, and the ACK was answered to its port.
+    ASSERT_TRUE(acked.load());
+    EXPECT_EQ(tftpOpcode(refusal.bytes), 5);
+    EXPECT_EQ(tftpBlock(refusal.bytes), 1);
+    EXPECT_NE(refusal.fromPort, m_port);
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // time for a second event, never to come
     m_server.reset();
     const std::vector<TFTPEvent> events = m_observer.events();

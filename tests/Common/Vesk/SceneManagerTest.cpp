@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RecordingDeviceModel.h"
 #include "Scene.h"
 #include "SceneTestHelpers.h"
@@ -213,6 +215,43 @@ TEST_F(Library, OnlineEditsActLocallyThenTellTheProcessor)
     };
     EXPECT_EQ(library, expected);
     EXPECT_EQ(nameOf(2), "Scene 3");
+}
+
+// Every change of the library is heard once by the scene-list observers, offline and online alike; a lock
+// change is not heard.
+TEST_F(Library, ObserversHearEveryLibraryChangeOnceExceptALock)
+{
+    RecordingDeviceModel model;
+    for (bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        api.connectDeviceModel(nullptr);
+        ASSERT_TRUE(scenes->clear());
+        ASSERT_TRUE(scenes->empty(0, 0));
+        ASSERT_TRUE(scenes->copy(0));
+        if (online)
+            api.connectDeviceModel(&model);
+        const struct
+        {
+            const char* what;
+            std::function<bool()> run;
+            int heard;
+        } cases[] = {
+            {"paste 3", [&] { return scenes->paste(3); }, 1},
+            {"paste 3 again over it", [&] { return scenes->paste(3); }, 1},
+            {"rename 3", [&] { return scenes->rename(3, "Desk"); }, 1},
+            {"lock 3", [&] { return scenes->lock(3, true); }, 0},
+            {"unlock 3", [&] { return scenes->lock(3, false); }, 0},
+            {"remove 3", [&] { return scenes->remove(3); }, 1},
+            {"empty 5", [&] { return scenes->empty(5, 1); }, 1},
+            {"remove 5", [&] { return scenes->remove(5); }, 1},
+            {"clear", [&] { return scenes->clear(); }, 1},
+        };
+        for (const auto& c : cases) {
+            list.count = 0;
+            EXPECT_TRUE(c.run()) << c.what;
+            EXPECT_EQ(list.count, c.heard) << c.what;
+        }
+    }
 }
 
 TEST_F(Library, RecallWhoseScenePartFailsKeepsItsSnapshotPartAndTheCurrentScene)

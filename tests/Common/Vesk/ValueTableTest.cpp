@@ -10,6 +10,7 @@
 
 #include "PTCompAttack.h"
 #include "PTCompRelease.h"
+#include "PTFaderLv.h"
 #include "PrmTbl.h"
 #include "VeskMemAPI.h"
 #include "smd_item_uid.h"
@@ -160,7 +161,12 @@ TEST(ValueTable, RegistryAddressesAndSharing)
         }
     }
     EXPECT_EQ(count, 23);
-    EXPECT_EQ(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_ChProcInFaderLevel), VeskMemAPI::s_prmTbl.getTbl(113));
+    // The fader level's table is the fader table, found by the item's name as well as by its number.
+    static_assert(SMD_ITEM_UID_ChProcInFaderLevel == 113, "ChProcInFaderLevel is item 113");
+    EXPECT_NE(dynamic_cast<PTFaderLv*>(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_ChProcInFaderLevel)),
+              nullptr);
+    EXPECT_EQ(dynamic_cast<PTFaderLv*>(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_MonProcMainMonOutLevel)),
+              nullptr);
     EXPECT_NE(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_DevSceneRecentNum), nullptr);
     EXPECT_EQ(VeskMemAPI::s_prmTbl.getTbl(SMD_ITEM_UID_ChProcInFaderOn), nullptr);
     const PrmTbl& r = VeskMemAPI::s_prmTbl;

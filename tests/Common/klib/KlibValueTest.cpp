@@ -257,12 +257,34 @@ TEST(KlibValueTest, Str2valueRejectsMalformedLiterals)
 
 TEST(KlibValueTest, Str2valueNeverReadsPastTheLimit)
 {
-    for (const std::string text : {"0x1F", "017", "-12.5e+3", "0000", "10ul", "1e", "x"}) {
+    // Three copies of each prefix: in a block of exactly limit bytes (AddressSanitizer reports a read past
+    // it), and followed by digits or by letters that would change the result if they were read. All three
+    // must give the same answer, so the test bites without AddressSanitizer too.
+    struct Result
+    {
+        int32_t status;
+        int32_t kind;
+        uint32_t bits;
+        bool operator==(const Result& o) const
+        {
+            return status == o.status && kind == o.kind && bits == o.bits;
+        }
+    };
+    auto parse = [](const char* text, uint32_t limit) {
+        klib_value32 value{};
+        value.u32 = 0xA5A5A5A5u;
+        int32_t kind = -1;
+        const int32_t status = klib_str2value(&value, &kind, text, limit);
+        return Result{status, kind, status >= 0 ? value.u32 : 0u};
+    };
+    for (const std::string text : {"0x1F", "017", "-12.5e+3", "0000", "10ul", "1e", "x", "7"}) {
         for (uint32_t limit = 1; limit <= text.size(); ++limit) {
-            auto exact = exactCopy(text.substr(0, limit));
-            int32_t kind = 0;
-            klib_value32 value{};
-            klib_str2value(&value, &kind, exact.get(), limit); // ASan checks the reads
+            SCOPED_TRACE(text + " limit " + std::to_string(limit));
+            const std::string prefix = text.substr(0, limit);
+            const Result exact = parse(exactCopy(prefix).get(), limit);
+            EXPECT_EQ(exact, parse((prefix + "987").c_str(), limit));
+            EXPECT_EQ(exact, parse((prefix + "zq.").c_str(), limit));
+            EXPECT_NE(exact.status, 0) << "no NUL lies within the limit";
         }
     }
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
@@ -57,6 +59,37 @@ uint8_t moduleState()
 uint32_t ignoreHost(const _KSDP_HOST_INFO*, unsigned char)
 {
     return 0;
+}
+
+std::string g_printed;
+
+int capturePrint(const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    g_printed += text;
+    return n;
+}
+
+// A host record as the receive pass leaves it, put straight into the active list.
+void addHost(const char* name, const netc_addr& announced, const netc_addr& sender, bool alive)
+{
+    T_KSDP_MANAGE& m = ksdp_manage();
+    m.lockMain();
+    KsdpLocalHost* h = m.hostsFree.takeHead();
+    ASSERT_NE(h, nullptr);
+    h->initialize();
+    h->info.kind = KSDP_KIND_ANSWER;
+    h->info.nameLength = static_cast<uint8_t>(std::strlen(name));
+    std::memcpy(h->info.name, name, h->info.nameLength);
+    h->info.address = announced;
+    h->info.sender = sender;
+    h->alive = alive ? 1 : 0;
+    m.hostsActive.append(h);
+    m.unlockMain();
 }
 
 class KsdpModule : public ::testing::Test
@@ -276,6 +309,36 @@ TEST_F(KsdpModule, StartFailsCleanlyWithoutTaskIds)
     for (uint16_t i : ids)
         oswrap_DelTsk(i);
     EXPECT_EQ(KSDP_E_OK, ksdp_startup());
+}
+
+TEST_F(KsdpModule, DebugListingsPrintHostsAndNetworksInTheirFormats)
+{
+    ASSERT_EQ(KSDP_E_OK, ksdp_startup());
+    EXPECT_EQ(KSDP_E_PAR, ksdp_debugPrintStatus(nullptr));
+    g_printed.clear();
+    EXPECT_EQ(KSDP_E_OK, ksdp_debugPrintStatus(capturePrint));
+    EXPECT_EQ("[\n]\n", g_printed);
+    g_printed.clear();
+    EXPECT_EQ(KSDP_E_OK, ksdp_debugPrintHostList(capturePrint));
+    EXPECT_EQ("", g_printed);
+
+    const _T_KSDP_NETWORK_SETUP_PROPERTY both[] = {searchProperty(ipv4(10, 0, 0, 2)),
+                                                   searchProperty(ipv4(192, 168, 100, 200), 54331)};
+    ASSERT_EQ(KSDP_E_OK, ksdp_setup(both, 2));
+    g_printed.clear();
+    EXPECT_EQ(KSDP_E_OK, ksdp_debugPrintStatus(capturePrint));
+    EXPECT_EQ("[\n< 0:IP:10.0.0.2, < 1:IP:192.168.100.200, ]\n", g_printed);
+
+    // Names and addresses are padded to their widths and never cut.
+    addHost("_kpa-scp", ipv4(192, 168, 0, 10), ipv4(192, 168, 0, 11), true);
+    addHost("_a-service-name-of-21", ipv4(10, 0, 0, 77), ipv4(10, 0, 0, 78), false);
+    g_printed.clear();
+    EXPECT_EQ(KSDP_E_OK, ksdp_debugPrintHostList(capturePrint));
+    const std::string alive = " 0:(O) [ SERVICE:_kpa-scp        , CPU IP:192.168.0.10        , "
+                              "COM IP:192.168.0.11        , ]\n";
+    const std::string gone = " 1:(X) [ SERVICE:_a-service-name-of-21, CPU IP:10.0.0.77           , "
+                             "COM IP:10.0.0.78           , ]\n";
+    EXPECT_EQ(alive + gone, g_printed);
 }
 
 } // namespace

@@ -199,3 +199,35 @@ TEST_F(MonitorTest, StudioSpeakerAutoCutFollowsCoughSwitchesOfConfiguredChannels
     ASSERT_GE(Set(67, 1, 5, 0), 0); // channel 0 still has its default cough on
     EXPECT_EQ(Get(66, 5), 1);
 }
+
+TEST_F(MonitorTest, ChoosingACueSourceKeepsItSelectedAndClearsTheOtherCues)
+{
+    Sources({2, 2}, {2, 2, 2, 2});
+    struct Case
+    {
+        unsigned item; // the cue selection written
+        unsigned mainItem; // the main selection a chosen cue clears
+        unsigned other; // the cue selection of the other pair, left alone
+    } cases[] = {
+        {6, 0, 15}, // main monitor cue
+        {15, 13, 6}, // headphone cue
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        // The main selection first: choosing it clears the cues itself.
+        ASSERT_GE(Set(c.mainItem, 1, 1), 0);
+        for (unsigned k : {1u, 6u}) {
+            Poke(c.item, 1, k);
+        }
+        Poke(c.other, 1, 2);
+        ASSERT_GE(Set(c.item, 1, 3), 0);
+        EXPECT_EQ(Column(c.item, 0, 8), (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 0}));
+        EXPECT_EQ(Get(c.mainItem, 1), 0);
+        EXPECT_EQ(Get(c.other, 2), 1);
+        // Switching the chosen cue off clears the others as well and leaves it off.
+        Poke(c.item, 1, 5);
+        ASSERT_GE(Set(c.item, 0, 3), 0);
+        EXPECT_EQ(Column(c.item, 0, 8), std::vector<int>(8, 0));
+        Poke(c.other, 0, 2);
+    }
+}

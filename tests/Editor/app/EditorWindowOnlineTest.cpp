@@ -4,13 +4,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <memory>
 #include <thread>
 
 #include "EditorWindow.h"
 #include "GuiTest.h"
+#include "ISceneManager.h"
 #include "ModalResponder.h"
 #include "PasscodeStore.h"
 #include "PushButtonController.h"
@@ -387,6 +392,86 @@ TEST_F(EditorWindowOnlineTest, AlarmsAreAnnouncedOneBoxEachLastKindFirst)
     processEvents();
     EXPECT_EQ(m_boxes, (std::vector<Box>{{QMessageBox::Critical, "Dante error has occurred."}}));
     EXPECT_EQ(responder.unexpectedCount(), 0);
+}
+
+TEST_F(EditorWindowOnlineTest, DoubleClickDismissesTheShownAlarmAndARaisedOneIsAnnouncedAgain)
+{
+    QWidget* icon = child("m_pAlarmIcon");
+    auto doubleClick = [icon] {
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(5, 5),
+                          QPointF(icon->mapToGlobal(QPoint(5, 5))), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(icon, &event);
+    };
+    ModalResponder responder;
+    // While the fan alarm still waits behind the battery's box, a double click dismisses nothing.
+    responder.respond([&](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        ASSERT_NE(box, nullptr);
+        m_boxes.push_back({box->icon(), box->text()});
+        // From the box's own event loop, where a box the click might open is answered, not waited for.
+        QPointer<QMessageBox> guard(box);
+        QTimer::singleShot(0, box, [guard, doubleClick] {
+            doubleClick();
+            if (guard) {
+                guard->button(QMessageBox::Ok)->click();
+            }
+        });
+    });
+    expectBox(responder);
+    ASSERT_TRUE(m_memAPI->setValue(189, 0, 0, 0x002 | 0x080));
+    processEvents();
+    EXPECT_EQ(m_boxes, (std::vector<Box>{{QMessageBox::Critical, "Battery is low."},
+                                         {QMessageBox::Critical, "Cooling fan is not working."}}));
+
+    // The icon shows the fan, announced last; it is still raised, so dismissing it brings its message back.
+    m_boxes.clear();
+    expectBox(responder);
+    doubleClick();
+    processEvents();
+    EXPECT_EQ(m_boxes, (std::vector<Box>{{QMessageBox::Critical, "Cooling fan is not working."}}));
+    EXPECT_FALSE(icon->isHidden());
+
+    // The fan stops: the icon goes back to the battery, which a double click dismisses and announces again.
+    m_boxes.clear();
+    ASSERT_TRUE(m_memAPI->setValue(189, 0, 0, 0x080));
+    processEvents();
+    EXPECT_TRUE(m_boxes.empty());
+    expectBox(responder);
+    doubleClick();
+    processEvents();
+    EXPECT_EQ(m_boxes, (std::vector<Box>{{QMessageBox::Critical, "Battery is low."}}));
+
+    // Nothing raised: no icon, and a double click on it brings nothing.
+    m_boxes.clear();
+    ASSERT_TRUE(m_memAPI->setValue(189, 0, 0, 0));
+    processEvents();
+    EXPECT_TRUE(icon->isHidden());
+    doubleClick();
+    processEvents();
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(responder.unexpectedCount(), 0);
+}
+
+TEST_F(EditorWindowOnlineTest, ProcessorReportOfRecentSceneZeroShowsTheFirstScene)
+{
+    EditorWindow& w = *m_window;
+    QPushButton* pullDown = child<QPushButton>("m_pFileLabel");
+    // Library slots of their own (acting locally online); the processor then reports its recent scene. The
+    // model holds the item's stored form: library index n as n + 1, none as 0.
+    ISceneManager* scenes = m_memAPI->getSceneIF();
+    ASSERT_TRUE(scenes->empty(0, 0));
+    ASSERT_TRUE(scenes->empty(1, 0));
+    const struct
+    {
+        int stored, recent;
+        const char* shown;
+    } reports[] = {{2, 1, "Scene 2"}, {1, 0, "Scene 1"}, {0, -1, "---"}, {1, 0, "Scene 1"}};
+    for (const auto& r : reports) {
+        fromTask([this, &r] { m_model.feedValue(EditorWindow::kDevSceneRecentNum, 0, 0, r.stored); });
+        EXPECT_EQ(w.recentSceneNumber(), r.recent) << r.stored;
+        EXPECT_EQ(pullDown->text(), QString::fromLatin1(r.shown)) << r.stored;
+    }
 }
 
 } // namespace

@@ -1,14 +1,19 @@
 // The main window offscreen over a real memory API and an isolated settings store: construction, preferences,
 // rights by user type, passwords, the busy states, closing, the passcode store and the stored window state.
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QWindow>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -24,6 +29,7 @@
 #include "MeterSection.h"
 #include "ModalResponder.h"
 #include "PasscodeStore.h"
+#include "RecordingDeviceModel.h"
 #include "SelectDeviceDialog.h"
 #include "SelectedChannelTab.h"
 #include "SettingsView.h"
@@ -458,8 +464,63 @@ TEST_F(EditorWindowTest, SelectDeviceHandsThePasscodeAndKeepsTheStoredDeviceAddr
 TEST_F(EditorWindowTest, EmergencyShiftOfflineSendsNothing)
 {
     EditorWindow& w = makeWindow();
-    w.shiftEmergencyMode();
-    EXPECT_EQ(m_memAPI->getDeviceRunMode(), std::string());
+    QAction* shift = actionFor(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    ASSERT_NE(shift, nullptr);
+    ModalResponder responder;
+    // Connected, the shortcut asks the model; once the model is gone it reaches nothing.
+    RecordingDeviceModel model;
+    m_memAPI->connectDeviceModel(&model);
+    shift->trigger();
+    EXPECT_EQ(model.calls("setDeviceRunMode"),
+              (std::vector<RecordingDeviceModel::Call>{{"setDeviceRunMode", {}, "emergency"}}));
+    m_memAPI->disconnectDeviceModel();
+    shift->trigger();
+    shift->trigger();
+    processEvents();
+    EXPECT_EQ(model.calls("setDeviceRunMode").size(), 1u);
+    EXPECT_TRUE(child("m_pEmergencyModeLabel")->isHidden());
+    EXPECT_TRUE(responder.seen().isEmpty());
+}
+
+TEST_F(EditorWindowTest, MenuFontIsTheWindowFontAtTwelvePixels)
+{
+    EditorWindow& w = makeWindow();
+    const QFont menu = w.menuFont();
+    EXPECT_EQ(menu.pixelSize(), 12);
+    EXPECT_EQ(menu.family(), w.font().family());
+    EXPECT_EQ(menu.weight(), w.font().weight());
+}
+
+TEST_F(EditorWindowTest, FocusLeavingTheWindowInterruptsButItsOwnPopUpDoesNot)
+{
+    EditorWindow& w = makeWindow();
+    w.show();
+    QSignalSpy interrupted(&w, &EditorWindow::interrupted);
+    // The offscreen platform reports focus changes of its own while windows are made; each step counts what
+    // its own report adds.
+    auto added = [&](const std::function<void()>& report) {
+        processEvents();
+        const int before = interrupted.count();
+        report();
+        return interrupted.count() - before;
+    };
+    QDialog dialog(&w);
+    dialog.winId(); // its window exists, unshown
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    // The application's report of the focus moving to a dialog, back to the window, and to no window at all
+    // (the application lost the focus).
+    EXPECT_EQ(added([&] { emit qGuiApp->focusWindowChanged(dialog.windowHandle()); }), 1);
+    EXPECT_EQ(added([&] { emit qGuiApp->focusWindowChanged(w.windowHandle()); }), 0);
+    EXPECT_EQ(added([&] { emit qGuiApp->focusWindowChanged(nullptr); }), 1);
+    // A pop-up menu of the window takes the focus without interrupting anything.
+    QMenu menu(&w);
+    menu.addAction(QStringLiteral("entry"));
+    menu.popup(w.mapToGlobal(QPoint(10, 10)));
+    processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+    EXPECT_EQ(added([&] { w.focusWindowChange(menu.windowHandle()); }), 0);
+    EXPECT_EQ(added([&] { w.focusWindowChange(dialog.windowHandle()); }), 1);
+    menu.close();
 }
 
 TEST_F(EditorWindowTest, TitleBarDragMovesTheWindowWithTheLeftButtonOnly)

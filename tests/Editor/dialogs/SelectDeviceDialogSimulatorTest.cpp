@@ -2,19 +2,29 @@
 // offline, identify, a refused TCP connection, a lost processor and the passcode retry. After every path no
 // device model is left attached to the memory API.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "DialogSimulatorFixture.h"
 #include "IdentifyButton.h"
 #include "SelectDeviceDialog.h"
 #include "VeskMemAPI.h"
+#include "oswrap.h"
+#include "oswrap_test.h"
 
 namespace {
 
 using SimulatorDialog = DialogSimulatorFixture;
+
+// A task-layer clock that stands still until a test moves it (the fixture restores the clock afterwards).
+std::atomic<uint32_t> s_frozenMs{0};
+
+uint32_t frozenMs()
+{
+    return s_frozenMs.load();
+}
 
 TEST_F(SimulatorDialog, ConnectBothDirectionsAndOffline)
 {
@@ -131,30 +141,43 @@ TEST_F(SimulatorDialog, ConnectingStateRefusesCloseAndEscape)
 
 TEST_F(SimulatorDialog, IdentifyThenDisconnectAfterHalfASecond)
 {
-    START_SIMULATOR({});
+    // On the field clock until the device is listed; from then on the task layer's clock moves only when the
+    // test moves it, and nothing else here needs it to. It stops a second ahead of where it was read, so no
+    // timer another task started meanwhile sees it step back (which a timer takes for its expiry).
+    START_SIMULATOR({}, 1);
     ASSERT_TRUE(chooseDevice());
+    uint32_t now = 0;
+    oswrap_Get1msCount(&now);
+    s_frozenMs = now + 1000;
+    oswrap_testSetMsClock(frozenMs);
     auto* identify = qobject_cast<IdentifyButton*>(table()->cellWidget(0, 2));
     ASSERT_NE(nullptr, identify);
     identify->click();
     EXPECT_FALSE(button("m_pConnectDeviceToEditor")->isEnabled());
     ASSERT_TRUE(waitReal([this] { return events("^identify 0") == 1; }, 5000));
-    QElapsedTimer sinceIdentify;
-    sinceIdentify.start();
     EXPECT_EQ(1, events("^identify 1"));
+    processEvents();
+
+    // Still identifying 499 ms after the pair went out; closed at 500, by the dialog's own timer.
+    s_frozenMs += 499;
+    m_dialog->checkIdentifyTimers();
+    processEvents();
+    EXPECT_FALSE(button("m_pConnectDeviceToEditor")->isEnabled());
+    EXPECT_EQ(0, events("^scp close"));
+    s_frozenMs += 1;
+    EXPECT_TRUE(waitReal([this] { return button("m_pConnectDeviceToEditor")->isEnabled(); }, 3000));
     ASSERT_TRUE(waitReal([this] { return events("^scp close") == 1; }, 3000));
-    const qint64 ms = sinceIdentify.elapsed();
-    EXPECT_GE(ms, 350); // the 500 ms timer starts when the identify pair was sent
-    EXPECT_LE(ms, 2000);
-    EXPECT_TRUE(waitReal([this] { return button("m_pConnectDeviceToEditor")->isEnabled(); }, 1000));
     EXPECT_FALSE(attached()); // identify never attaches a model
     EXPECT_TRUE(m_dialog->deviceAddress().isEmpty());
 
-    // On the connected device identify goes over the existing connection.
+    // On the connected device identify goes over the existing connection, which no time-out closes.
     button("m_pConnectDeviceToEditor")->click();
     ASSERT_TRUE(waitReal([this] { return connected(); }, 5000));
     identify = qobject_cast<IdentifyButton*>(table()->cellWidget(0, 2));
     identify->click();
     ASSERT_TRUE(waitReal([this] { return events("^identify 0") == 2; }, 3000));
+    s_frozenMs += 600;
+    m_dialog->checkIdentifyTimers();
     processEvents();
     EXPECT_EQ(1, events("^scp close"));
     EXPECT_TRUE(attached());
