@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -285,6 +286,26 @@ protected:
         return true;
     }
 
+    // A barrier through the connection: every line the simulator sent before has been dispatched by the
+    // editor, and then every line the editor sent until then (answers included) has reached the simulator.
+    // Moves no wait cursor.
+    bool roundTrip()
+    {
+        // The alarm is applied whatever runs, and nothing but the simulator changes it.
+        const int heard = 0x1000 + ++m_trips;
+        char alarm[16];
+        std::snprintf(alarm, sizeof alarm, "%X", heard);
+        if (!simOk(std::string("alarm ") + alarm) ||
+            !eventually([&] { return api.getValue(kAlarm, 0, 0, nullptr, false) == heard; })) {
+            return false;
+        }
+        const std::string sent = "trip" + std::to_string(m_trips);
+        model->setDeviceRunMode(sent);
+        return eventually([&] { return count("count-lines", "devmode " + sent + "$") == 1; });
+    }
+
+    static constexpr int kAlarm = 189;
+
     VeskMemAPI api;
     VeskSerialize serialize{&api};
     Reports reports;
@@ -292,6 +313,9 @@ protected:
     SimProcess sim;
     std::unique_ptr<SCPDevice> device;
     Model* model = nullptr;
+
+private:
+    int m_trips = 0;
 };
 
 } // namespace synctest

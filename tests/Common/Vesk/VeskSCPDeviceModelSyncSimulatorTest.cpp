@@ -142,6 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "^authorize unanswered",
                   Model::kSynchronizeStepMs + 100,
                   3},
+        // 3 as well: a refusal for a reason the editor does not know leaves the synchronisation to its timer.
+        ErrorCase{"other refusal",
+                  {"--auth", "Busy"},
+                  false,
+                  Model::EditorToDevice,
+                  "",
+                  "^authorize Busy",
+                  Model::kSynchronizeStepMs + 100,
+                  3},
         // 4: the processor closes the connection in the middle of the transfer; the connection notices by its
         // command time-out.
         ErrorCase{"connection lost",
@@ -154,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                   4},
         ErrorCase{"too many clients", {"--auth", "full"}, false, Model::EditorToDevice, "", "", 0, 5},
         ErrorCase{"wrong passcode", {"--passcode", "1234"}, false, Model::EditorToDevice, "4321", "", 0, 6}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return "Code" + std::to_string(info.param.code); });
+    [](const ::testing::TestParamInfo<ErrorCase>& info) {
+        return "Code" + std::to_string(info.param.code) + (info.param.options[1] == "Busy" ? "Refused" : "");
+    });
 
 TEST_F(SyncOnSimulator, TheRightPasscodeIsAccepted)
 {
