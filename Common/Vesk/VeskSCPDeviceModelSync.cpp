@@ -365,7 +365,10 @@ void VeskSCPDeviceModel::onStartToSync(const Tokens&)
     int index;
     {
         std::lock_guard<std::mutex> lock(m_semaphore);
-        // Only the start of a running synchronisation opens a server, and only once.
+        // Only the start of a running synchronisation opens a server, and only once. Any other answer is stray
+        // and ignored: a late one after an error or a time-out already closed the synchronisation, or one from
+        // a peer out of step. Acting on it would open a server that nothing closes and announce files for a
+        // synchronisation that does not exist.
         if (!m_synchronizing.load() || m_authorize || m_synchronizeServer != nullptr) {
             return;
         }
@@ -461,6 +464,9 @@ void VeskSCPDeviceModel::onTransSyncAnswer(const Tokens&)
     TFTPServer* server = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_semaphore);
+        // Without a running synchronisation and its server the answer is stray (late after an error or a
+        // time-out, or from a peer out of step) and ignored: acting on it would load files nobody uploaded,
+        // poll and end a synchronisation that does not exist.
         if (!m_synchronizing.load() || m_synchronizeServer == nullptr) {
             return;
         }
