@@ -164,10 +164,21 @@ void VeskSCPDeviceModel::synchronizeDeviceToEditor(NodeType nodeType, const std:
 
 void VeskSCPDeviceModel::startSynchronize(SynchronizeDirection direction, SynchronizeType type, int index)
 {
-    const SynchronizeRequest request{direction, type, index};
-    auto queueRequest = [this, &request] {
-        m_synchronizeQueue.remove(request);
-        m_synchronizeQueue.push_back(request);
+    startOrQueueSynchronize(SynchronizeRequest{direction, type, index}, true);
+}
+
+// With queue false a request that finds a synchronisation running is dropped; the test and the start are one
+// step under the semaphore, so a synchronisation started meanwhile on another task cannot make it queued.
+void VeskSCPDeviceModel::startOrQueueSynchronize(const SynchronizeRequest& request, bool queue)
+{
+    const SynchronizeDirection direction = request.direction;
+    const SynchronizeType type = request.type;
+    const int index = request.index;
+    auto queueRequest = [this, &request, queue] {
+        if (queue) {
+            m_synchronizeQueue.remove(request);
+            m_synchronizeQueue.push_back(request);
+        }
     };
     {
         std::lock_guard<std::mutex> lock(m_semaphore);

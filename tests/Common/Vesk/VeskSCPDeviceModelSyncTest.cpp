@@ -227,8 +227,8 @@ TEST_F(ModelWithServers, QueuedRequestsStartInTurnAndAnErrorDropsTheRest)
     model->idle();
     EXPECT_EQ(Lines{}, lines());
     EXPECT_EQ((std::vector<std::string>{"enter", "complete", "enter", "error"}), reports.take());
-    EXPECT_EQ((std::vector<LineCaptureDeviceModel::SyncRequest>{
-                  {0, 5, 0}, {1, 5, 4}, {1, 4, -1}, {1, 5, 4}, {1, 4, -1}}),
+    // The dispatch's requests; the editor's own start directly or not at all.
+    EXPECT_EQ((std::vector<LineCaptureDeviceModel::SyncRequest>{{1, 5, 4}, {1, 4, -1}, {1, 5, 4}, {1, 4, -1}}),
               model->syncRequests());
 }
 
