@@ -226,7 +226,17 @@ TEST_F(ModelWithServers, QueuedRequestsStartInTurnAndAnErrorDropsTheRest)
     model->receive("OK event Vesk:EndToSync");
     model->idle();
     EXPECT_EQ(Lines{}, lines());
-    EXPECT_EQ((std::vector<std::string>{"enter", "complete", "enter", "error"}), reports.take());
+    // The next synchronisation runs alone: nothing was left to follow it.
+    model->updateScene(1);
+    model->receive("OK event Vesk:StartToSync");
+    model->receive("OK event Vesk:TransSyncData Ed2Vsk scene_2 50112");
+    model->receive("OK event Vesk:EndToSync");
+    model->idle();
+    EXPECT_EQ((Lines{"event Vesk:StartToSync", "event Vesk:TransSyncData Ed2Vsk scene_2", "event Vesk:EndToSync"}),
+              lines());
+    EXPECT_FALSE(model->isSynchronizing());
+    EXPECT_EQ((std::vector<std::string>{"enter", "complete", "enter", "error", "enter", "complete"}),
+              reports.take());
     // The dispatch's requests; the editor's own start directly or not at all.
     EXPECT_EQ((std::vector<LineCaptureDeviceModel::SyncRequest>{{1, 5, 4}, {1, 4, -1}, {1, 5, 4}, {1, 4, -1}}),
               model->syncRequests());
