@@ -376,10 +376,10 @@ void VeskSCPDeviceModel::onStartToSync(const Tokens&)
     int index;
     {
         std::lock_guard<std::mutex> lock(m_semaphore);
-        // Only the start of a running synchronisation opens a server, and only once. Any other answer is stray
-        // and ignored: a late one after an error or a time-out already closed the synchronisation, or one from
-        // a peer out of step. Acting on it would open a server that nothing closes and announce files for a
-        // synchronisation that does not exist.
+        // Only the start of a running synchronisation opens a server, and only once. Any other answer is
+        // stray and ignored: a late one after an error or a time-out already closed the synchronisation, or
+        // one from a peer out of step. Acting on it would open a server that nothing closes and announce
+        // files for a synchronisation that does not exist.
         if (!m_synchronizing.load() || m_authorize || m_synchronizeServer != nullptr) {
             return;
         }

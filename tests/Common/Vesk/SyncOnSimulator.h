@@ -1,6 +1,6 @@
 // The device model on a real connection to the processor simulator, as the device dialog makes it: what the
-// main window would see of a synchronisation or firmware update, and the simulator's view of the lines. Shared
-// by the synchronisation tests that run against the simulator.
+// main window would see of a synchronisation or firmware update, and the simulator's view of the lines.
+// Shared by the synchronisation tests that run against the simulator.
 #pragma once
 
 #include <gtest/gtest.h>

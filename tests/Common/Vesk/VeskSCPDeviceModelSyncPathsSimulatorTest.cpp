@@ -65,24 +65,28 @@ TEST_F(SyncOnSimulator, ValuesChangedDuringTheTransferAreAskedForAgainInKindOrde
     SceneManager* scenes = api.getSceneManager();
     std::string name;
     int fs = 0;
-    bool lock0 = false;
-    ASSERT_TRUE(scenes->getScene(0, name, fs, lock0));
-    ASSERT_TRUE(scenes->getScene(1, name, fs, lock0 /* overwritten below */));
-    lock0 = scenes->isLock(0);
+    bool locked = false;
+    ASSERT_TRUE(scenes->getScene(0, name, fs, locked));
+    ASSERT_TRUE(scenes->getScene(1, name, fs, locked));
+    const bool lock0 = scenes->isLock(0);
     const std::string lockText = lock0 ? "0" : "1";
 
     const std::vector<HeldCell> cells = {
         {"Vesk:Current/Dev/UserAssign/Label 5 0 \"Held\"", "get Vesk:Current/Dev/UserAssign/Label 5 0",
          [](VeskMemAPI& a) { return a.getString(172, 5, 0, nullptr) == "Held"; }},
         {"Vesk:Current/Dev/UserAssign/Color 4 0 10 20 30", "get Vesk:Current/Dev/UserAssign/Color 4 0",
-         [](VeskMemAPI& a) { return raw(a, 173, 4, 0) == 10 && raw(a, 173, 4, 1) == 20 && raw(a, 173, 4, 2) == 30; }},
+         [](VeskMemAPI& a) {
+             return raw(a, 173, 4, 0) == 10 && raw(a, 173, 4, 1) == 20 && raw(a, 173, 4, 2) == 30;
+         }},
         {"Vesk:Current/ChProcIn/Fader/Level 1 0 -317", "get Vesk:Current/ChProcIn/Fader/Level 1 0",
          [](VeskMemAPI& a) { return raw(a, 113, 1, 0) == -317; }},
         {"Vesk:Current/Dev/Scene/Lock 0 0 " + lockText, "get Vesk:Current/Dev/Scene/Lock 0 0",
          [lock0, scenes](VeskMemAPI&) { return scenes->isLock(0) != lock0; }},
         {"Vesk:Current/Dev/Snapshot/LibIndex 0 0 1 0 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19",
          "get Vesk:Current/Dev/Snapshot/LibIndex 0 0",
-         [](VeskMemAPI& a) { return raw(a, 194, 0, 0) == 1 && raw(a, 194, 1, 0) == 0 && raw(a, 194, 19, 0) == 19; }},
+         [](VeskMemAPI& a) {
+             return raw(a, 194, 0, 0) == 1 && raw(a, 194, 1, 0) == 0 && raw(a, 194, 19, 0) == 19;
+         }},
         {"Vesk:Current/ComProc/GPIOut/Func 0 0 00000002", "get Vesk:Current/ComProc/GPIOut/Func 0 0",
          [](VeskMemAPI& a) { return raw(a, 75, 0, 0) == 2; }},
         {"Vesk:Current/ChProcIn/EffctOrder 3 0 \"VICEF\"", "get Vesk:Current/ChProcIn/EffctOrder 3 0",
@@ -163,10 +167,11 @@ TEST_F(SyncOnSimulator, RequestsArrivingDuringASynchronisationRunInTurnEachOnce)
     ASSERT_TRUE(roundTrip());
     EXPECT_EQ(3, reports.complete);
     EXPECT_EQ(0, reports.error);
-    EXPECT_EQ((Lines{"event Vesk:EndToSync", "event Vesk:StartToSync", "event Vesk:TransSyncData Vsk2Ed scene_current",
-                     "event Vesk:EndToSync", "event Vesk:StartToSync", "event Vesk:TransSyncData Vsk2Ed scene_4",
-                     "event Vesk:EndToSync"}),
-              withoutPorts(listLines("event Vesk:(StartToSync|TransSyncData|EndToSync)")));
+    EXPECT_EQ(
+        (Lines{"event Vesk:EndToSync", "event Vesk:StartToSync",
+               "event Vesk:TransSyncData Vsk2Ed scene_current", "event Vesk:EndToSync",
+               "event Vesk:StartToSync", "event Vesk:TransSyncData Vsk2Ed scene_4", "event Vesk:EndToSync"}),
+        withoutPorts(listLines("event Vesk:(StartToSync|TransSyncData|EndToSync)")));
     EXPECT_FALSE(model->isSynchronizing());
 }
 
@@ -178,7 +183,8 @@ Lines pollLines(const SCPAddressTable& table)
     for (const SCPAddressEntry& e : table) {
         for (int x = 0; x < e.xCount; ++x) {
             for (int y = 0; y < e.yCount; ++y) {
-                lines.push_back(std::string("get ") + e.text + " " + std::to_string(x) + " " + std::to_string(y));
+                lines.push_back(std::string("get ") + e.text + " " + std::to_string(x) + " " +
+                                std::to_string(y));
             }
         }
     }
@@ -198,7 +204,8 @@ Lines statusAndScenePoll()
     Lines lines = statusPoll();
     for (int n = 0; n < 20; ++n) {
         for (const char* text : {"Fs", "Name", "Lock"}) {
-            lines.push_back(std::string("get Vesk:Current/Dev/Scene/") + text + " " + std::to_string(n) + " 0");
+            lines.push_back(std::string("get Vesk:Current/Dev/Scene/") + text + " " + std::to_string(n) +
+                            " 0");
         }
     }
     return lines;
@@ -242,14 +249,14 @@ TEST_P(SyncByType, ReportsItsProgressAndPollsItsStatus)
     EXPECT_EQ(0, api.getSynchronizeError());
     EXPECT_EQ(c.progress, std::vector<int>(reports.progress.begin() + static_cast<long>(progressBefore),
                                            reports.progress.end()));
-    EXPECT_EQ(c.polls, between(listLines("^\\d+ (get |event Vesk:(TransSyncData|EndToSync))"), "TransSyncData",
-                               "EndToSync$"));
+    EXPECT_EQ(c.polls, between(listLines("^\\d+ (get |event Vesk:(TransSyncData|EndToSync))"),
+                               "TransSyncData", "EndToSync$"));
     if (c.setupUploads >= 0) {
         EXPECT_EQ(c.setupUploads, count("count-events", "^tftp write setup ok"));
     }
 }
 
-const std::vector<int> kAllProgress = {0, 5, 9, 14, 18, 23, 27, 32, 36, 41, 45, 50,
+const std::vector<int> kAllProgress = {0,  5,  9,  14, 18, 23, 27, 32, 36, 41, 45, 50,
                                        55, 59, 64, 68, 73, 77, 82, 86, 91, 95, 100};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,7 +266,12 @@ INSTANTIATE_TEST_SUITE_P(
         // What every user but the Administrator sees when connecting; the processor uploads "setup" twice.
         TypeCase{"current_setup", {"knob sync-extra setup"}, 0, {0, 50, 100}, statusAndScenePoll(), 2},
         TypeCase{"setup", {"other-sync Ed2Vsk setup"}, -1, {}, {}, -1},
-        TypeCase{"current_scene", {"other-sync Ed2Vsk scene_current"}, -1, {}, pollLines(g_scpSceneStatusPollMap), -1},
+        TypeCase{"current_scene",
+                 {"other-sync Ed2Vsk scene_current"},
+                 -1,
+                 {},
+                 pollLines(g_scpSceneStatusPollMap),
+                 -1},
         TypeCase{"stored_scene", {"other-store scene 2"}, -1, {}, {}, -1}),
     [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.name); });
 
@@ -277,8 +289,8 @@ struct NoticeRow
 
 TEST_F(SyncOnSimulator, FirmwareNoticesAreRelayedAndEveryFinalOneIsClosed)
 {
-    // The processor holds its own notices back and never answers the closing line, so that the table's notices
-    // find the update still running.
+    // The processor holds its own notices back and never answers the closing line, so that the table's
+    // notices find the update still running.
     ASSERT_NO_FATAL_FAILURE(connect({"--fw-stall", "--no-reply", "EndToUpdate"}));
     auto apply = [this](const NoticeRow& row, const char* when) {
         const int endsBefore = count("count-lines", "^\\d+ event Vesk:EndToUpdate$");
@@ -287,8 +299,9 @@ TEST_F(SyncOnSimulator, FirmwareNoticesAreRelayedAndEveryFinalOneIsClosed)
         ASSERT_TRUE(roundTrip());
         EXPECT_EQ(row.endLines, count("count-lines", "^\\d+ event Vesk:EndToUpdate$") - endsBefore)
             << when << ": " << row.line;
-        EXPECT_EQ(row.progress, std::vector<int>(reports.fwProgress.begin() + static_cast<long>(progressBefore),
-                                                 reports.fwProgress.end()))
+        EXPECT_EQ(row.progress,
+                  std::vector<int>(reports.fwProgress.begin() + static_cast<long>(progressBefore),
+                                   reports.fwProgress.end()))
             << when << ": " << row.line;
         EXPECT_EQ(row.message, api.getFirmwareUpdateMessage()) << when << ": " << row.line;
     };

@@ -170,8 +170,8 @@ protected:
     {
         Lines out;
         for (const std::string& line : model->takeLines()) {
-            out.push_back(std::regex_replace(line, std::regex("^(event Vesk:(TransSyncData|StartToUpdate).*) \\d+$"),
-                                             "$1"));
+            out.push_back(std::regex_replace(
+                line, std::regex("^(event Vesk:(TransSyncData|StartToUpdate).*) \\d+$"), "$1"));
         }
         return out;
     }
@@ -232,23 +232,28 @@ TEST_F(ModelWithServers, QueuedRequestsStartInTurnAndAnErrorDropsTheRest)
     model->receive("OK event Vesk:TransSyncData Ed2Vsk scene_2 50112");
     model->receive("OK event Vesk:EndToSync");
     model->idle();
-    EXPECT_EQ((Lines{"event Vesk:StartToSync", "event Vesk:TransSyncData Ed2Vsk scene_2", "event Vesk:EndToSync"}),
-              lines());
+    EXPECT_EQ(
+        (Lines{"event Vesk:StartToSync", "event Vesk:TransSyncData Ed2Vsk scene_2", "event Vesk:EndToSync"}),
+        lines());
     EXPECT_FALSE(model->isSynchronizing());
     EXPECT_EQ((std::vector<std::string>{"enter", "complete", "enter", "error", "enter", "complete"}),
               reports.take());
     // The dispatch's requests; the editor's own start directly or not at all.
-    EXPECT_EQ((std::vector<LineCaptureDeviceModel::SyncRequest>{{1, 5, 4}, {1, 4, -1}, {1, 5, 4}, {1, 4, -1}}),
-              model->syncRequests());
+    EXPECT_EQ(
+        (std::vector<LineCaptureDeviceModel::SyncRequest>{{1, 5, 4}, {1, 4, -1}, {1, 5, 4}, {1, 4, -1}}),
+        model->syncRequests());
 }
 
 // An answer that finds no synchronisation of its step (a late answer after an error or a time-out closed it,
 // or a peer out of step) changes nothing: no server, no line, no report.
 TEST_F(ModelWithServers, StrayAnswersChangeNothing)
 {
-    const Lines stray = {"OK event Vesk:StartToSync", "OK event Vesk:TransSyncData Ed2Vsk ALL 50111",
-                         "OK event Vesk:TransSyncData Vsk2Ed scene_3 50111", "OK event Vesk:EndToSync",
-                         "OK event Vesk:Authorize Success", "OKm event Vesk:Authorize Failure Full"};
+    const Lines stray = {"OK event Vesk:StartToSync",
+                         "OK event Vesk:TransSyncData Ed2Vsk ALL 50111",
+                         "OK event Vesk:TransSyncData Vsk2Ed scene_3 50111",
+                         "OK event Vesk:EndToSync",
+                         "OK event Vesk:Authorize Success",
+                         "OKm event Vesk:Authorize Failure Full"};
     auto expectNothing = [&](const char* when, int code) {
         for (const std::string& line : stray) {
             model->receive(line);
@@ -366,7 +371,8 @@ TEST_F(ModelWithServers, ATransferErrorFailsOnlyTheRunItsServerBelongsTo)
     ASSERT_TRUE(model->firmwareUpdate(kFirmware));
     model->receive("NOTIFY ssupdate_ex scene 3");
     model->receive("OK event Vesk:StartToSync");
-    EXPECT_EQ(Lines({"event Vesk:StartToUpdate", "event Vesk:StartToSync", "event Vesk:TransSyncData Vsk2Ed scene_3"}),
+    EXPECT_EQ(Lines({"event Vesk:StartToUpdate", "event Vesk:StartToSync",
+                     "event Vesk:TransSyncData Vsk2Ed scene_3"}),
               lines());
     TFTPServer* firmware = server(0);
     TFTPServer* sync = server(1);
