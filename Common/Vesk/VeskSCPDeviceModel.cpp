@@ -385,17 +385,18 @@ bool VeskSCPDeviceModel::recallSnapshot(int n)
     return recallRequest(scp::kSnapshot, n);
 }
 
+// Dropped, not queued, while a synchronisation runs.
 void VeskSCPDeviceModel::updateScene(int n)
 {
-    if (!m_synchronizing.load() && validIndex(n) && m_serialize.load() != nullptr) {
-        startSynchronize(EditorToDevice, SceneData, n);
+    if (validIndex(n) && m_serialize.load() != nullptr) {
+        startOrQueueSynchronize(SynchronizeRequest{EditorToDevice, SceneData, n}, false);
     }
 }
 
 void VeskSCPDeviceModel::updateSnapshot(int n)
 {
-    if (!m_synchronizing.load() && validIndex(n) && m_serialize.load() != nullptr) {
-        startSynchronize(EditorToDevice, SnapshotData, n);
+    if (validIndex(n) && m_serialize.load() != nullptr) {
+        startOrQueueSynchronize(SynchronizeRequest{EditorToDevice, SnapshotData, n}, false);
     }
 }
 

@@ -305,6 +305,7 @@ private:
     std::string copyText(const std::string& text) const;
 
     // Synchronisation and firmware update (VeskSCPDeviceModelSync.cpp, VeskSCPDeviceModelFirmware.cpp).
+    void startOrQueueSynchronize(const SynchronizeRequest& request, bool queue);
     void checkTimers();
     void restartSynchronizeTimer();
     void endSynchronizeWithError(int code);

@@ -1,6 +1,8 @@
 // VeskSCPDeviceModel, receiving side: the dispatch table of incoming lines and the application of reported
-// values, status addresses and scene and snapshot notices. Processor input is outside input: cells and values
-// outside their parameter are dropped here before anything is stored or reaches the memory.
+// values, status addresses and scene and snapshot notices. Processor input is outside input: a cell outside
+// its parameter is dropped here before anything is stored or reaches the memory. A value outside the
+// parameter's limits is passed on: the memory clips it, so the editor shows the nearest value it can hold
+// rather than keep a stale one.
 #include "VeskSCPDeviceModel.h"
 
 #include <memory>
@@ -257,15 +259,13 @@ void VeskSCPDeviceModel::receiveDataSet(const std::vector<std::string>& tokens, 
         if (!well) {
             continue;
         }
-        // Range checks. A library index table is one value per channel (the index), the others span elements.
+        // The cell must exist; its value is not checked here (the memory clips it). A library index table is
+        // one value per channel (the index), the others span elements.
         bool fits;
         if (kind == ValueKind::LibIndex) {
             fits = cellFits(address, kLibrarySize - 1, 0, 1) && cellFits(mirror, kLibrarySize - 1, 0, 1);
         } else {
             fits = cellFits(address, x, firstY, count) && cellFits(mirror, x, firstY, count);
-        }
-        for (int s = 0; fits && kind != ValueKind::String && s < count; ++s) {
-            fits = valueFits(address, values[s]) && valueFits(mirror, values[s]);
         }
         if (!fits) {
             continue;

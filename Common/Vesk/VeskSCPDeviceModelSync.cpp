@@ -164,10 +164,21 @@ void VeskSCPDeviceModel::synchronizeDeviceToEditor(NodeType nodeType, const std:
 
 void VeskSCPDeviceModel::startSynchronize(SynchronizeDirection direction, SynchronizeType type, int index)
 {
-    const SynchronizeRequest request{direction, type, index};
-    auto queueRequest = [this, &request] {
-        m_synchronizeQueue.remove(request);
-        m_synchronizeQueue.push_back(request);
+    startOrQueueSynchronize(SynchronizeRequest{direction, type, index}, true);
+}
+
+// With queue false a request that finds a synchronisation running is dropped; the test and the start are one
+// step under the semaphore, so a synchronisation started meanwhile on another task cannot make it queued.
+void VeskSCPDeviceModel::startOrQueueSynchronize(const SynchronizeRequest& request, bool queue)
+{
+    const SynchronizeDirection direction = request.direction;
+    const SynchronizeType type = request.type;
+    const int index = request.index;
+    auto queueRequest = [this, &request, queue] {
+        if (queue) {
+            m_synchronizeQueue.remove(request);
+            m_synchronizeQueue.push_back(request);
+        }
     };
     {
         std::lock_guard<std::mutex> lock(m_semaphore);
@@ -365,7 +376,10 @@ void VeskSCPDeviceModel::onStartToSync(const Tokens&)
     int index;
     {
         std::lock_guard<std::mutex> lock(m_semaphore);
-        // Only the start of a running synchronisation opens a server, and only once.
+        // Only the start of a running synchronisation opens a server, and only once. Any other answer is
+        // stray and ignored: a late one after an error or a time-out already closed the synchronisation, or
+        // one from a peer out of step. Acting on it would open a server that nothing closes and announce
+        // files for a synchronisation that does not exist.
         if (!m_synchronizing.load() || m_authorize || m_synchronizeServer != nullptr) {
             return;
         }
@@ -461,6 +475,9 @@ void VeskSCPDeviceModel::onTransSyncAnswer(const Tokens&)
     TFTPServer* server = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_semaphore);
+        // Without a running synchronisation and its server the answer is stray (late after an error or a
+        // time-out, or from a peer out of step) and ignored: acting on it would load files nobody uploaded,
+        // poll and end a synchronisation that does not exist.
         if (!m_synchronizing.load() || m_synchronizeServer == nullptr) {
             return;
         }

@@ -3,6 +3,7 @@ beginning "ok" or "error". Served on the control TCP port and, with --stdin,
 on standard input (answers on standard output)."""
 
 import hashlib
+import re
 import shlex
 
 import knobs as knob_table
@@ -30,6 +31,8 @@ HELP = {
     "wait-event REGEX MS": "next simulator event matching REGEX",
     "count-lines REGEX": "how many received lines match",
     "count-events REGEX": "how many events match",
+    "list-lines REGEX": "received lines after the wait cursor that match, in order, tab separated",
+    "sync-resume": "let a transfer held by sync-hold-after go on",
     "meter-sent ADDRESS": "meter lines of ADDRESS sent so far, and 'running' or 'stopped'",
     "mark": "move both wait cursors to the end",
     "file NAME": "size and check of a record file the processor holds",
@@ -184,6 +187,14 @@ class Control:
 
     def c_count_events(self, rest):
         return str(self.proc.events.count(rest))
+
+    def c_list_lines(self, rest):
+        rx = re.compile(rest)
+        found = [e for e in self.proc.lines.entries[self.proc.lines.cursor:] if rx.search(e)]
+        return "\t".join([str(len(found))] + found)
+
+    def c_sync_resume(self, rest):
+        self.proc.sync_resume.set()
 
     def c_meter_sent(self, rest):
         if rest not in voc.METERS:

@@ -67,6 +67,7 @@ async def _transfer(conn, direction, scope, port, files):
     client = _client(conn)
     proc.events.add("sync transfer %s %s begin" % (direction, scope))
     for count, name in enumerate(files):
+        await _hold(proc, count)
         if count == k["sync-close-after"]:
             proc.events.add("sync transfer closed after %d" % count)
             conn.close()
@@ -87,6 +88,7 @@ async def _transfer(conn, direction, scope, port, files):
             proc.events.add("sync transfer %s %s failed" % (direction, scope))
             conn.send("ERROR event TransferFailed")
             return
+    await _hold(proc, len(files))
     if k["sync-close-after"] == len(files):
         conn.close()
         return
@@ -95,6 +97,17 @@ async def _transfer(conn, direction, scope, port, files):
         conn.send(ack)
     if direction == "Ed2Vsk" and k["notify-others"]:
         proc.broadcast("NOTIFY event Vesk:TransSyncData Ed2Vsk %s" % scope, exclude=conn)
+
+
+async def _hold(proc, count):
+    """Where the sync-hold-after knob stops a transfer: after count files, until sync-resume. A test changes
+    values meanwhile, as another client would while the files are in transfer."""
+    if count != proc.knobs["sync-hold-after"]:
+        return
+    proc.sync_resume.clear()
+    proc.events.add("sync transfer held after %d" % count)
+    await proc.sync_resume.wait()
+    proc.events.add("sync transfer resumed")
 
 
 def start_to_update(conn, line, tokens):

@@ -53,6 +53,8 @@ KNOBS = {
     "sync-extra": ("list", [], "files transferred beyond the scope"),
     "sync-order": ("str", "forward", "transfer order: forward or reverse"),
     "sync-close-after": ("int", -1, "close the connection after this many files of a transfer (-1 never)"),
+    "sync-hold-after": ("int", -1, "hold a transfer after this many files (before the answer when it equals "
+                        "the file count) until the control command sync-resume (-1 never)"),
     "records": ("str", "", "directory whose files (setup, scene_current, ...) the processor starts with"),
     # TFTP.
     "tftp-fault": ("str", "none", "TFTP client fault (see tftp_client.py): none, never-ack, late-ack:MS, "

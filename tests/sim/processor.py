@@ -90,6 +90,7 @@ class Processor:
         self.lines = Log()        # every received SCP line, "<conn> <line>"
         self.events = Log()       # transfers, connections and other happenings
         self.meter_sent = {}      # meter address -> NOTIFY mtr lines sent, all connections together
+        self.sync_resume = asyncio.Event()   # releases a transfer held by sync-hold-after
         passcode = knobs["passcode"]
         self.values[(voc.PASSCODE, 0, 0)] = ("text", passcode if passcode else voc.NO_PASSCODE)
         if knobs["records"]:

@@ -347,6 +347,18 @@ async def live(sim):
     await a.expect("OK event Vesk:TransSyncData Ed2Vsk current_setup")
     check([d[1] for d in tftp.done[before:]] == ["scene_current", "setup"], "files fetched out of order")
     k["sync-order"] = "forward"
+    # A held transfer: one file, then nothing until sync-resume; the connection answers meanwhile.
+    k["sync-hold-after"] = 1
+    before = len(tftp.done)
+    a.send("event Vesk:TransSyncData Ed2Vsk current_setup %d" % tftp.port)
+    check(await sim.proc.events.wait("sync transfer held after 1", 5), "transfer held")
+    a.send("devstatus error")
+    await a.expect("OK devstatus error")
+    check([d[1] for d in tftp.done[before:]] == ["setup"], "one file fetched before the hold")
+    check(await sim.control.execute("sync-resume") == "ok", "sync-resume")
+    await a.expect("OK event Vesk:TransSyncData Ed2Vsk current_setup")
+    check([d[1] for d in tftp.done[before:]] == ["setup", "scene_current"], "the rest after the resume")
+    k["sync-hold-after"] = -1
     for server in (tftp, up, fw, slow):
         server.close()
 
@@ -361,6 +373,13 @@ async def live(sim):
     check((await sim.control.execute("wait-line EndToUpdate 10")).startswith("ok 1 event Vesk:EndToUpdate"),
           "wait-line finds a received line")
     check((await sim.control.execute("wait-line nothing-like-this 10")) == "error timeout", "wait-line times out")
+    await sim.control.execute("mark")
+    a.send("get Vesk:Current/ChProcIn/Fader/Level 2 0", "devstatus error")
+    await a.expect("OK get Vesk:Current/ChProcIn/Fader/Level 2 0")
+    await a.expect("OK devstatus error")
+    listed = (await sim.control.execute("list-lines get|devstatus")).split("\t")
+    check([e.split(" ", 1)[-1] for e in listed] == ["2", "get Vesk:Current/ChProcIn/Fader/Level 2 0",
+                                                   "devstatus error"], "list-lines in order")
     a.close()
     b.close()
 

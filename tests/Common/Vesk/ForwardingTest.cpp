@@ -53,13 +53,18 @@ TEST_F(Forwarding, SingleCellsAreSentAsStored)
 
 TEST_F(Forwarding, GroupedParametersAreSentWhole)
 {
-    ASSERT_TRUE(api.setValue(89, 5, 2, 4));
-    std::vector<Call> expected;
-    for (int y = 0; y < 5; ++y) {
-        expected.push_back(set(89, 5, y, api.getValue(89, 5, y, nullptr)));
+    // Whichever slot of the effect order is written, first and last included, the whole order goes.
+    for (int slot : {2, 0, 4}) {
+        model.clearCalls();
+        const int value = api.getValue(89, 5, slot, nullptr) == 4 ? 3 : 4;
+        ASSERT_TRUE(api.setValue(89, 5, slot, value));
+        std::vector<Call> expected;
+        for (int y = 0; y < 5; ++y) {
+            expected.push_back(set(89, 5, y, api.getValue(89, 5, y, nullptr)));
+        }
+        EXPECT_EQ(expected[static_cast<std::size_t>(slot)], set(89, 5, slot, value));
+        EXPECT_EQ(sent(), expected) << "slot " << slot;
     }
-    EXPECT_EQ(expected[2], set(89, 5, 2, 4));
-    EXPECT_EQ(sent(), expected);
 
     model.clearCalls();
     EXPECT_FALSE(api.setValue(89, 5, 5, 1)); // beyond the array: refused, nothing sent

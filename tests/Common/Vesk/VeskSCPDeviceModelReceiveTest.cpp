@@ -103,9 +103,9 @@ TEST(ModelReceive, ValueFormsAndMirrorsNotifyEveryCellInOrder)
     EXPECT_EQ((std::vector<Cell>{{79, 0, 0}, {79, 0, 0}}), log.cells);
 }
 
-// Processor input is outside input: cells outside the parameter and values outside its limits are dropped
-// before they are stored or reach the memory.
-TEST(ModelReceive, OutOfRangeReportsAreDropped)
+// Processor input is outside input: a cell outside the parameter is dropped before it is stored or reaches
+// the memory.
+TEST(ModelReceive, ReportsOfCellsOutsideTheParameterAreDropped)
 {
     LineCaptureDeviceModel model;
     CellLog log;
@@ -115,9 +115,7 @@ TEST(ModelReceive, OutOfRangeReportsAreDropped)
         "NOTIFY set Vesk:Current/ChProcIn/Fader/Level -1 0 -100",
         "NOTIFY set Vesk:Current/ChProcIn/Fader/Level 0 1 -100", // one element
         "NOTIFY set Vesk:Current/ChProcIn/Fader/Level 0 -5 -100",
-        "NOTIFY set Vesk:Current/ChProcIn/Fader/Level 0 0 99999999", // beyond the limits
         "NOTIFY set Vesk:Current/ChProcIn/EffctOrder 8 0 \"FECIV\"",
-        "NOTIFY set Vesk:Current/Dev/UserAssign/Color 0 0 1 2 999",
         "NOTIFY set Vesk:Current/Dev/UserAssign/Color 35 0 1 2 3",
         "NOTIFY set Vesk:Current/ChProc/Name 2147483647 0 \"x\"",
         "OK get Vesk:Current/ChProcIn/Fader/Level 100000 100000 0",
@@ -131,6 +129,32 @@ TEST(ModelReceive, OutOfRangeReportsAreDropped)
     EXPECT_FALSE(ok);
     model.getValue(kFader, 0, 0, &ok);
     EXPECT_FALSE(ok);
+}
+
+// A value outside the parameter's limits goes to the memory, which clips it: the editor shows the nearest
+// value it can hold instead of a stale one.
+TEST(ModelReceive, ValuesBeyondTheLimitsReachTheMemoryClipped)
+{
+    VeskMemAPI api;
+    LineCaptureDeviceModel model;
+    api.connectDeviceModel(&model);
+    struct Case
+    {
+        const char* line;
+        int address, x, y;
+        int stored;
+    };
+    const Case cases[] = {
+        {"NOTIFY set Vesk:Current/ChProcIn/Fader/Level 0 0 99999999", kFader, 0, 0, 120},
+        {"OK get Vesk:Current/ChProcIn/Fader/Level 1 0 -99999", kFader, 1, 0, -1351},
+        {"NOTIFY set Vesk:Current/Dev/UserAssign/Color 0 0 1 2 -5", 173, 0, 2, 0},
+        {"NOTIFY set Vesk:Current/ChProcIn/EQ/Freq 2 3 7", 96, 2, 3, 200},
+    };
+    for (const Case& c : cases) {
+        model.receive(c.line);
+        EXPECT_EQ(c.stored, api.getValue(c.address, c.x, c.y, nullptr, false)) << c.line;
+    }
+    api.disconnectDeviceModel();
 }
 
 class RunStatusLog : public IVeskRunStatusObserver, public IVeskSynchronizeObserver

@@ -144,6 +144,20 @@ TEST_F(ModelSend, PasteLeavesAsOneEventPerChannelBeforeTheSetLines)
     EXPECT_EQ(Lines{"set Vesk:Current/ChProcIn/Comp/On 2 0 0"}, pass());
 }
 
+// A paste of both kinds in one pass: the channel processing event goes before the speaker management one,
+// whatever the channels.
+TEST_F(ModelSend, ChannelPasteEventsGoBeforeSpeakerPasteEvents)
+{
+    constexpr int kSpeakerTrim = 138; // paste key trim/trim of the speaker management
+    model.startPaste();
+    model.setValue(kSpeakerTrim, 0, 0, -30);
+    model.setValue(kCompOn, 6, 0, 1);
+    model.endPaste();
+    EXPECT_EQ((Lines{"event Vesk:PasteParamEx ChProc 7 Mute [comp]/on:1",
+                     "event Vesk:PasteParamEx SPManageProc 1 Mute [trim]/trim:-30"}),
+              pass());
+}
+
 TEST_F(ModelSend, PastedEffectOrderWithAMissingSlotBecomesASetLine)
 {
     model.startPaste();
