@@ -76,6 +76,7 @@ protected:
 
     MISCSettingsTab* m_tab = nullptr;
     WriteCounter m_fsWrites;
+    RecordingDeviceModel m_model; // connected by the online cases, disconnected before it goes
 };
 
 TEST_F(MISCSettingsAudioTest, SampleRateChoices)
@@ -104,6 +105,7 @@ TEST_F(MISCSettingsAudioTest, SampleRateChoices)
         ASSERT_TRUE(m_memAPI->setValue(FsInfo, 0, 0, 1));
         ASSERT_TRUE(scenes->store(0));
         ASSERT_TRUE(scenes->copy(0));
+        std::unique_ptr<ISnapshotManager>(scenes->getSnapshotIF())->remove(4);
         if (c.withSnapshots) {
             ASSERT_TRUE(std::unique_ptr<ISnapshotManager>(scenes->getSnapshotIF())->store(4));
         }
@@ -124,7 +126,7 @@ TEST_F(MISCSettingsAudioTest, SampleRateChoices)
         for (const auto& seen : responder.seen()) {
             texts << seen.text;
         }
-        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(texts.join('|').toStdString(), c.texts.join('|').toStdString());
         if (!c.texts.isEmpty()) {
             EXPECT_EQ(responder.seen()[0].title, QString());
             EXPECT_EQ(responder.seen()[0].defaultButton, "Cancel");
@@ -133,7 +135,7 @@ TEST_F(MISCSettingsAudioTest, SampleRateChoices)
         EXPECT_EQ(m_fsWrites.count, c.written ? 1 : 0);
         EXPECT_EQ(stored(FsInfo), c.written ? c.choice : 1);
         EXPECT_EQ(rate->value(), stored(FsInfo));
-        EXPECT_EQ(rate->text(), c.written ? "96 kHz" : "48 kHz");
+        EXPECT_EQ(rate->text().toStdString(), c.written ? "96 kHz" : "48 kHz");
         // Only the write drops the snapshots and the held copy.
         EXPECT_EQ(snapshots(), c.written ? 0 : snapshotsBefore);
         EXPECT_EQ(scenes->canPaste(), !c.written);
@@ -146,7 +148,7 @@ TEST_F(MISCSettingsAudioTest, SampleRateChoices)
 
 TEST_F(MISCSettingsAudioTest, ProcessorSampleRateNoticeAsksAndWritesNothing)
 {
-    RecordingDeviceModel model;
+    RecordingDeviceModel& model = m_model;
     m_memAPI->connectDeviceModel(&model);
     processEvents();
     model.clearCalls();
@@ -201,7 +203,7 @@ TEST_F(MISCSettingsAudioTest, NoticeFromAnotherThreadIsHandledOnTheGuiThread)
 
 TEST_F(MISCSettingsAudioTest, SwitchesAndLevelGroupsFollowAndWriteTheirCells)
 {
-    RecordingDeviceModel model;
+    RecordingDeviceModel& model = m_model;
     m_memAPI->connectDeviceModel(&model);
     processEvents();
     model.clearCalls();

@@ -68,6 +68,13 @@ protected:
         }
         return *m_tab;
     }
+    // A menu or box that closed may leave no window active; a click gives focus only in the active one.
+    void activate()
+    {
+        tab().activateWindow();
+        QApplication::setActiveWindow(&tab());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&tab()));
+    }
     QWidget* row(int slot) { return tab().findChild<QWidget*>(QStringLiteral("m_pSceneWidget_%1").arg(slot + 1)); }
     TextEditController* nameEdit(int slot)
     {
@@ -76,6 +83,7 @@ protected:
     QLabel* fsLabel(int slot) { return tab().findChild<QLabel*>(QStringLiteral("m_pFsLabel_%1").arg(slot + 1)); }
     void select(int slot)
     {
+        activate();
         QTest::mouseClick(row(slot), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         ASSERT_EQ(tab().selectedScene(), slot);
     }
@@ -118,6 +126,7 @@ protected:
             }
             menu->close();
         });
+        activate();
         QTest::mousePress(row(slot), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
         QTest::mouseRelease(row(slot), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
         EXPECT_EQ(pixelSize, 12);
@@ -136,6 +145,7 @@ protected:
         processEvents();
     }
 
+    RecordingDeviceModel m_model; // connected by the online cases, disconnected before it goes
     std::unique_ptr<MISCSettingsTab> m_tab;
 };
 
@@ -163,7 +173,7 @@ TEST_F(MISCSettingsScenesTest, MenuEntriesFollowTheSlotState)
         if (c.copyHeld) {
             ASSERT_TRUE(scenes()->copy(3));
         }
-        EXPECT_EQ(menuEntries(c.slot), c.entries);
+        EXPECT_EQ(menuEntries(c.slot).join(',').toStdString(), c.entries.join(',').toStdString());
         EXPECT_EQ(tab().selectedScene(), c.slot);
     }
 }
@@ -214,7 +224,7 @@ TEST_F(MISCSettingsScenesTest, StoreAsksByTheSettingAndRefusesWhileBusy)
         {"no confirmation", false, QMessageBox::NoButton, Idle, {}, true},
         {"no confirmation while synchronising", false, QMessageBox::NoButton, Synchronizing, {kInSync}, false},
     };
-    RecordingDeviceModel model;
+    RecordingDeviceModel& model = m_model;
     select(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,7 +249,7 @@ TEST_F(MISCSettingsScenesTest, StoreAsksByTheSettingAndRefusesWhileBusy)
             responder.answerMessageBox(QMessageBox::Ok);
         }
         tab().ui()->m_pStore->click();
-        EXPECT_EQ(boxTexts(responder), c.texts);
+        EXPECT_EQ(boxTexts(responder).join('|').toStdString(), c.texts.join('|').toStdString());
         if (c.confirm) {
             ASSERT_FALSE(responder.seen().isEmpty());
             EXPECT_EQ(responder.seen()[0].title, QString());
@@ -303,7 +313,7 @@ TEST_F(MISCSettingsScenesTest, DeleteAlwaysAsks)
             responder.answerMessageBox(QMessageBox::Ok);
         }
         tab().scnDelete();
-        EXPECT_EQ(boxTexts(responder), c.texts);
+        EXPECT_EQ(boxTexts(responder).join('|').toStdString(), c.texts.join('|').toStdString());
         EXPECT_EQ(responder.seen()[0].defaultButton, "Cancel");
         EXPECT_EQ(storedName(4) == "<empty>", c.gone);
         if (c.synchronizing) {
@@ -413,11 +423,15 @@ TEST_F(MISCSettingsScenesTest, RecentSceneNoticeBeforeTheListNoticeRenamesNothin
     MISCSettingsTab* own = view()->sceneTab()->miscTab();
     auto* editor = own->findChild<TextEditController*>("m_pSceneNameEdit_3");
     ASSERT_EQ(editor->string(), "Old");
-    RecordingDeviceModel model;
+    RecordingDeviceModel& model = m_model;
     m_memAPI->connectDeviceModel(&model);
     processEvents();
-    // The processor's library change arrives on its task; the notices wait for the GUI thread.
-    std::thread device([this] { scenes()->rename(2, "Sc\xE9ne"); });
+    // The processor stored the recent number first (its notice waits in the queue), then changed the library on
+    // its task; that notice waits too.
+    std::thread device([&] {
+        model.feedValue(174, 0, 0, 2);
+        scenes()->rename(2, "Sc\xE9ne");
+    });
     device.join();
     m_memAPI->clearDirty();
     model.clearCalls();
@@ -425,14 +439,19 @@ TEST_F(MISCSettingsScenesTest, RecentSceneNoticeBeforeTheListNoticeRenamesNothin
     scenes()->registerObserver(&counter);
     QSignalSpy rebuilt(own, &MISCSettingsTab::sceneListRebuilt);
 
-    model.feedValue(174, 0, 0, 2);
+    // The window handles the recent-number notice first, as the queue delivers it.
+    m_window->updateValue(174, 0, 0);
     EXPECT_GE(rebuilt.count(), 1);
     EXPECT_EQ(editor->string(), MISCSettingsTab::decodeSceneName("Sc\xE9ne"));
-    processEvents();
     EXPECT_EQ(storedName(2), "Sc\xE9ne");
     EXPECT_TRUE(model.calls("renameScene").empty());
     EXPECT_EQ(counter.count, 0);
     EXPECT_FALSE(m_memAPI->isDirty());
+    // Then the queued notices, the list notice among them.
+    processEvents();
+    EXPECT_EQ(storedName(2), "Sc\xE9ne");
+    EXPECT_TRUE(model.calls("renameScene").empty());
+    EXPECT_EQ(counter.count, 0);
     scenes()->unregisterObserver(&counter);
 }
 
