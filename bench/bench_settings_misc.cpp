@@ -1,7 +1,8 @@
-// GUI-thread time for the MISC tab (built, bound and shown offscreen) to absorb one full recall of the default
-// record, and a setup-file load that replaces the memory and the library of 20 scenes: the notifications reach
-// the tab's derived columns, the sample-rate pull-down, the bound knobs, switches, groups and label editors and
-// the scene list, and the queued work and repaints that follow run to the end. Goal: under 20 ms each.
+// GUI-thread time for the MISC tab (built, bound and shown offscreen) to absorb one full recall of the
+// default record, and a setup-file load that replaces the memory and the library of 20 scenes: the
+// notifications reach the tab's derived columns, the sample-rate pull-down, the bound knobs, switches, groups
+// and label editors and the scene list, and the queued work and repaints that follow run to the end. Goal:
+// under 20 ms each.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -34,11 +35,16 @@ struct Cell
     const char* item;
     int count;
 };
-const Cell kCells[] = {{"MonMtrxMainMonOutFormat", 1},  {"MonMtrxCueOutFormat", 8},
-                       {"MonMtrxSlsOutFormat", 8},      {"SpProcFormat", 4},
-                       {"SpProcProcess", 4},            {"MonProcMainMonMonoAssignDim", 1},
-                       {"MonProcMainMonStereoAssignDim", 1}, {"ComProcTbMixDim", 1},
-                       {"SpProcLfeTrim", 1},            {"DevInputAesSrcOn", 8},
+const Cell kCells[] = {{"MonMtrxMainMonOutFormat", 1},
+                       {"MonMtrxCueOutFormat", 8},
+                       {"MonMtrxSlsOutFormat", 8},
+                       {"SpProcFormat", 4},
+                       {"SpProcProcess", 4},
+                       {"MonProcMainMonMonoAssignDim", 1},
+                       {"MonProcMainMonStereoAssignDim", 1},
+                       {"ComProcTbMixDim", 1},
+                       {"SpProcLfeTrim", 1},
+                       {"DevInputAesSrcOn", 8},
                        {"DevInputAnalogLevel", 4}};
 
 // Moves every cell the tab shows away from the stored record so that the recall changes (and notifies) it.
@@ -62,7 +68,6 @@ struct Fixture
 {
     Fixture()
     {
-        application();
         tab = new MISCSettingsTab(&window, nullptr, &memory);
         EditorWindow::initializeWidget(&window);
         EditorWindow::setMemAPI(&window, &memory);
@@ -72,6 +77,7 @@ struct Fixture
     }
     ~Fixture() { delete tab; }
 
+    QApplication* app = application(); // before the first widget
     VeskMemAPI memory;
     QWidget window;
     MISCSettingsTab* tab;

@@ -39,7 +39,8 @@ MISCSettingsTab::MISCSettingsTab(QWidget* parent, EditorWindow* window, VeskMemA
     m_pValidator = new QRegExpValidator(SettingsTabToolkit::labelRegExp(), this);
     for (int i = 0; i < kSceneCount; ++i) {
         m_sceneNameEdits.at(i)->lineEdit()->setValidator(m_pValidator);
-        connect(m_sceneNameEdits.at(i), &TextEditController::valueUpdated, this, [this, i] { changedSceneName(i); });
+        connect(m_sceneNameEdits.at(i), &TextEditController::valueUpdated, this,
+                [this, i] { changedSceneName(i); });
     }
     initializeOutputTables();
 

@@ -3,8 +3,8 @@
 // speaker-set columns. The audio controls and output labels bind themselves by address name; this class adds
 // the scene operations with their questions, the sample-rate checks, the derived columns, the visibility of
 // rows 17 to 32 and the hand-over of observer calls to the GUI thread.
-// All operations run on the GUI thread except updateValue and onUpdateList, which may be called on any thread.
-// Scene operations: MISCSettingsTabScenes.cpp; audio and output tables: MISCSettingsTabAudio.cpp.
+// All operations run on the GUI thread except updateValue and onUpdateList, which may be called on any
+// thread. Scene operations: MISCSettingsTabScenes.cpp; audio and output tables: MISCSettingsTabAudio.cpp.
 #pragma once
 
 #include <QList>

@@ -61,7 +61,9 @@ void MISCSettingsTab::initializeOutputTables()
 
 void MISCSettingsTab::updateMonitorMatrixOutType()
 {
-    auto read = [this](int address, int x) { return m_pMemAPI ? m_pMemAPI->getValue(address, x, 0, nullptr) : 0; };
+    auto read = [this](int address, int x) {
+        return m_pMemAPI ? m_pMemAPI->getValue(address, x, 0, nullptr) : 0;
+    };
     std::array<int, MatrixOutputColumns::kCueOutputs> cue{};
     std::array<int, MatrixOutputColumns::kStudioSpeakers> studio{};
     for (size_t k = 0; k < cue.size(); ++k) {

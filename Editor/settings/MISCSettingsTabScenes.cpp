@@ -25,7 +25,8 @@ void MISCSettingsTab::settingSceneManegement()
     for (int n = 1; n <= kSceneCount; ++n) {
         QWidget* row = findChild<QWidget*>(QStringLiteral("m_pSceneWidget_%1").arg(n));
         m_sceneWidgets.append(row);
-        m_sceneNameEdits.append(row->findChild<TextEditController*>(QStringLiteral("m_pSceneNameEdit_%1").arg(n)));
+        m_sceneNameEdits.append(
+            row->findChild<TextEditController*>(QStringLiteral("m_pSceneNameEdit_%1").arg(n)));
         m_fsLabels.append(row->findChild<QLabel*>(QStringLiteral("m_pFsLabel_%1").arg(n)));
         row->installEventFilter(this);
     }
@@ -54,7 +55,7 @@ void MISCSettingsTab::setupSceneList()
             m_fsLabels.at(i)->setText(knownFs ? QString::fromLatin1(kFsTexts[fs]) : QString());
             QPalette palette = edit->palette();
             palette.setColor(QPalette::Window, QColor(QLatin1String(exists && i == recent ? kRecentSceneColour
-                                                                                         : kSceneColour)));
+                                                                                          : kSceneColour)));
             edit->setPalette(palette);
         }
     }

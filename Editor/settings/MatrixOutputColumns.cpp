@@ -63,7 +63,8 @@ QStringList monitorTypes(int mainChannels, const std::array<int, kCueOutputs>& c
     return rows;
 }
 
-QStringList speakerSets(const std::array<int, kSpeakerSets>& format, const std::array<int, kSpeakerSets>& process)
+QStringList speakerSets(const std::array<int, kSpeakerSets>& format,
+                        const std::array<int, kSpeakerSets>& process)
 {
     QStringList rows;
     rows.reserve(kRows);

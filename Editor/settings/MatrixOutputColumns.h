@@ -21,6 +21,7 @@ QStringList monitorTypes(int mainChannels, const std::array<int, kCueOutputs>& c
 
 // format: outputs each set uses; process: 0 when the set bypasses the speaker matrix (it takes no rows).
 // Sets A to D in this order on consecutive rows; rows after the last set are blank.
-QStringList speakerSets(const std::array<int, kSpeakerSets>& format, const std::array<int, kSpeakerSets>& process);
+QStringList speakerSets(const std::array<int, kSpeakerSets>& format,
+                        const std::array<int, kSpeakerSets>& process);
 
 } // namespace MatrixOutputColumns

@@ -67,7 +67,8 @@ protected:
     {
         QStringList texts;
         for (int n = 1; n <= 32; ++n) {
-            texts << m_tab->findChild<QLabel*>(QString::fromLatin1(prefix) + QString::number(n) + kind)->text();
+            texts
+                << m_tab->findChild<QLabel*>(QString::fromLatin1(prefix) + QString::number(n) + kind)->text();
         }
         return texts;
     }
@@ -160,8 +161,8 @@ TEST_F(MISCSettingsAudioTest, ProcessorSampleRateNoticeAsksAndWritesNothing)
         const char* caption;
         bool lowerRows;
     };
-    const Case cases[] = {{4, "176.4 kHz", false}, {0, "44.1 kHz", true}, {5, "192 kHz", false},
-                          {3, "96 kHz", true}};
+    const Case cases[] = {
+        {4, "176.4 kHz", false}, {0, "44.1 kHz", true}, {5, "192 kHz", false}, {3, "96 kHz", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fs);
         // The notice arrives on the device task; the widgets change only on the GUI thread.
@@ -290,7 +291,8 @@ TEST_F(MISCSettingsAudioTest, DerivedColumnsMatchTheModel)
 TEST_F(MISCSettingsAudioTest, DefaultsAndHiddenRowsKeepFollowing)
 {
     QStringList defaults;
-    defaults << "Main Monitor 01" << "Main Monitor 02";
+    defaults << "Main Monitor 01"
+             << "Main Monitor 02";
     for (int m = 1; m <= 30; ++m) {
         defaults << QString::asprintf("AUX %02d", m);
     }

@@ -75,12 +75,18 @@ protected:
         QApplication::setActiveWindow(&tab());
         EXPECT_TRUE(QTest::qWaitForWindowActive(&tab()));
     }
-    QWidget* row(int slot) { return tab().findChild<QWidget*>(QStringLiteral("m_pSceneWidget_%1").arg(slot + 1)); }
+    QWidget* row(int slot)
+    {
+        return tab().findChild<QWidget*>(QStringLiteral("m_pSceneWidget_%1").arg(slot + 1));
+    }
     TextEditController* nameEdit(int slot)
     {
         return tab().findChild<TextEditController*>(QStringLiteral("m_pSceneNameEdit_%1").arg(slot + 1));
     }
-    QLabel* fsLabel(int slot) { return tab().findChild<QLabel*>(QStringLiteral("m_pFsLabel_%1").arg(slot + 1)); }
+    QLabel* fsLabel(int slot)
+    {
+        return tab().findChild<QLabel*>(QStringLiteral("m_pFsLabel_%1").arg(slot + 1));
+    }
     void select(int slot)
     {
         activate();
@@ -220,9 +226,19 @@ TEST_F(MISCSettingsScenesTest, StoreAsksByTheSettingAndRefusesWhileBusy)
         {"confirm, Cancel", true, QMessageBox::Cancel, Idle, {question}, false},
         {"confirm, Cancel while synchronising", true, QMessageBox::Cancel, Synchronizing, {question}, false},
         {"confirm, Ok while synchronising", true, QMessageBox::Ok, Synchronizing, {question, kInSync}, false},
-        {"confirm, Ok while the device is busy", true, QMessageBox::Ok, RunStatus, {question, kDeviceBusy}, false},
+        {"confirm, Ok while the device is busy",
+         true,
+         QMessageBox::Ok,
+         RunStatus,
+         {question, kDeviceBusy},
+         false},
         {"no confirmation", false, QMessageBox::NoButton, Idle, {}, true},
-        {"no confirmation while synchronising", false, QMessageBox::NoButton, Synchronizing, {kInSync}, false},
+        {"no confirmation while synchronising",
+         false,
+         QMessageBox::NoButton,
+         Synchronizing,
+         {kInSync},
+         false},
     };
     RecordingDeviceModel& model = m_model;
     select(2);
@@ -326,7 +342,8 @@ TEST_F(MISCSettingsScenesTest, DeleteAlwaysAsks)
     EXPECT_EQ(nameEdit(4)->string(), QString());
     EXPECT_FALSE(nameEdit(4)->isEnabled());
     for (int slot = 0; slot < 20; ++slot) {
-        EXPECT_EQ(nameEdit(slot)->palette().color(QPalette::Active, QPalette::Window), QColor("#666666")) << slot;
+        EXPECT_EQ(nameEdit(slot)->palette().color(QPalette::Active, QPalette::Window), QColor("#666666"))
+            << slot;
     }
 }
 
@@ -426,8 +443,8 @@ TEST_F(MISCSettingsScenesTest, RecentSceneNoticeBeforeTheListNoticeRenamesNothin
     RecordingDeviceModel& model = m_model;
     m_memAPI->connectDeviceModel(&model);
     processEvents();
-    // The processor stored the recent number first (its notice waits in the queue), then changed the library on
-    // its task; that notice waits too.
+    // The processor stored the recent number first (its notice waits in the queue), then changed the library
+    // on its task; that notice waits too.
     std::thread device([&] {
         model.feedValue(174, 0, 0, 2);
         scenes()->rename(2, "Sc\xE9ne");

@@ -89,11 +89,11 @@ const QString kDerivedText = QStringLiteral("*"); // written by the derivations,
 std::vector<Expect> expectedForm()
 {
     std::vector<Expect> e;
-    auto add = [&e](QString name, const char* cls, QString parent, QRect geometry, const Look& look, bool filled,
-                    Font font = Inherit, QString text = QString(), Align align = AnyAlign,
+    auto add = [&e](QString name, const char* cls, QString parent, QRect geometry, const Look& look,
+                    bool filled, Font font = Inherit, QString text = QString(), Align align = AnyAlign,
                     QString address = QString(), int x = 0) {
-        e.push_back({std::move(name), cls, std::move(parent), geometry, &look, filled, font, std::move(text), align,
-                     std::move(address), x});
+        e.push_back({std::move(name), cls, std::move(parent), geometry, &look, filled, font, std::move(text),
+                     align, std::move(address), x});
     };
     auto n = [](const char* pattern, int a, int b = 0) { return QString::asprintf(pattern, a, b); };
 
@@ -113,12 +113,13 @@ std::vector<Expect> expectedForm()
     // Scene list: rows 23 pixels apart, the white frame around row 1.
     add("m_Sm_No_Label", "QLabel", kTab, {45, 93, 45, 16}, kHeading, false, Inherit, "No.", Centred);
     add("m_Sm_Name_Label", "QLabel", kTab, {91, 93, 220, 16}, kHeading, false, Inherit, "Name", Centred);
-    add("m_Sm_Fs_Label", "QLabel", kTab, {312, 76, 54, 31}, kHeading, false, Inherit, "Sample\nRate", Centred);
+    add("m_Sm_Fs_Label", "QLabel", kTab, {312, 76, 54, 31}, kHeading, false, Inherit, "Sample\nRate",
+        Centred);
     for (int r = 1; r <= 20; ++r) {
         const QString row = n("m_pSceneWidget_%d", r);
         add(row, "QWidget", kTab, {45, 110 + 23 * (r - 1), 321, 22}, kNone, false);
-        add(n("m_pIndexLabel_%d", r), "QLabel", row, {0, 0, 45, 22}, kNumber, true, Inherit, QString::number(r),
-            Centred);
+        add(n("m_pIndexLabel_%d", r), "QLabel", row, {0, 0, 45, 22}, kNumber, true, Inherit,
+            QString::number(r), Centred);
         add(n("m_pSceneNameEdit_%d", r), "TextEditController", row, {46, 0, 220, 22}, kName, true, Inherit,
             QString(), LeftAlign);
         add(n("m_pFsLabel_%d", r), "QLabel", row, {267, 0, 54, 22}, kFs, true, Inherit, QString(), Centred);
@@ -134,8 +135,8 @@ std::vector<Expect> expectedForm()
         Centred);
     add("widget_8", "QWidget", "widget_7", {265, 1, 10, 21}, kGrey, true);
     // The caption follows the stored index (48 kHz by default), which the constructor sets.
-    add("m_pSampleRateSelect", "PullDownButtonController", "widget_7", {141, 1, 123, 21}, kPullDown, true, Nine,
-        "48 kHz");
+    add("m_pSampleRateSelect", "PullDownButtonController", "widget_7", {141, 1, 123, 21}, kPullDown, true,
+        Nine, "48 kHz");
     struct Knob
     {
         const char* upper;
@@ -145,15 +146,30 @@ std::vector<Expect> expectedForm()
         QRect knobGeometry;
         const char* address;
     };
-    const Knob knobs[] = {
-        {"Mono to Stereo", "Assign Attenuation", {428, 152, 120, 21}, "m_pMonoToStereoAssignAttenuationKnob",
-         {464, 184, 48, 48}, "SMD_ITEM_UID_MonProcMainMonMonoAssignDim"},
-        {"Stereo to Mono", "Assign Attenuation", {557, 152, 120, 21}, "m_pStereoToMonoAssignAttenuationKnob",
-         {593, 184, 48, 48}, "SMD_ITEM_UID_MonProcMainMonStereoAssignDim"},
-        {"Talkback Dim Level", nullptr, {428, 245, 120, 21}, "m_pTalkbackMixDimLevelKnob", {464, 263, 48, 48},
-         "SMD_ITEM_UID_ComProcTbMixDim"},
-        {"LFE Trim Level", nullptr, {557, 245, 120, 21}, "m_pLFETrimLevelKnob", {593, 263, 48, 48},
-         "SMD_ITEM_UID_SpProcLfeTrim"}};
+    const Knob knobs[] = {{"Mono to Stereo",
+                           "Assign Attenuation",
+                           {428, 152, 120, 21},
+                           "m_pMonoToStereoAssignAttenuationKnob",
+                           {464, 184, 48, 48},
+                           "SMD_ITEM_UID_MonProcMainMonMonoAssignDim"},
+                          {"Stereo to Mono",
+                           "Assign Attenuation",
+                           {557, 152, 120, 21},
+                           "m_pStereoToMonoAssignAttenuationKnob",
+                           {593, 184, 48, 48},
+                           "SMD_ITEM_UID_MonProcMainMonStereoAssignDim"},
+                          {"Talkback Dim Level",
+                           nullptr,
+                           {428, 245, 120, 21},
+                           "m_pTalkbackMixDimLevelKnob",
+                           {464, 263, 48, 48},
+                           "SMD_ITEM_UID_ComProcTbMixDim"},
+                          {"LFE Trim Level",
+                           nullptr,
+                           {557, 245, 120, 21},
+                           "m_pLFETrimLevelKnob",
+                           {593, 263, 48, 48},
+                           "SMD_ITEM_UID_SpProcLfeTrim"}};
     const char* const captionNames[] = {"m_pMonoToStereoAssignAttenuationUpperLabel",
                                         "m_pMonoToStereoAssignAttenuationLowerLabel",
                                         "m_pStereoToMonoAssignAttenuationUpperLabel",
@@ -167,8 +183,8 @@ std::vector<Expect> expectedForm()
         add(captionNames[2 * k], "QLabel", kTab, knob.upperGeometry, kKnobCaption, false, Nine, knob.upper,
             Centred);
         if (knob.lower) {
-            add(captionNames[2 * k + 1], "QLabel", kTab, knob.upperGeometry.translated(0, 14), kKnobCaption, false,
-                Nine, knob.lower, Centred);
+            add(captionNames[2 * k + 1], "QLabel", kTab, knob.upperGeometry.translated(0, 14), kKnobCaption,
+                false, Nine, knob.lower, Centred);
         }
         add(knob.knob, "KnobController", kTab, knob.knobGeometry, kKnob, false, Small, QString(), AnyAlign,
             knob.address);
@@ -177,8 +193,8 @@ std::vector<Expect> expectedForm()
     add("m_pAESEBUSRCLabel", "QLabel", kTab, {452, 329, 111, 16}, kHeading, false, Bold, "AES / EBU SRC");
     add("m_pAESEBUSRCSRCLabel", "QLabel", kTab, {464, 365, 81, 16}, kHeading, false, Inherit, "SRC", Centred);
     for (int i = 1; i <= 16; ++i) {
-        add(n("m_pAESEBUSRC%dNumber", i), "QLabel", kTab, {444, 382 + 17 * (i - 1), 19, 16}, kNumber, true, Small,
-            QString::number(i), Centred);
+        add(n("m_pAESEBUSRC%dNumber", i), "QLabel", kTab, {444, 382 + 17 * (i - 1), 19, 16}, kNumber, true,
+            Small, QString::number(i), Centred);
     }
     for (int k = 1; k <= 8; ++k) {
         add(n("m_pAESEBUSRC%dAnd%dOnButton", 2 * k - 1, 2 * k), "ColorPushButtonController", kTab,
@@ -190,17 +206,17 @@ std::vector<Expect> expectedForm()
         "Analog Input");
     add("m_pAnalogInputLevelLowerLabel", "QLabel", kTab, {578, 343, 101, 16}, kHeading, false, Bold, "Level");
     for (int i = 1; i <= 8; ++i) {
-        add(n("m_pAnalogInputLevel%dNumber", i), "QLabel", kTab, {570, 382 + 17 * (i - 1), 19, 16}, kNumber, true,
-            Small, QString::number(i), Centred);
+        add(n("m_pAnalogInputLevel%dNumber", i), "QLabel", kTab, {570, 382 + 17 * (i - 1), 19, 16}, kNumber,
+            true, Small, QString::number(i), Centred);
     }
     for (int k = 1; k <= 4; ++k) {
         const QString pair = n("m_pAnalogInputLevel%dAnd%d", 2 * k - 1, 2 * k);
-        add(pair + "Group", "ButtonGroupController", kTab, {590, 382 + 34 * (k - 1), 85, 33}, kLevelGroup, true,
-            Inherit, QString(), AnyAlign, "SMD_ITEM_UID_DevInputAnalogLevel", k - 1);
-        add(pair + "Plus4dBuButton", "ColorPushButtonController", pair + "Group", {1, 1, 41, 31}, kAudioButton,
-            true, Small, "+4dBu");
-        add(pair + "Minus10dBVButton", "ColorPushButtonController", pair + "Group", {43, 1, 41, 31}, kAudioButton,
-            true, Small, "-10dBV");
+        add(pair + "Group", "ButtonGroupController", kTab, {590, 382 + 34 * (k - 1), 85, 33}, kLevelGroup,
+            true, Inherit, QString(), AnyAlign, "SMD_ITEM_UID_DevInputAnalogLevel", k - 1);
+        add(pair + "Plus4dBuButton", "ColorPushButtonController", pair + "Group", {1, 1, 41, 31},
+            kAudioButton, true, Small, "+4dBu");
+        add(pair + "Minus10dBVButton", "ColorPushButtonController", pair + "Group", {43, 1, 41, 31},
+            kAudioButton, true, Small, "-10dBV");
     }
 
     // Output blocks: the speaker block is the monitor block 295 pixels to the right.
@@ -211,23 +227,23 @@ std::vector<Expect> expectedForm()
     };
     const Block blocks[] = {
         {"m_pMonitorMatrixOut", "Monitor Matrix Out", "Type", "Type", "SMD_ITEM_UID_MonMtrxOutLabel", 0},
-        {"m_pSpeakerMatrixOut", "Speaker Matrix Out", "SpeakerSet", "Speaker Set", "SMD_ITEM_UID_SpProcMtrxOutLabel",
-         295}};
+        {"m_pSpeakerMatrixOut", "Speaker Matrix Out", "SpeakerSet", "Speaker Set",
+         "SMD_ITEM_UID_SpProcMtrxOutLabel", 295}};
     for (const Block& b : blocks) {
         const int x0 = 745 + b.dx;
         add(b.prefix + "VerticalBar", "QWidget", kTab, {x0, 59, 4, 322}, kOrange, true);
         add(b.prefix + "Label", "QLabel", kTab, {x0 + 13, 56, 151, 16}, kHeading, false, Bold, b.heading);
         add(b.prefix + b.column + "Label", "QLabel", kTab, {x0 + 25, 93, 97, 16}, kHeading, false, Inherit,
             b.columnCaption, Centred);
-        add(b.prefix + "LabelLabel", "QLabel", kTab, {x0 + 123, 93, 153, 16}, kHeading, false, Inherit, "Label",
-            Centred);
+        add(b.prefix + "LabelLabel", "QLabel", kTab, {x0 + 123, 93, 153, 16}, kHeading, false, Inherit,
+            "Label", Centred);
         auto row = [&](int r, const QString& parent, int x, int y) {
             add(b.prefix + n("%dNumber", r), "QLabel", parent, {x, y, 19, 16}, kNumber, true, Small,
                 QString::number(r), Centred);
-            add(b.prefix + n("%d", r) + b.column, "QLabel", parent, {x + 20, y, 97, 16}, kDerived, true, Small,
-                kDerivedText, LeftAlign);
-            add(b.prefix + n("%dLabel", r), "TextEditController", parent, {x + 118, y, 153, 16}, kLabelEditor, true,
-                Small, QString(), AnyAlign, b.address, r - 1);
+            add(b.prefix + n("%d", r) + b.column, "QLabel", parent, {x + 20, y, 97, 16}, kDerived, true,
+                Small, kDerivedText, LeftAlign);
+            add(b.prefix + n("%dLabel", r), "TextEditController", parent, {x + 118, y, 153, 16}, kLabelEditor,
+                true, Small, QString(), AnyAlign, b.address, r - 1);
         };
         for (int r = 1; r <= 16; ++r) {
             row(r, kTab, x0 + 5, 110 + 17 * (r - 1));
@@ -371,8 +387,8 @@ TEST_F(MISCSettingsTabFormTest, ControlsOfTheAudioSection)
         const auto* knob = tab.findChild<KnobController*>(name);
         ASSERT_NE(knob, nullptr) << name;
         EXPECT_EQ(knob->suffix(), "dB") << name;
-        EXPECT_EQ(knob->appearanceType(), QString(name) == "m_pLFETrimLevelKnob" ? KnobController::Pan
-                                                                                 : KnobController::Normal)
+        EXPECT_EQ(knob->appearanceType(),
+                  QString(name) == "m_pLFETrimLevelKnob" ? KnobController::Pan : KnobController::Normal)
             << name;
     }
     for (const auto* button : tab.findChildren<ColorPushButtonController*>()) {
@@ -462,7 +478,8 @@ TEST_F(MISCSettingsTabFormTest, BindsEveryControlToItsCellOfTheRealMemory)
     }
     EXPECT_EQ(bound, 80);
     // The scene-name editors and the pull-down stay unbound: the tab fills them.
-    for (const auto* control : tab.findChildren<TextEditController*>(QRegularExpression("^m_pSceneNameEdit_"))) {
+    for (const auto* control :
+         tab.findChildren<TextEditController*>(QRegularExpression("^m_pSceneNameEdit_"))) {
         EXPECT_FALSE(control->isBound());
     }
     EXPECT_FALSE(tab.findChild<PullDownButtonController*>("m_pSampleRateSelect")->isBound());
