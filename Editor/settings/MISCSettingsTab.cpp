@@ -11,18 +11,6 @@
 #include "VeskMemAPI.h"
 #include "ui_MISCSettingsTab.h"
 
-namespace {
-
-constexpr int kMainMonitorFormat = 5; // SMD_ITEM_UID_MonMtrxMainMonOutFormat
-constexpr int kCueOutFormat = 10; // SMD_ITEM_UID_MonMtrxCueOutFormat, x = cue output
-constexpr int kSlsOutFormat = 11; // SMD_ITEM_UID_MonMtrxSlsOutFormat, x = studio speaker output
-constexpr int kSpFormat = 123; // SMD_ITEM_UID_SpProcFormat, x = speaker set
-constexpr int kSpProcess = 124; // SMD_ITEM_UID_SpProcProcess, x = speaker set
-constexpr int kSceneRecentNum = 174; // SMD_ITEM_UID_DevSceneRecentNum
-constexpr int kFsInfo = 177; // SMD_ITEM_UID_DevFsInfo, the sample-rate index
-
-} // namespace
-
 MISCSettingsTab::MISCSettingsTab(QWidget* parent, EditorWindow* window, VeskMemAPI* memAPI)
     : QWidget(parent)
     , m_pUi(new Ui_MISCSettingsTab)

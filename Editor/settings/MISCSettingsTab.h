@@ -82,6 +82,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The parameters the tab itself observes or writes (the form's controls bind their own by name).
+    enum : int {
+        kMainMonitorFormat = 5, // SMD_ITEM_UID_MonMtrxMainMonOutFormat
+        kCueOutFormat = 10, // SMD_ITEM_UID_MonMtrxCueOutFormat, x = cue output
+        kSlsOutFormat = 11, // SMD_ITEM_UID_MonMtrxSlsOutFormat, x = studio speaker output
+        kSpFormat = 123, // SMD_ITEM_UID_SpProcFormat, x = speaker set
+        kSpProcess = 124, // SMD_ITEM_UID_SpProcProcess, x = speaker set
+        kSceneRecentNum = 174, // SMD_ITEM_UID_DevSceneRecentNum
+        kFsInfo = 177, // SMD_ITEM_UID_DevFsInfo, the sample-rate index
+    };
+
     ISceneManager* scenes() const;
     bool isBusy() const;
     // The Ok and Cancel question about the selected slot ("Store to Scene 3?"); true for Ok.

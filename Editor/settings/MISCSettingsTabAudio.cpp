@@ -13,12 +13,6 @@
 
 namespace {
 
-constexpr int kMainMonitorFormat = 5;
-constexpr int kCueOutFormat = 10;
-constexpr int kSlsOutFormat = 11;
-constexpr int kSpFormat = 123;
-constexpr int kSpProcess = 124;
-constexpr int kFsInfo = 177;
 constexpr int kRows = MatrixOutputColumns::kRows;
 
 // The label editors draw their text 4 px in from each side and 1 px beyond the top and bottom edges; a form

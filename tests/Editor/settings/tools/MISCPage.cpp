@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     int fs = 0;
     bool lock = false;
     memory.getSceneIF()->getScene(4, name, fs, lock);
-    std::printf("slot 5 holds \"%s\" at index %d; speaker out 2 is \"%s\"; recent scene %d\n", name.c_str(), fs,
-                memory.getString(137, 1, 0, nullptr).c_str(), window.recentSceneNumber());
+    std::printf("slot 5 holds \"%s\" at index %d; speaker out 2 is \"%s\"; recent scene %d\n", name.c_str(),
+                fs, memory.getString(137, 1, 0, nullptr).c_str(), window.recentSceneNumber());
     return tab.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }
