@@ -143,6 +143,7 @@ CUSTOM = {
     "TextEditController": ("TextLabelController", "TextEditController.h", False),
     "MultiLineTextEditController": ("QWidget", "MultiLineTextEditController.h", False),
     "ButtonGroupController": ("QGroupBox", "ButtonGroupController.h", True),
+    "KnobController": ("QWidget", "KnobController.h", False),
 }
 
 
