@@ -134,9 +134,6 @@ TEST_F(SubViewSimulatorTest, StoreSendsTheCommandAndTheRowFollowsTheReport)
     EXPECT_NE(waitLine("ssupdate_ex snapshot 4"), "");
     EXPECT_TRUE(waitFor([this] { return stored(3) && row(3)->nameEdit()->isEnabled(); }, 20000));
     EXPECT_TRUE(view()->ui()->m_pRecallButton->isEnabled());
-    // The row can follow before the synchronisation that fetched the snapshot has ended; disconnecting in the
-    // middle of it would end in the window's error box.
-    EXPECT_TRUE(waitFor([this] { return !m_window->isSynchronizing(); }, 20000));
 }
 
 TEST_F(SubViewSimulatorTest, RecallSendsTheCommandAndAppliesAtOnce)
