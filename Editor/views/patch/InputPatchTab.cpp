@@ -92,6 +92,7 @@ bool inRange(int index, int count)
 
 InputPatchTab::InputPatchTab(QWidget* parent, EditorWindow* window, IMemAPI* memAPI)
     : QWidget(parent)
+    , PatchRangeSelect(this, GroupCount)
     , m_pUi(new Ui_InputPatchTab)
     , m_pEditorWindow(window)
     , m_pMemAPI(memAPI)

@@ -13,6 +13,7 @@
 
 #include "AbstractMenuModule.h"
 #include "IMemAPIValueObserver.h"
+#include "PatchRangeSelect.h"
 
 class ColorPushButtonController;
 class EditorWindow;
@@ -20,7 +21,10 @@ class IMemAPI;
 class QLabel;
 class Ui_InputPatchTab;
 
-class InputPatchTab : public QWidget, public IMemAPIValueObserver, public AbstractMenuModule
+class InputPatchTab : public QWidget,
+                      public IMemAPIValueObserver,
+                      public AbstractMenuModule,
+                      public PatchRangeSelect
 {
     Q_OBJECT
 
@@ -50,9 +54,7 @@ public:
 
     Ui_InputPatchTab* form() const { return m_pUi; }
     // The source buttons of a group, row 0 first (empty for None).
-    const QList<ColorPushButtonController*>& sources(int group) const;
-    int multiSelectGroup() const { return m_multiSelectGroup; }
-    int multiSelectStart() const { return m_multiSelectStart; }
+    const QList<ColorPushButtonController*>& sources(int group) const override;
     int multiSelectCurrent() const { return m_multiSelectCurrent; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -169,12 +171,10 @@ private:
     void updateSampleRate();
     void updateAllSources();
     void updateSource(int group, int row);
-    // The group and row of a source button; false for any other object.
-    bool locate(const QObject* button, int* group, int* row) const;
-    void clearMultiSelect();
-    bool pressRight(QObject* watched);
-    bool moveRight(QWidget* watched, const QPointF& position);
-    bool releaseRight();
+    bool pressRight(QObject* watched) override;
+    // Protected sends end no range; protected speaker matrix inputs are skipped by the writer instead.
+    bool canEndRange(int group, int row) const override;
+    void openRangeMenu(int group, int first, int count, ColorPushButtonController* button) override;
 
     Ui_InputPatchTab* m_pUi;
     EditorWindow* m_pEditorWindow;
@@ -186,7 +186,4 @@ private:
     QList<ColorPushButtonController*> m_speakerMatrixInSources;
     QList<ColorPushButtonController*> m_altSpeakerSendSources;
     QList<ColorPushButtonController*> m_talkbackMicInSources;
-    int m_multiSelectGroup = None;
-    int m_multiSelectStart = -1;
-    int m_multiSelectCurrent = -1;
 };

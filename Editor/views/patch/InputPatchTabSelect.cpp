@@ -1,7 +1,6 @@
 // The range selection of the input patch tab: a right-button press on a source button arms it, moves with
 // the right button held follow the rows of the same group, the release opens the range menu for the rows
 // between; a white frame outlines the range meanwhile.
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "ColorPushButtonController.h"
@@ -9,66 +8,14 @@
 #include "PatchAddress.h"
 #include "PatchMemory.h"
 
-bool InputPatchTab::locate(const QObject* button, int* group, int* row) const
-{
-    for (int g = MonitorMatrixIn; g < GroupCount; ++g) {
-        const QList<ColorPushButtonController*>& buttons = sources(g);
-        for (int r = 0; r < buttons.size(); ++r) {
-            if (buttons.at(r) == button) {
-                *group = g;
-                *row = r;
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-void InputPatchTab::clearMultiSelect()
-{
-    m_multiSelectGroup = None;
-    m_multiSelectStart = -1;
-    m_multiSelectCurrent = -1;
-    update();
-}
-
 void InputPatchTab::cancelMultiSelect()
 {
-    if (m_multiSelectGroup != None) {
-        clearMultiSelect();
-    }
+    cancelRangeSelect();
 }
 
 bool InputPatchTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!qobject_cast<ColorPushButtonController*>(watched)) {
-        return false;
-    }
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton && !(mouse->buttons() & Qt::LeftButton)) {
-            return pressRight(watched);
-        }
-        // Any other press ends a selection and goes on to the button, so a left click still clicks.
-        cancelMultiSelect();
-        return false;
-    }
-    case QEvent::MouseMove: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!(mouse->buttons() & Qt::RightButton)) {
-            return false;
-        }
-        return moveRight(static_cast<QWidget*>(watched), mouse->localPos());
-    }
-    case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
-            return false;
-        }
-        return releaseRight();
-    default:
-        return false;
-    }
+    return filterRangeEvent(watched, event);
 }
 
 bool InputPatchTab::pressRight(QObject* watched)
@@ -86,70 +33,39 @@ bool InputPatchTab::pressRight(QObject* watched)
     if (group == AltSpeakerSend && row < directSpeakerCount() && !isAdministrator()) {
         return true;
     }
-    m_multiSelectGroup = group;
-    m_multiSelectStart = row;
-    m_multiSelectCurrent = -1;
-    update();
+    startMultiSelect(group, row);
     return true;
 }
 
-bool InputPatchTab::moveRight(QWidget* watched, const QPointF& position)
+bool InputPatchTab::canEndRange(int group, int row) const
 {
-    if (m_multiSelectGroup == None) {
-        return false;
-    }
-    QWidget* under = childAt(watched->mapTo(this, position.toPoint()));
-    auto* button = qobject_cast<ColorPushButtonController*>(under);
-    int row = button ? sources(m_multiSelectGroup).indexOf(button) : -1;
-    // Protected sends end no range; protected speaker matrix inputs are skipped by the writer instead.
-    if (m_multiSelectGroup == AltSpeakerSend && row >= 0 && row < directSpeakerCount() &&
-        !isAdministrator()) {
-        row = -1;
-    }
-    if (row != m_multiSelectCurrent) {
-        m_multiSelectCurrent = row;
-        update();
-    }
-    return true;
+    return group != AltSpeakerSend || row >= directSpeakerCount() || isAdministrator();
 }
 
-bool InputPatchTab::releaseRight()
+void InputPatchTab::openRangeMenu(int group, int first, int count, ColorPushButtonController* button)
 {
-    if (m_multiSelectGroup == None) {
-        return false;
+    switch (group) {
+    case MonitorMatrixIn:
+        multiSelectMonitorSource(this, first, count, button, m_pMemAPI);
+        break;
+    case ChannelStripInA:
+        multiSelectChannelStripSource(this, first, count, 0, button, m_pMemAPI);
+        break;
+    case ChannelStripInB:
+        multiSelectChannelStripSource(this, first, count, 1, button, m_pMemAPI);
+        break;
+    case SpeakerMatrixIn:
+        multiSelectSpeakerSource(this, first, count, button, m_pMemAPI, false, isAdministrator());
+        break;
+    case AltSpeakerSend:
+        multiSelectSpeakerSource(this, first, count, button, m_pMemAPI, true, true);
+        break;
+    case TalkbackMicIn:
+        multiSelectTbMicSource(this, first / 2, first % 2, count, button, m_pMemAPI);
+        break;
+    default:
+        break;
     }
-    const int start = m_multiSelectStart;
-    const int current = m_multiSelectCurrent;
-    if (start >= 0 && current >= 0 && current != start) {
-        const int first = qMin(start, current);
-        const int count = qAbs(current - start) + 1;
-        ColorPushButtonController* button = sources(m_multiSelectGroup).value(first);
-        // The frame stays while the menu is open.
-        switch (m_multiSelectGroup) {
-        case MonitorMatrixIn:
-            multiSelectMonitorSource(this, first, count, button, m_pMemAPI);
-            break;
-        case ChannelStripInA:
-            multiSelectChannelStripSource(this, first, count, 0, button, m_pMemAPI);
-            break;
-        case ChannelStripInB:
-            multiSelectChannelStripSource(this, first, count, 1, button, m_pMemAPI);
-            break;
-        case SpeakerMatrixIn:
-            multiSelectSpeakerSource(this, first, count, button, m_pMemAPI, false, isAdministrator());
-            break;
-        case AltSpeakerSend:
-            multiSelectSpeakerSource(this, first, count, button, m_pMemAPI, true, true);
-            break;
-        case TalkbackMicIn:
-            multiSelectTbMicSource(this, first / 2, first % 2, count, button, m_pMemAPI);
-            break;
-        default:
-            break;
-        }
-    }
-    clearMultiSelect();
-    return true;
 }
 
 void InputPatchTab::paintEvent(QPaintEvent*)

@@ -2,20 +2,11 @@
 // parent. The chosen ID is written by the menu; the caption follows when the memory reports the change.
 #include "InputPatchTab.h"
 
-#include "ColorPushButtonController.h"
+#include "PatchRowSlots.h"
 
 namespace {
 
 using Slot = void (InputPatchTab::*)();
-
-// F(n) for the rows n = 1 .. 6, 8, 16 or 32 of a family of slots.
-#define ROWS_4(F, a, b, c, d) F(a) F(b) F(c) F(d)
-#define ROWS_6(F) ROWS_4(F, 1, 2, 3, 4) F(5) F(6)
-#define ROWS_8(F) ROWS_4(F, 1, 2, 3, 4) ROWS_4(F, 5, 6, 7, 8)
-#define ROWS_16(F) ROWS_8(F) ROWS_4(F, 9, 10, 11, 12) ROWS_4(F, 13, 14, 15, 16)
-#define ROWS_32(F)                                                                                           \
-    ROWS_16(F)                                                                                               \
-    ROWS_4(F, 17, 18, 19, 20) ROWS_4(F, 21, 22, 23, 24) ROWS_4(F, 25, 26, 27, 28) ROWS_4(F, 29, 30, 31, 32)
 
 #define MONITOR_SLOT(n) &InputPatchTab::selectMonitorMatrixIn##n##Source,
 #define STRIP_A_SLOT(n) &InputPatchTab::selectChannelStripIn##n##ASource,
@@ -32,31 +23,15 @@ const Slot kTalkbackSlots[] = {
     &InputPatchTab::selectTalkbackMicIn11Source, &InputPatchTab::selectTalkbackMicIn12Source,
     &InputPatchTab::selectTalkbackMicIn21Source, &InputPatchTab::selectTalkbackMicIn22Source};
 
-struct Family
-{
-    const Slot* rowSlots;
-    int count;
-};
-
-template <int N> constexpr Family family(const Slot (&rowSlots)[N])
-{
-    return {rowSlots, N};
-}
-
 } // namespace
 
 void InputPatchTab::connectRowSlots()
 {
-    const Family families[] = {family(kMonitorSlots), family(kStripASlots), family(kStripBSlots),
-                               family(kSpeakerSlots), family(kSendSlots),   family(kTalkbackSlots)};
+    const RowSlotFamily<InputPatchTab> families[] = {family(kMonitorSlots), family(kStripASlots),
+                                                     family(kStripBSlots),  family(kSpeakerSlots),
+                                                     family(kSendSlots),    family(kTalkbackSlots)};
     static_assert(sizeof(families) / sizeof(families[0]) == GroupCount - 1, "one slot family per group");
-    for (int group = MonitorMatrixIn; group < GroupCount; ++group) {
-        const Family& f = families[group - 1];
-        const QList<ColorPushButtonController*>& buttons = sources(group);
-        for (int row = 0; row < f.count && row < buttons.size(); ++row) {
-            connect(buttons.at(row), &QAbstractButton::clicked, this, f.rowSlots[row]);
-        }
-    }
+    connectRowSlotFamilies(this, families);
 }
 
 #define DEFINE_MONITOR(n)                                                                                    \

@@ -80,6 +80,7 @@ bool inRange(int index, int count)
 
 OutputPatchTab::OutputPatchTab(QWidget* parent, EditorWindow* window, IMemAPI* memAPI)
     : QWidget(parent)
+    , PatchRangeSelect(this, GroupCount)
     , m_pUi(new Ui_OutputPatchTab)
     , m_pEditorWindow(window)
     , m_pMemAPI(memAPI)

@@ -14,13 +14,17 @@
 
 #include "AbstractMenuModule.h"
 #include "IMemAPIValueObserver.h"
+#include "PatchRangeSelect.h"
 
 class ColorPushButtonController;
 class EditorWindow;
 class IMemAPI;
 class Ui_OutputPatchTab;
 
-class OutputPatchTab : public QWidget, public IMemAPIValueObserver, public AbstractMenuModule
+class OutputPatchTab : public QWidget,
+                       public IMemAPIValueObserver,
+                       public AbstractMenuModule,
+                       public PatchRangeSelect
 {
     Q_OBJECT
 
@@ -45,11 +49,9 @@ public:
 
     Ui_OutputPatchTab* form() const { return m_pUi; }
     // The source buttons and lock icons of a group, row 0 first (empty for None).
-    const QList<ColorPushButtonController*>& sources(int group) const;
+    const QList<ColorPushButtonController*>& sources(int group) const override;
     const QList<QWidget*>& locks(int group) const;
-    int multiSelectGroup() const { return m_multiSelectGroup; }
-    int multiSelectStart() const { return m_multiSelectStart; }
-    int multiSelectEnd() const { return m_multiSelectEnd; }
+    int multiSelectEnd() const { return m_multiSelectCurrent; }
     // The outlines the range frame draws now, in tab coordinates (none, one or two).
     QVector<QRect> selectionFrames() const;
 
@@ -161,12 +163,8 @@ private:
     void updateSource(int group, int row);
     void updateAllSources();
     void updateSampleRate();
-    // The group and row of a source button; false for any other object.
-    bool locate(const QObject* button, int* group, int* row) const;
-    void clearMultiSelect();
-    bool pressRight(QObject* watched);
-    bool moveRight(QWidget* watched, const QPoint& position);
-    bool releaseRight();
+    bool pressRight(QObject* watched) override;
+    void openRangeMenu(int group, int first, int count, ColorPushButtonController* button) override;
 
     Ui_OutputPatchTab* m_pUi;
     EditorWindow* m_pEditorWindow;
@@ -177,7 +175,4 @@ private:
     QList<QWidget*> m_aesebuOutLocks;
     QList<ColorPushButtonController*> m_analogOutSourceButtons;
     QList<QWidget*> m_analogOutLocks;
-    int m_multiSelectGroup = None;
-    int m_multiSelectStart = -1;
-    int m_multiSelectEnd = -1;
 };

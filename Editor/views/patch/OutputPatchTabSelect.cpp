@@ -2,9 +2,7 @@
 // moves with the right button held follow the outputs of the same group, the release opens the range menu
 // for the outputs between; a white frame outlines the range meanwhile, in two parts when a Dante range runs
 // over both columns.
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
 #include "ColorPushButtonController.h"
 #include "OutputPatchTab.h"
@@ -24,66 +22,14 @@ QRect frame(const QRect& reference, int a, int b, int base)
 
 } // namespace
 
-bool OutputPatchTab::locate(const QObject* button, int* group, int* row) const
-{
-    for (int g = DanteOut; g < GroupCount; ++g) {
-        const QList<ColorPushButtonController*>& buttons = sources(g);
-        for (int r = 0; r < buttons.size(); ++r) {
-            if (buttons.at(r) == button) {
-                *group = g;
-                *row = r;
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-void OutputPatchTab::clearMultiSelect()
-{
-    m_multiSelectGroup = None;
-    m_multiSelectStart = -1;
-    m_multiSelectEnd = -1;
-    update();
-}
-
 void OutputPatchTab::cancelMultiSelect()
 {
-    if (m_multiSelectGroup != None) {
-        clearMultiSelect();
-    }
+    cancelRangeSelect();
 }
 
 bool OutputPatchTab::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!qobject_cast<ColorPushButtonController*>(watched)) {
-        return false;
-    }
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton && !(mouse->buttons() & Qt::LeftButton)) {
-            return pressRight(watched);
-        }
-        // Any other press ends a selection and goes on to the button, so a left click still clicks.
-        cancelMultiSelect();
-        return false;
-    }
-    case QEvent::MouseMove: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!(mouse->buttons() & Qt::RightButton)) {
-            return false;
-        }
-        return moveRight(static_cast<QWidget*>(watched), mouse->localPos().toPoint());
-    }
-    case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) {
-            return false;
-        }
-        return releaseRight();
-    default:
-        return false;
-    }
+    return filterRangeEvent(watched, event);
 }
 
 bool OutputPatchTab::pressRight(QObject* watched)
@@ -94,72 +40,37 @@ bool OutputPatchTab::pressRight(QObject* watched)
     if (!locate(watched, &group, &row) || isLocked(group, row)) {
         return false;
     }
-    m_multiSelectGroup = group;
-    m_multiSelectStart = row;
-    m_multiSelectEnd = -1;
-    update();
+    startMultiSelect(group, row);
     return true;
 }
 
-bool OutputPatchTab::moveRight(QWidget* watched, const QPoint& position)
+void OutputPatchTab::openRangeMenu(int group, int first, int count, ColorPushButtonController* button)
 {
-    // The pressed button receives every move while a mouse button is held.
-    auto* under = qobject_cast<ColorPushButtonController*>(childAt(watched->mapTo(this, position)));
-    const int row = under ? sources(m_multiSelectGroup).indexOf(under) : -1;
-    if (m_multiSelectGroup == None) {
-        return false;
+    switch (group) {
+    case DanteOut:
+        multiSelectDanteSource(this, first, count, button, m_pMemAPI);
+        break;
+    case AESEBUOut:
+        multiSelectAES_EBUSource(this, first, count, button, m_pMemAPI);
+        break;
+    case AnalogOut:
+        multiSelectAnalogSource(this, first, count, button, m_pMemAPI);
+        break;
+    default:
+        break;
     }
-    if (row != m_multiSelectEnd) {
-        m_multiSelectEnd = row;
-        update();
-    }
-    return true;
-}
-
-bool OutputPatchTab::releaseRight()
-{
-    if (m_multiSelectGroup == None) {
-        return false;
-    }
-    const int start = m_multiSelectStart;
-    const int end = m_multiSelectEnd;
-    if (start >= 0 && end >= 0 && end != start) {
-        const int first = qMin(start, end);
-        const int count = qAbs(end - start) + 1;
-        ColorPushButtonController* button = sources(m_multiSelectGroup).value(first);
-        // The menu's loop may delete the tab (with the window); the frame stays while the menu is open.
-        QPointer<OutputPatchTab> alive(this);
-        switch (m_multiSelectGroup) {
-        case DanteOut:
-            multiSelectDanteSource(this, first, count, button, m_pMemAPI);
-            break;
-        case AESEBUOut:
-            multiSelectAES_EBUSource(this, first, count, button, m_pMemAPI);
-            break;
-        case AnalogOut:
-            multiSelectAnalogSource(this, first, count, button, m_pMemAPI);
-            break;
-        default:
-            break;
-        }
-        if (!alive) {
-            return true;
-        }
-    }
-    clearMultiSelect();
-    return true;
 }
 
 QVector<QRect> OutputPatchTab::selectionFrames() const
 {
     QVector<QRect> frames;
     const QList<ColorPushButtonController*>& buttons = sources(m_multiSelectGroup);
-    if (m_multiSelectStart < 0 || m_multiSelectEnd < 0 || m_multiSelectStart == m_multiSelectEnd ||
+    if (m_multiSelectStart < 0 || m_multiSelectCurrent < 0 || m_multiSelectStart == m_multiSelectCurrent ||
         buttons.isEmpty()) {
         return frames;
     }
-    const int first = qMin(m_multiSelectStart, m_multiSelectEnd);
-    const int last = qMax(m_multiSelectStart, m_multiSelectEnd);
+    const int first = qMin(m_multiSelectStart, m_multiSelectCurrent);
+    const int last = qMax(m_multiSelectStart, m_multiSelectCurrent);
     // Every run's buttons lie at the form's pitch below its first button, across containers too.
     auto reference = [this, &buttons](int row) {
         QWidget* b = buttons.at(row);
