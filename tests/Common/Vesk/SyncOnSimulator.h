@@ -12,11 +12,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "ISCPDeviceObserver.h"
@@ -24,6 +22,7 @@
 #include "IVeskSynchronizeObserver.h"
 #include "SCPDevice.h"
 #include "SceneTestHelpers.h"
+#include "SimOnLoopback.h"
 #include "SimProcess.h"
 #include "TFTPServer.h"
 #include "VeskMemAPI.h"
@@ -205,24 +204,8 @@ protected:
 
     void connect(const std::vector<std::string>& options = {})
     {
-        std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
-        netc_addr address = {};
-        address.family = 4;
-        address.addr[0] = 127;
-        address.addr[1] = static_cast<uint8_t>(1 + random() % 250);
-        address.addr[2] = static_cast<uint8_t>(random() % 256);
-        address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
-        const std::string dotted = std::to_string(address.addr[0]) + "." + std::to_string(address.addr[1]) +
-                                   "." + std::to_string(address.addr[2]) + "." +
-                                   std::to_string(address.addr[3]);
-        ASSERT_TRUE(sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted, options)) << "no simulator";
-        static const unsigned char mac[6] = {2, 0, 0, 0, 0, 1};
-        netc_addr local = {};
-        local.family = 4;
-        local.addr[0] = 127;
-        local.addr[3] = 1;
-        device =
-            std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "", &dialog);
+        ASSERT_TRUE(startOnLoopback(sim, options)) << "no simulator";
+        device = simDevice(sim, &dialog);
         ASSERT_TRUE(device->connect());
         model = dialog.waitForModel();
         ASSERT_NE(nullptr, model) << "no connection to the simulator";

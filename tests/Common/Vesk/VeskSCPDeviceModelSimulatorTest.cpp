@@ -11,15 +11,14 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "ISCPDeviceObserver.h"
 #include "IVeskMeterObserver.h"
 #include "SCPDevice.h"
+#include "SimOnLoopback.h"
 #include "SimProcess.h"
 #include "VeskMemAPI.h"
 #include "VeskSCPDeviceModel.h"
@@ -115,25 +114,9 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(OSW_E_OK, oswrap_init());
-        std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
-        netc_addr address = {};
-        address.family = 4;
-        address.addr[0] = 127;
-        address.addr[1] = static_cast<uint8_t>(1 + random() % 250);
-        address.addr[2] = static_cast<uint8_t>(random() % 256);
-        address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
-        const std::string dotted = std::to_string(address.addr[0]) + "." + std::to_string(address.addr[1]) +
-                                   "." + std::to_string(address.addr[2]) + "." +
-                                   std::to_string(address.addr[3]);
-        ASSERT_TRUE(sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted)) << "simulator did not start";
+        ASSERT_TRUE(startOnLoopback(sim)) << "simulator did not start";
         api.setChannelMeterObserver(&meters);
-        static const unsigned char mac[6] = {2, 0, 0, 0, 0, 1};
-        netc_addr local = {};
-        local.family = 4;
-        local.addr[0] = 127;
-        local.addr[3] = 1;
-        device =
-            std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "", &dialog);
+        device = simDevice(sim, &dialog);
         ASSERT_TRUE(VeskSCPDeviceModel::isValid(device.get()));
         ASSERT_TRUE(device->connect());
         model = dialog.waitForModel();
@@ -145,15 +128,6 @@ protected:
         device.reset(); // disconnects (the dialog lets the memory API go of the model) and deletes the model
         api.setChannelMeterObserver(nullptr);
         EXPECT_EQ(OSW_E_OK, oswrap_exit());
-    }
-
-    // The next line the simulator received that matches the regular expression, without its connection
-    // number.
-    std::string waitLine(const std::string& regex)
-    {
-        const std::string answer = sim.command("wait-line " + regex + " 5000");
-        const std::size_t space = answer.find(' ', 3);
-        return answer.rfind("ok ", 0) == 0 && space != std::string::npos ? answer.substr(space + 1) : answer;
     }
 
     VeskMemAPI api;
@@ -169,9 +143,9 @@ TEST_F(ModelOnSimulator, GroupedEditsArriveAsOneLineAndAreStored)
     sim.command("mark");
     ASSERT_TRUE(api.setValue(kEffectOrder, 3, 0, 5, false));
     ASSERT_TRUE(api.setValue(kKeyColor, 1, 2, 77, false));
-    const std::string order = waitLine("EffctOrder");
+    const std::string order = sim.waitLine("EffctOrder");
     EXPECT_EQ(0u, order.rfind("set Vesk:Current/ChProcIn/EffctOrder 3 0 \"V", 0)) << order;
-    const std::string color = waitLine("UserAssign/Color");
+    const std::string color = sim.waitLine("UserAssign/Color");
     EXPECT_EQ(0u, color.rfind("set Vesk:Current/Dev/UserAssign/Color 1 0 ", 0)) << color;
     EXPECT_EQ("77", color.substr(color.size() - 2)) << color;
     const std::string stored = sim.command("get Vesk:Current/Dev/UserAssign/Color 1 0");
@@ -190,19 +164,19 @@ TEST_F(ModelOnSimulator, PasteReachesTheProcessorAsTheExactEvent)
     }
     api.endPaste();
     EXPECT_EQ("event Vesk:PasteParamEx ChProc 3 Mute [comp]/on:1/ratio:3/[efford]/order:FECIV/[eq1]/freq:100",
-              waitLine("PasteParamEx"));
+              sim.waitLine("PasteParamEx"));
 }
 
 TEST_F(ModelOnSimulator, StatusPollLinesArriveInOrder)
 {
     sim.command("mark");
     model->getStatus();
-    EXPECT_EQ("get Vesk:Current/MonProc/MainMon/DMixInt/On 0 0", waitLine("^\\d+ get "));
-    EXPECT_EQ("get Vesk:Current/MonProc/MtrxOut/OSCInt 0 0", waitLine("^\\d+ get "));
-    EXPECT_EQ("get Vesk:Current/MonProc/MtrxOut/OSCInt 31 0", waitLine("OSCInt 31 "));
-    EXPECT_EQ("get Vesk:Current/Dev/Alarm 0 0", waitLine("Dev/Alarm"));
-    EXPECT_EQ("get Vesk:Current/Dev/RunSts 0 0", waitLine("^\\d+ get "));
-    EXPECT_EQ("get Vesk:Current/Dev/Passcode 0 0", waitLine("^\\d+ get "));
+    EXPECT_EQ("get Vesk:Current/MonProc/MainMon/DMixInt/On 0 0", sim.waitLine("^\\d+ get "));
+    EXPECT_EQ("get Vesk:Current/MonProc/MtrxOut/OSCInt 0 0", sim.waitLine("^\\d+ get "));
+    EXPECT_EQ("get Vesk:Current/MonProc/MtrxOut/OSCInt 31 0", sim.waitLine("OSCInt 31 "));
+    EXPECT_EQ("get Vesk:Current/Dev/Alarm 0 0", sim.waitLine("Dev/Alarm"));
+    EXPECT_EQ("get Vesk:Current/Dev/RunSts 0 0", sim.waitLine("^\\d+ get "));
+    EXPECT_EQ("get Vesk:Current/Dev/Passcode 0 0", sim.waitLine("^\\d+ get "));
     EXPECT_EQ("ok 140", sim.command("count-lines ^\\d+ get "));
 }
 
@@ -211,12 +185,12 @@ TEST_F(ModelOnSimulator, AnErrorAnswerLetsTheNextEditGoOut)
     sim.command("knob error-reply Fader/Level 5 0");
     sim.command("mark");
     ASSERT_TRUE(api.setValue(kFader, 5, 0, -100, false));
-    EXPECT_EQ("set Vesk:Current/ChProcIn/Fader/Level 5 0 -100", waitLine("Fader/Level 5 "));
+    EXPECT_EQ("set Vesk:Current/ChProcIn/Fader/Level 5 0 -100", sim.waitLine("Fader/Level 5 "));
     sim.command("knob error-reply ^never$");
     // Without the release this edit would wait for the reply time-out.
     ASSERT_TRUE(api.setValue(kFader, 5, 0, -120, false));
     const auto start = Clock::now();
-    EXPECT_EQ("set Vesk:Current/ChProcIn/Fader/Level 5 0 -120", waitLine("Fader/Level 5 "));
+    EXPECT_EQ("set Vesk:Current/ChProcIn/Fader/Level 5 0 -120", sim.waitLine("Fader/Level 5 "));
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 }
 
@@ -250,7 +224,7 @@ TEST_F(ModelOnSimulator, MetersStreamWithoutTheEditorFallingBehind)
     const auto start = Clock::now();
     const auto limit = start + std::chrono::milliseconds(lines * intervalMs) + std::chrono::seconds(60);
     api.startChannelMeter(30);
-    ASSERT_EQ(std::string("mtrstart ") + address + " 30", waitLine("mtrstart"));
+    ASSERT_EQ(std::string("mtrstart ") + address + " 30", sim.waitLine("mtrstart"));
     int sent = 0;
     int peak = 0;
     int lateLowest = lines; // the lowest backlog once half the lines are out

@@ -4,8 +4,6 @@
 // scene pull-down.
 #include <QAction>
 #include <QPushButton>
-#include <random>
-#include <unistd.h>
 
 #include "EditorWindow.h"
 #include "GuiTest.h"
@@ -13,6 +11,7 @@
 #include "ModelConnector.h"
 #include "PasscodeStore.h"
 #include "SCPDevice.h"
+#include "SimOnLoopback.h"
 #include "SimProcess.h"
 #include "VeskMemAPI.h"
 #include "oswrap.h"
@@ -30,23 +29,8 @@ protected:
         m_window = std::make_unique<EditorWindow>(&m_memory, nullptr);
         processEvents();
 
-        std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
-        netc_addr address = {};
-        address.family = 4;
-        address.addr[0] = 127;
-        address.addr[1] = static_cast<uint8_t>(1 + random() % 250);
-        address.addr[2] = static_cast<uint8_t>(random() % 256);
-        address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
-        const std::string dotted = "127." + std::to_string(address.addr[1]) + "." +
-                                   std::to_string(address.addr[2]) + "." + std::to_string(address.addr[3]);
-        ASSERT_TRUE(m_sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted)) << "no simulator";
-        static const unsigned char mac[6] = {2, 0, 0, 0, 0, 1};
-        netc_addr local = {};
-        local.family = 4;
-        local.addr[0] = 127;
-        local.addr[3] = 1;
-        m_device = std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "",
-                                               &m_connector);
+        ASSERT_TRUE(startOnLoopback(m_sim)) << "no simulator";
+        m_device = simDevice(m_sim, &m_connector);
         ASSERT_TRUE(m_device->connect());
         ASSERT_NE(m_connector.waitForModel(), nullptr) << "no connection to the simulator";
         m_sim.command("mark");
@@ -69,18 +53,6 @@ protected:
         }
         return nullptr;
     }
-    // The next line the simulator received that matches, without its connection number; empty when none came.
-    std::string waitLine(const std::string& regex, int ms = 5000)
-    {
-        const std::string answer = m_sim.command("wait-line " + regex + " " + std::to_string(ms), ms + 5000);
-        const std::size_t space = answer.find(' ', 3);
-        return answer.rfind("ok ", 0) == 0 && space != std::string::npos ? answer.substr(space + 1) : "";
-    }
-    int countLines(const std::string& regex)
-    {
-        const std::string answer = m_sim.command("count-lines " + regex);
-        return answer.rfind("ok ", 0) == 0 ? std::stoi(answer.substr(3)) : -1;
-    }
 
     VeskMemAPI m_memory;
     ModelConnector m_connector{m_memory};
@@ -97,16 +69,16 @@ TEST_F(EditorWindowSimulatorTest, EmergencyShortcutAsksForEmergencyThenForNormal
     ASSERT_TRUE(banner->isHidden());
 
     shift->trigger();
-    EXPECT_EQ(waitLine("devmode "), "devmode emergency");
+    EXPECT_EQ(m_sim.waitLine("devmode "), "devmode emergency");
     // The processor's answer sets the run mode; the banner starts blinking.
     ASSERT_TRUE(waitFor([this] { return m_memory.getDeviceRunMode() == "emergency"; }, 10000));
     EXPECT_TRUE(waitFor([banner] { return !banner->isHidden(); }, 5000));
 
     shift->trigger();
-    EXPECT_EQ(waitLine("devmode "), "devmode normal");
+    EXPECT_EQ(m_sim.waitLine("devmode "), "devmode normal");
     ASSERT_TRUE(waitFor([this] { return m_memory.getDeviceRunMode() == "normal"; }, 10000));
     EXPECT_TRUE(waitFor([banner] { return banner->isHidden(); }, 5000));
-    EXPECT_EQ(countLines("devmode "), 2);
+    EXPECT_EQ(m_sim.countLines("devmode "), 2);
 }
 
 TEST_F(EditorWindowSimulatorTest, ProcessorsCurrentSceneOneShowsTheFirstSceneInThePullDown)

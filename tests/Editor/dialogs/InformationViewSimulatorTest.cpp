@@ -7,8 +7,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <random>
-#include <unistd.h>
 
 #include "ColorPushButtonController.h"
 #include "FakeInformationHost.h"
@@ -18,6 +16,7 @@
 #include "InformationView.h"
 #include "ModalResponder.h"
 #include "SCPDevice.h"
+#include "SimOnLoopback.h"
 #include "SimProcess.h"
 #include "VeskMemAPI.h"
 #include "VeskSCPDeviceModel.h"
@@ -129,25 +128,9 @@ TEST_F(InformationViewSimulatorTest, SimulatorFetchesEveryPackageFile)
     }
     ASSERT_EQ(names.size(), 7);
 
-    std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
-    netc_addr address = {};
-    address.family = 4;
-    address.addr[0] = 127;
-    address.addr[1] = static_cast<uint8_t>(1 + random() % 250);
-    address.addr[2] = static_cast<uint8_t>(random() % 256);
-    address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
-    const std::string dotted = std::to_string(address.addr[0]) + "." + std::to_string(address.addr[1]) + "." +
-                               std::to_string(address.addr[2]) + "." + std::to_string(address.addr[3]);
-    ASSERT_TRUE(sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted,
-                          {"--fw-files", names.join(QLatin1Char(',')).toStdString(), "--fw-steps", "2",
-                           "--fw-interval-ms", "10"}));
-    static const unsigned char mac[6] = {2, 0, 0, 0, 0, 1};
-    netc_addr local = {};
-    local.family = 4;
-    local.addr[0] = 127;
-    local.addr[3] = 1;
-    device =
-        std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "", &connection);
+    ASSERT_TRUE(startOnLoopback(sim, {"--fw-files", names.join(QLatin1Char(',')).toStdString(), "--fw-steps",
+                                      "2", "--fw-interval-ms", "10"}));
+    device = simDevice(sim, &connection);
     ASSERT_TRUE(device->connect());
     ASSERT_TRUE(connection.waitFor([this] { return connection.connected; }));
 

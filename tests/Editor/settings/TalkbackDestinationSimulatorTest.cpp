@@ -4,14 +4,13 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <random>
-#include <unistd.h>
 
 #include "ColorPushButtonController.h"
 #include "EditorWindow.h"
 #include "GuiTest.h"
 #include "ISCPDeviceObserver.h"
 #include "SCPDevice.h"
+#include "SimOnLoopback.h"
 #include "SimProcess.h"
 #include "TalkbackDestinationSettingsTab.h"
 #include "VeskMemAPI.h"
@@ -72,24 +71,8 @@ protected:
     }
     void connect()
     {
-        std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
-        netc_addr address = {};
-        address.family = 4;
-        address.addr[0] = 127;
-        address.addr[1] = static_cast<uint8_t>(1 + random() % 250);
-        address.addr[2] = static_cast<uint8_t>(random() % 256);
-        address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
-        const std::string dotted = std::to_string(address.addr[0]) + "." + std::to_string(address.addr[1]) +
-                                   "." + std::to_string(address.addr[2]) + "." +
-                                   std::to_string(address.addr[3]);
-        ASSERT_TRUE(m_sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted));
-        static const unsigned char mac[6] = {2, 0, 0, 0, 0, 1};
-        netc_addr local = {};
-        local.family = 4;
-        local.addr[0] = 127;
-        local.addr[3] = 1;
-        m_device = std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "",
-                                               &m_connection);
+        ASSERT_TRUE(startOnLoopback(m_sim));
+        m_device = simDevice(m_sim, &m_connection);
         ASSERT_TRUE(m_device->connect());
         ASSERT_TRUE(m_connection.waitConnected());
     }

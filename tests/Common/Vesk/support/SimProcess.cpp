@@ -12,6 +12,7 @@ bool SimProcess::start(const std::string& script, const std::string& address,
 {
     // A simulator that ended early must not take the test down with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
+    m_address = address;
     int in[2];
     int out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) {
@@ -101,4 +102,17 @@ std::string SimProcess::command(const std::string& line, int timeoutMs)
         return std::string();
     }
     return readLine(timeoutMs);
+}
+
+std::string SimProcess::waitLine(const std::string& regex, int ms)
+{
+    const std::string answer = command("wait-line " + regex + " " + std::to_string(ms), ms + 5000);
+    const std::size_t space = answer.find(' ', 3);
+    return answer.rfind("ok ", 0) == 0 && space != std::string::npos ? answer.substr(space + 1) : "";
+}
+
+int SimProcess::countLines(const std::string& regex)
+{
+    const std::string answer = command("count-lines " + regex);
+    return answer.rfind("ok ", 0) == 0 ? std::stoi(answer.substr(3)) : -1;
 }

@@ -17,6 +17,13 @@ public:
     ~SimProcess();
     // One control command and its answer line ("ok ..." or "error ..."); empty when the simulator is gone.
     std::string command(const std::string& line, int timeoutMs = 10000);
+    // The next received line that matches regex, without its connection number; empty when none came
+    // within ms.
+    std::string waitLine(const std::string& regex, int ms = 5000);
+    // How many received lines match regex; -1 when the simulator did not answer.
+    int countLines(const std::string& regex);
+    // The address the simulator was started on (dotted IPv4).
+    const std::string& address() const { return m_address; }
 
 private:
     std::string readLine(int timeoutMs);
@@ -24,4 +31,5 @@ private:
     int m_in = -1;
     int m_out = -1;
     std::string m_buffer;
+    std::string m_address;
 };

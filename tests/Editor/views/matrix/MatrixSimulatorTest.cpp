@@ -6,8 +6,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <random>
-#include <unistd.h>
 
 #include "EditorWindow.h"
 #include "GuiTest.h"
@@ -17,6 +15,7 @@
 #include "ModelConnector.h"
 #include "PasscodeStore.h"
 #include "SCPDevice.h"
+#include "SimOnLoopback.h"
 #include "SimProcess.h"
 #include "VeskMemAPI.h"
 #include "VeskSCPDeviceModel.h"
@@ -32,27 +31,11 @@ protected:
         GuiTest::SetUp();
         PasscodeStore::setSessionOnly(true);
         ASSERT_EQ(OSW_E_OK, oswrap_init());
-        std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
-        netc_addr address = {};
-        address.family = 4;
-        address.addr[0] = 127;
-        address.addr[1] = static_cast<uint8_t>(1 + random() % 250);
-        address.addr[2] = static_cast<uint8_t>(random() % 256);
-        address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
-        const std::string dotted = "127." + std::to_string(address.addr[1]) + "." +
-                                   std::to_string(address.addr[2]) + "." + std::to_string(address.addr[3]);
-        ASSERT_TRUE(m_sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted))
-            << "simulator did not start";
+        ASSERT_TRUE(startOnLoopback(m_sim)) << "simulator did not start";
         m_memory = std::make_unique<VeskMemAPI>();
         m_dialog = std::make_unique<ModelConnector>(*m_memory);
         m_window = std::make_unique<EditorWindow>(m_memory.get(), nullptr);
-        static const unsigned char mac[6] = {2, 0, 0, 0, 0, 1};
-        netc_addr local = {};
-        local.family = 4;
-        local.addr[0] = 127;
-        local.addr[3] = 1;
-        m_device = std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "",
-                                               m_dialog.get());
+        m_device = simDevice(m_sim, m_dialog.get());
         ASSERT_TRUE(m_device->connect());
         ASSERT_NE(nullptr, m_dialog->waitForModel()) << "no connection to the simulator";
     }

@@ -2,14 +2,13 @@
 // "mtrstart" and "mtrstop" lines it receives, and the bars fed by its meter notices through the device task.
 #include <condition_variable>
 #include <mutex>
-#include <random>
-#include <unistd.h>
 
 #include "GuiTest.h"
 #include "MeterBar.h"
 #include "MeterFixture.h"
 #include "ModelConnector.h"
 #include "SCPDevice.h"
+#include "SimOnLoopback.h"
 #include "SimProcess.h"
 #include "VeskMemAPI.h"
 #include "VeskSCPDeviceModel.h"
@@ -26,26 +25,9 @@ protected:
     {
         GuiTest::SetUp();
         ASSERT_EQ(OSW_E_OK, oswrap_init());
-        std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
-        netc_addr address = {};
-        address.family = 4;
-        address.addr[0] = 127;
-        address.addr[1] = static_cast<uint8_t>(1 + random() % 250);
-        address.addr[2] = static_cast<uint8_t>(random() % 256);
-        address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
-        const std::string dotted = "127." + std::to_string(address.addr[1]) + "." +
-                                   std::to_string(address.addr[2]) + "." + std::to_string(address.addr[3]);
-        ASSERT_TRUE(
-            m_sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted, {"--meter-interval-ms", "40"}))
-            << "simulator did not start";
+        ASSERT_TRUE(startOnLoopback(m_sim, {"--meter-interval-ms", "40"})) << "simulator did not start";
         m_section = std::make_unique<TestMeterSection>(&m_api, &m_api);
-        static const unsigned char mac[6] = {2, 0, 0, 0, 0, 3};
-        netc_addr local = {};
-        local.family = 4;
-        local.addr[0] = 127;
-        local.addr[3] = 1;
-        m_device = std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "",
-                                               &m_connector);
+        m_device = simDevice(m_sim, &m_connector, 3);
         ASSERT_TRUE(m_device->connect());
         ASSERT_NE(nullptr, m_connector.waitForModel()) << "no connection to the simulator";
     }
@@ -56,12 +38,6 @@ protected:
         m_section.reset();
         EXPECT_EQ(OSW_E_OK, oswrap_exit());
         GuiTest::TearDown();
-    }
-    std::string waitLine(const std::string& regex)
-    {
-        const std::string answer = m_sim.command("wait-line " + regex + " 5000");
-        const std::size_t space = answer.find(' ', 3);
-        return answer.rfind("ok ", 0) == 0 && space != std::string::npos ? answer.substr(space + 1) : answer;
     }
 
     VeskMemAPI m_api;
@@ -76,7 +52,7 @@ TEST_F(MeterSectionSimulatorTest, StartsTheStreamAndShowsTheProcessorsLevels)
     m_sim.command("mark");
     m_section->show();
     m_section->setOnline(true);
-    EXPECT_EQ(waitLine("mtrstart"), "mtrstart " + kMeter + " 30");
+    EXPECT_EQ(m_sim.waitLine("mtrstart"), "mtrstart " + kMeter + " 30");
 
     // The simulator's 32 output levels reach the bars of outputs 1 to 32; the fixed meters get none.
     const QList<MeterBar*>& bars = m_section->meterBars();
@@ -102,7 +78,7 @@ TEST_F(MeterSectionSimulatorTest, StartsTheStreamAndShowsTheProcessorsLevels)
     EXPECT_GT(lit, 16);
 
     m_section->hide();
-    EXPECT_EQ(waitLine("mtrstop"), "mtrstop " + kMeter);
+    EXPECT_EQ(m_sim.waitLine("mtrstop"), "mtrstop " + kMeter);
     for (int i = 0; i < 36; ++i) {
         EXPECT_EQ(bars[i]->meterValue(), 0) << i;
     }

@@ -6,8 +6,6 @@
 #include <QTest>
 #include <condition_variable>
 #include <mutex>
-#include <random>
-#include <unistd.h>
 
 #include "ColorPushButtonController.h"
 #include "EditorWindow.h"
@@ -17,6 +15,7 @@
 #include "ModalResponder.h"
 #include "ModelConnector.h"
 #include "SCPDevice.h"
+#include "SimOnLoopback.h"
 #include "SimProcess.h"
 #include "SnapShotView.h"
 #include "SubView.h"
@@ -51,23 +50,8 @@ protected:
             ASSERT_TRUE(library->store(kLocal));
         }
 
-        std::mt19937 random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
-        netc_addr address = {};
-        address.family = 4;
-        address.addr[0] = 127;
-        address.addr[1] = static_cast<uint8_t>(1 + random() % 250);
-        address.addr[2] = static_cast<uint8_t>(random() % 256);
-        address.addr[3] = static_cast<uint8_t>(2 + random() % 250);
-        const std::string dotted = "127." + std::to_string(address.addr[1]) + "." +
-                                   std::to_string(address.addr[2]) + "." + std::to_string(address.addr[3]);
-        ASSERT_TRUE(m_sim.start(VESK_TEST_DATA_DIR "/../sim/vesk_sim.py", dotted)) << "no simulator";
-        static const unsigned char mac[6] = {2, 0, 0, 0, 0, 1};
-        netc_addr local = {};
-        local.family = 4;
-        local.addr[0] = 127;
-        local.addr[3] = 1;
-        m_device =
-            std::make_unique<SCPDevice>(mac, local, mac, address, 0, "Norval", "Vesk", "Sim", "", &m_dialog);
+        ASSERT_TRUE(startOnLoopback(m_sim)) << "no simulator";
+        m_device = simDevice(m_sim, &m_dialog);
         ASSERT_TRUE(m_device->connect());
         ASSERT_NE(m_dialog.waitForModel(), nullptr) << "no connection to the simulator";
         m_sim.command("mark");
@@ -102,18 +86,6 @@ protected:
         bool lock = false;
         return library->getSnapshot(n, name, lock);
     }
-    // The next line the simulator received that matches, without its connection number; empty when none came.
-    std::string waitLine(const std::string& regex, int ms = 5000)
-    {
-        const std::string answer = m_sim.command("wait-line " + regex + " " + std::to_string(ms), ms + 5000);
-        const std::size_t space = answer.find(' ', 3);
-        return answer.rfind("ok ", 0) == 0 && space != std::string::npos ? answer.substr(space + 1) : "";
-    }
-    int countLines(const std::string& regex)
-    {
-        const std::string answer = m_sim.command("count-lines " + regex);
-        return answer.rfind("ok ", 0) == 0 ? std::stoi(answer.substr(3)) : -1;
-    }
     int address(const char* name) const { return m_memory.getAddress(std::string("SMD_ITEM_UID_") + name); }
 
     VeskMemAPI m_memory;
@@ -131,7 +103,7 @@ TEST_F(SubViewSimulatorTest, StoreSendsTheCommandAndTheRowFollowsTheReport)
     // Online nothing is stored locally: the row waits for the processor.
     EXPECT_FALSE(stored(3));
     EXPECT_FALSE(row(3)->nameEdit()->isEnabled());
-    EXPECT_NE(waitLine("ssupdate_ex snapshot 4"), "");
+    EXPECT_NE(m_sim.waitLine("ssupdate_ex snapshot 4"), "");
     EXPECT_TRUE(waitFor([this] { return stored(3) && row(3)->nameEdit()->isEnabled(); }, 20000));
     EXPECT_TRUE(view()->ui()->m_pRecallButton->isEnabled());
 }
@@ -147,7 +119,7 @@ TEST_F(SubViewSimulatorTest, RecallSendsTheCommandAndAppliesAtOnce)
     // Applied on the GUI thread before the click returns, not when the processor answers.
     EXPECT_EQ(m_memory.getValue(trim, 0, 0, nullptr), 40);
     EXPECT_EQ(m_memory.getValue(recent, 0, 0, nullptr), kLocal);
-    EXPECT_NE(waitLine("ssrecall_ex snapshot 8"), "");
+    EXPECT_NE(m_sim.waitLine("ssrecall_ex snapshot 8"), "");
 }
 
 TEST_F(SubViewSimulatorTest, PasteWhileTheProcessorIsBusyIsRefused)
@@ -162,7 +134,7 @@ TEST_F(SubViewSimulatorTest, PasteWhileTheProcessorIsBusyIsRefused)
     m_sim.command("runsts 1");
     ASSERT_TRUE(waitFor([this] { return m_window->runStatus() != 0; }, 10000));
     m_sim.command("mark");
-    const int syncs = countLines("TransSyncData");
+    const int syncs = m_sim.countLines("TransSyncData");
     select(5);
     ModalResponder responder;
     responder.answerMessageBox(QMessageBox::Ok);
@@ -171,8 +143,8 @@ TEST_F(SubViewSimulatorTest, PasteWhileTheProcessorIsBusyIsRefused)
     EXPECT_EQ(responder.seen().front().text, "We could not perform this process because the device is busy.");
     EXPECT_FALSE(stored(5));
     EXPECT_FALSE(m_window->isSynchronizing());
-    EXPECT_EQ(waitLine("TransSyncData", 300), "");
-    EXPECT_EQ(countLines("TransSyncData"), syncs);
+    EXPECT_EQ(m_sim.waitLine("TransSyncData", 300), "");
+    EXPECT_EQ(m_sim.countLines("TransSyncData"), syncs);
 }
 
 } // namespace
