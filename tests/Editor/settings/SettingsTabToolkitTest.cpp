@@ -1,7 +1,6 @@
 // The settings tabs' shared pieces: the label patterns against Python's re.fullmatch, the queued hand-over
 // to the GUI thread, registrations, the snapshot question, the channel budget and function codes.
 #include <QMessageBox>
-#include <QProcess>
 #include <QStringList>
 #include <iterator>
 #include <thread>
@@ -10,6 +9,7 @@
 #include "FakeSceneLibrary.h"
 #include "GuiTest.h"
 #include "ModalResponder.h"
+#include "PythonFullMatch.h"
 #include "SettingsTabToolkit.h"
 
 namespace {
@@ -20,56 +20,23 @@ class ToolkitTest : public GuiTest
 {
 };
 
-// Each pattern against Python's re.fullmatch, the reference for what "^...{0,17}$" means; the texts go to
-// Python as Latin-1 in hex, the answers come back as one "01" pair per text.
+// Each pattern against Python's re.fullmatch, the reference for what "^...{0,17}$" means.
 TEST_F(ToolkitTest, LabelPatternsAgreeWithPythonFullMatch)
 {
-    const QString texts[] = {
-        QString(),
-        QStringLiteral("Main L"),
-        QString(17, QLatin1Char('~')),
-        QString(18, QLatin1Char('a')),
-        QStringLiteral(" !\"#$%&'()*+,-./0"),
-        QStringLiteral("tab\there"),
-        QStringLiteral("carriage\rreturn"),
-        QStringLiteral("line\nfeed"),
-        QStringLiteral("two\nlines\nof key"),
-        QStringLiteral("sixteen chars..\n"),
-        QStringLiteral("seventeen chars..\n"),
-        QStringLiteral("del") + QChar(0x7f),
-        QStringLiteral("caf") + QChar(0xe9),
-        QStringLiteral("\n"),
-    };
-    QStringList hex;
-    for (const QString& text : texts) {
-        hex << QString::fromLatin1(text.toLatin1().toHex());
-    }
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import re, sys\n"
-                                 "for h in sys.stdin.read().split(','):\n"
-                                 "    t = bytes.fromhex(h).decode('latin-1')\n"
-                                 "    print('%d%d' % (bool(re.fullmatch(sys.argv[1], t)),"
-                                 " bool(re.fullmatch(sys.argv[2], t))))\n"),
-                  QString::fromLatin1(kLabelPattern), QString::fromLatin1(kKeyLabelPattern)});
-    ASSERT_TRUE(python.waitForStarted()) << "python3 is needed for the reference answers";
-    python.write(hex.join(QLatin1Char(',')).toLatin1());
-    python.closeWriteChannel();
-    ASSERT_TRUE(python.waitForFinished());
-    const QStringList answers =
-        QString::fromLatin1(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(answers.size(), int(std::size(texts))) << python.readAllStandardError().toStdString();
+    const QStringList texts = labelPatternEdgeTexts();
+    const auto answers =
+        pythonFullMatch({QString::fromLatin1(kLabelPattern), QString::fromLatin1(kKeyLabelPattern)}, texts);
+    ASSERT_EQ(answers.size(), size_t(texts.size())) << "python3 is needed for the reference answers";
     int accepted = 0;
-    for (size_t i = 0; i < std::size(texts); ++i) {
+    for (int i = 0; i < texts.size(); ++i) {
         const std::string what = texts[i].toStdString();
-        EXPECT_EQ(labelRegExp().exactMatch(texts[i]), answers[int(i)][0] == '1') << what;
-        EXPECT_EQ(keyLabelRegExp().exactMatch(texts[i]), answers[int(i)][1] == '1') << what;
-        accepted += answers[int(i)] != "00";
+        EXPECT_EQ(labelRegExp().exactMatch(texts[i]), answers[size_t(i)][0]) << what;
+        EXPECT_EQ(keyLabelRegExp().exactMatch(texts[i]), answers[size_t(i)][1]) << what;
+        accepted += answers[size_t(i)][0] || answers[size_t(i)][1];
     }
     // The table exercises both answers of both patterns.
     EXPECT_GT(accepted, 3);
-    EXPECT_LT(accepted, int(std::size(texts)) - 3);
+    EXPECT_LT(accepted, texts.size() - 3);
     EXPECT_TRUE(keyLabelRegExp().exactMatch(QStringLiteral("two\nlines")));
     EXPECT_FALSE(labelRegExp().exactMatch(QStringLiteral("two\nlines")));
 }

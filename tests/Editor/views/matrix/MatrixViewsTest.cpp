@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QValidator>
@@ -22,6 +21,7 @@
 #include "MatrixTestSupport.h"
 #include "MonitorMatrixView.h"
 #include "MultiLineTextEditController.h"
+#include "PythonFullMatch.h"
 #include "RecordingDeviceModel.h"
 #include "SetupFileService.h"
 #include "SpeakerMatrixInWidget.h"
@@ -371,17 +371,23 @@ TEST_F(MatrixViewsTest, SourceLabelBlocksCoverTheirInputsAndShowWithoutWriting)
     EXPECT_EQ(labelWrites(), (std::vector<std::string>{"2:0:Monitor Source 1"}));
     EXPECT_EQ(edit->string(), "Monitor Source 1");
 
-    // The validator is the rule: up to 17 of space, "!" to "~" and line feed.
-    const QRegularExpression rule(QStringLiteral("\\A[ !-~\\n]{0,17}\\z"));
+    // The validator is the rule, as Python's re.fullmatch reads it: up to 17 of space, "!" to "~" and line
+    // feed.
+    const QStringList texts =
+        labelPatternEdgeTexts() + QStringList{QStringLiteral("Main L\n"), QStringLiteral("a$")};
+    const auto answers = pythonFullMatch({QStringLiteral("[ !-~\\n]{0,17}")}, texts);
+    ASSERT_EQ(answers.size(), size_t(texts.size())) << "python3 is needed for the reference answers";
     MatrixInWidget row(0, QRect(), nullptr, m_memory.get());
-    for (const QString& text : {QStringLiteral("Main L\n"), QString(17, 'x'), QString(18, 'x'),
-                                QStringLiteral("a$"), QStringLiteral("\u00e9")}) {
-        QString copy = text;
+    int accepted = 0;
+    for (int i = 0; i < texts.size(); ++i) {
+        QString copy = texts[i];
         int pos = 0;
-        EXPECT_EQ(row.labelValidator()->validate(copy, pos) == QValidator::Acceptable,
-                  rule.match(text).hasMatch())
-            << text.toStdString();
+        EXPECT_EQ(row.labelValidator()->validate(copy, pos) == QValidator::Acceptable, answers[size_t(i)][0])
+            << texts[i].toStdString();
+        accepted += answers[size_t(i)][0];
     }
+    EXPECT_GT(accepted, 3);
+    EXPECT_LT(accepted, texts.size() - 3);
 }
 
 class LineSelectionTest : public MatrixViewsTest
