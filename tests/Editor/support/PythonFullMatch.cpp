@@ -10,13 +10,15 @@ std::vector<std::vector<bool>> pythonFullMatch(const QStringList& patterns, cons
         hex << QString::fromLatin1(text.toLatin1().toHex());
     }
     QProcess python;
-    python.start(QStringLiteral("python3"),
-                 QStringList{QStringLiteral("-c"),
-                             QStringLiteral("import re, sys\n"
-                                            "for h in sys.stdin.read().split(','):\n"
-                                            "    t = bytes.fromhex(h).decode('latin-1')\n"
-                                            "    print(''.join('%d' % bool(re.fullmatch(p, t)) for p in sys.argv[1:]))\n")} +
-                     patterns);
+    python.start(
+        QStringLiteral("python3"),
+        QStringList{
+            QStringLiteral("-c"),
+            QStringLiteral("import re, sys\n"
+                           "for h in sys.stdin.read().split(','):\n"
+                           "    t = bytes.fromhex(h).decode('latin-1')\n"
+                           "    print(''.join('%d' % bool(re.fullmatch(p, t)) for p in sys.argv[1:]))\n")} +
+            patterns);
     if (!python.waitForStarted()) {
         return {};
     }
@@ -25,7 +27,8 @@ std::vector<std::vector<bool>> pythonFullMatch(const QStringList& patterns, cons
     if (!python.waitForFinished()) {
         return {};
     }
-    const QStringList lines = QString::fromLatin1(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromLatin1(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     if (lines.size() != texts.size()) {
         return {};
     }
