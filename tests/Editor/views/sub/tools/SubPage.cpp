@@ -156,8 +156,8 @@ int main(int argc, char** argv)
     ModalResponder responder;
 
     auto report = [&](const char* step) {
-        std::printf("-- %s: selected row %d, Store %s, Recall %s, trim 1 %d\n", step, view->m_selectedSnap + 1,
-                    ui->m_pStoreButton->isEnabled() ? "on" : "off",
+        std::printf("-- %s: selected row %d, Store %s, Recall %s, trim 1 %d\n", step,
+                    view->m_selectedSnap + 1, ui->m_pStoreButton->isEnabled() ? "on" : "off",
                     ui->m_pRecallButton->isEnabled() ? "on" : "off",
                     memory.getValue(addr("MonMtrxMainMonSourceTrim"), 0, 0, nullptr));
         const std::unique_ptr<ISnapshotManager> library(memory.getSceneIF()->getSnapshotIF());
@@ -165,8 +165,8 @@ int main(int argc, char** argv)
             std::string name;
             bool lock = false;
             if (library->getSnapshot(i, name, lock)) {
-                std::printf("   slot %d \"%s\"%s; row shows \"%s\"%s\n", i + 1, name.c_str(), lock ? " locked" : "",
-                            qPrintable(view->row(i)->nameEdit()->string()),
+                std::printf("   slot %d \"%s\"%s; row shows \"%s\"%s\n", i + 1, name.c_str(),
+                            lock ? " locked" : "", qPrintable(view->row(i)->nameEdit()->string()),
                             view->row(i)->lockBox()->value() != 0 ? " with its box ticked" : "");
             }
         }
