@@ -11,7 +11,9 @@
 
 #include "GuiTest.h"
 #include "ModalResponder.h"
+#include "PatchAddress.h"
 #include "SetupWizard.h"
+#include "VeskMemAPI.h"
 
 namespace {
 
@@ -540,6 +542,25 @@ TEST_F(SetupWizardTest, SummaryTexts)
         c.setup(w);
         EXPECT_EQ(c.text(w), c.expected);
     }
+}
+
+TEST_F(SetupWizardTest, SummaryNamesDirectSpeakerOutputsFromTheMemory)
+{
+    // The memory sends only set C to the direct outputs; the wizard's answers would give them to set B.
+    VeskMemAPI memory;
+    for (int s = 0; s < 4; ++s) {
+        memory.setValue(PatchAddress::SpProcProcess, s, 0, s == 2 ? 0 : 1);
+        memory.setValue(PatchAddress::SpProcFormat, s, 0, 2);
+    }
+    SetupWizard w(nullptr, &memory);
+    w.m_speakerSet[1] = 3;
+    w.m_monitorSource[0] = {2, 213, ""};
+    w.m_cueMix[0] = {1, 214};
+    w.m_tbMic = 215;
+    ASSERT_EQ(w.getAltSpkOutLabel(0), "Speaker Set B 1");
+    EXPECT_EQ(w.getMonitorSourceString(0), "Speaker Set C 1/2");
+    EXPECT_EQ(w.getCueChString(0, false), "Speaker Set C 2");
+    EXPECT_EQ(w.getTbChString(), "Direct SPK Out 1");
 }
 
 TEST_F(SetupWizardTest, DirectSpeakerOutputsAreNamedAfterSetsBToD)

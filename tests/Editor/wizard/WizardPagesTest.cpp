@@ -451,6 +451,27 @@ TEST_F(WizardPagesTest, CueMixPageClearsWhatNoLongerFits)
     EXPECT_EQ(caption(Cue, "m_DestPullDown_1"), "---");
 }
 
+TEST_F(WizardPagesTest, CueMixPageKeepsADestinationTheFormatOutgrows)
+{
+    ASSERT_TRUE(enter(Cue));
+    click(Cue, "m_FormatPullDown_1", choose("", "Mono"));
+    click(Cue, "m_SourcePullDown_1", choose("Dante1-32", "Dante In 01"));
+    click(Cue, "m_DestPullDown_1", choose("Analog", "Analog Out 8"));
+    ASSERT_EQ(wizard->m_cueDest[0], 8);
+    // Stereo would need Analog Out 9, past the block: only an overlap moves the output, so it stays.
+    EXPECT_TRUE(click(Cue, "m_FormatPullDown_1", choose("", "Stereo")).isEmpty());
+    EXPECT_EQ(wizard->m_cueMix[0].format, 2);
+    EXPECT_EQ(wizard->m_cueMix[0].id, 25);
+    EXPECT_EQ(wizard->m_cueDest[0], 8);
+    EXPECT_EQ(caption(Cue, "m_DestPullDown_1"), "Analog Out 8");
+    EXPECT_EQ(label(Cue, "m_FreeOutChNums"), "28");
+    wizard->next();
+    wizard->next();
+    ASSERT_EQ(wizard->currentId(), int(Last));
+    EXPECT_EQ(label(Last, "m_CueMixIn1"), "Dante In 01/02");
+    EXPECT_EQ(label(Last, "m_CueMixOut1"), "Analog Out 8");
+}
+
 TEST_F(WizardPagesTest, TalkbackMicTakesAnyInput)
 {
     wizard->m_monitorSource[0] = {2, 1, ""};
