@@ -378,10 +378,13 @@ bool SpeakerMatrixSettingsTab::isEditorOnline() const
 
 void SpeakerMatrixSettingsTab::setFormatList(int set, int fsIndex)
 {
-    // A shorter list lowers the shown value; the guard keeps that from reaching the format handler.
+    // A shorter list lowers the shown value; the guard keeps that from reaching the format handler. The
+    // stored format is shown again: a longer list may now hold a value a shorter one showed clipped.
     const bool was = m_updatingAllocations;
     m_updatingAllocations = true;
-    m_speakerFormatList.at(set)->setTextList(numbers(pool(value(kSpProcess, set), fsIndex)));
+    PullDownButtonController* format = m_speakerFormatList.at(set);
+    format->setTextList(numbers(pool(value(kSpProcess, set), fsIndex)));
+    format->setValue(value(kSpFormat, set));
     m_updatingAllocations = was;
 }
 

@@ -690,6 +690,41 @@ TEST_F(SpeakerMatrixTab, ShownValuesNeverWrite)
     EXPECT_EQ(stored(Format, 2), 3);
 }
 
+// The user's matrix choice writes once; the list rebuild its own write sets off (the notice, then the tab's
+// own rebuild) neither writes again nor moves the box or the set's format: the format menu shows the stored
+// format within the new pool, also a setup file's format that only the matrix pool can show.
+TEST_F(SpeakerMatrixTab, MatrixChoiceWritesOnceAndItsRebuildKeepsTheSet)
+{
+    api.setValue(Fs, 0, 0, 1);
+    setSets({1, 1, 0, 1}, {4, 0, 0, 0});
+    api.setValue(Format, 2, 0, 10); // as a setup file stores it
+    build();
+    ASSERT_EQ(formatMenu(2)->text(), QStringLiteral("6"));
+    WriteSpy spy(api, {Format, Process});
+    const struct
+    {
+        int set, chosen, format;
+        QStringList list;
+    } cases[] = {
+        {2, 1, 10, numbers(32)},
+        {0, 0, 4, numbers(6)},
+        {0, 1, 4, numbers(32)},
+    };
+    for (const auto& c : cases) {
+        spy.writes.clear();
+        matrixBox(c.set)->setValue(c.chosen); // what a click does
+        const std::string where = "set " + std::to_string(c.set) + " to " + std::to_string(c.chosen);
+        EXPECT_EQ(spy.writes, (std::vector<std::pair<int, int>>{{Process, c.set}})) << where;
+        EXPECT_EQ(stored(Process, c.set), c.chosen) << where;
+        EXPECT_EQ(matrixBox(c.set)->value(), c.chosen) << where;
+        EXPECT_EQ(stored(Format, c.set), c.format) << where;
+        EXPECT_EQ(formatMenu(c.set)->textList(), c.list) << where;
+        EXPECT_EQ(formatMenu(c.set)->value(), c.format) << where;
+        EXPECT_EQ(formatMenu(c.set)->text(), QString::number(c.format)) << where;
+    }
+    EXPECT_EQ(boxes.seen().size(), 0);
+}
+
 TEST_F(SpeakerMatrixTab, OnlineDisablesOnlyTheAllocation)
 {
     build();
@@ -850,6 +885,49 @@ TEST_F(SpeakerMatrixTab, EndedSelectionsWriteNothing)
     for (const auto& w : spy.writes) {
         EXPECT_GE(w.second, 16) << w.first;
     }
+}
+
+// A right press while a selection still runs (its release was lost) ends the old one: its greying goes, and
+// the new selection starts from the press alone and writes only its own rows.
+TEST_F(SpeakerMatrixTab, RightPressDuringASelectionEndsTheOldOne)
+{
+    for (int x = 0; x < 8; ++x) {
+        api.setValue(Type, x, 0, x % 2 ? 2 : 1);
+    }
+    build();
+    WriteSpy spy(api, {Type, Filter, FilterLfe});
+    rightDrag(tab.get(), pull(0, "Filter"), pull(3, "Filter"));
+    ASSERT_TRUE(tab->selection().hasRange());
+    ASSERT_FALSE(pull(1, "Filter")->isEnabled());
+
+    mouse(pull(5, "ChannelType"), QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
+    EXPECT_EQ(tab->selection().column(), 1);
+    EXPECT_EQ(tab->selection().start(), 5);
+    EXPECT_FALSE(tab->selection().hasRange());
+    EXPECT_EQ(tab->multiSelectAddress(), Type);
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_TRUE(pull(x, "Filter")->isEnabled()) << x;
+        EXPECT_NE(pull(x, "Filter")->palette().color(QPalette::Button), QColor(0, 0, 0)) << x;
+    }
+
+    QStringList entries;
+    boxes.respond([&](QWidget* w) {
+        auto* menu = qobject_cast<QMenu*>(w);
+        for (QAction* a : menu->actions()) {
+            entries << a->text();
+        }
+        menu->setActiveAction(menu->actions().at(0));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    mouse(pull(5, "ChannelType"), QEvent::MouseMove,
+          pull(5, "ChannelType")->mapFrom(tab.get(), pull(6, "ChannelType")->mapTo(tab.get(), QPoint(5, 5))),
+          Qt::NoButton, Qt::RightButton);
+    rightRelease(pull(5, "ChannelType"));
+    EXPECT_EQ(entries, QStringList({"---", "Monitor", "LFE"}));
+    EXPECT_EQ(spy.writes, (std::vector<std::pair<int, int>>{{Type, 5}, {Type, 6}}));
+    EXPECT_FALSE(tab->selection().isActive());
+    EXPECT_EQ(boxes.seen().size(), 1);
+    EXPECT_EQ(boxes.unexpectedCount(), 0);
 }
 
 class SpeakerMatrixInWindow : public SettingsWindowFixture

@@ -439,6 +439,28 @@ TEST_F(UserAssignableSettingsTabTest, ColourChoiceWritesEveryKeyOnceInKeyOrder)
     EXPECT_TRUE(mem.writes().empty());
 }
 
+// The pop-up is not modal: the tab can go (deleteLater) while the pop-up is open. The pop-up goes with it
+// and writes nothing.
+TEST_F(UserAssignableSettingsTabTest, DeletingTheTabTakesItsOpenPopupWithIt)
+{
+    make();
+    tab->openColorPalette(3, 7);
+    QPointer<UserAssignableColorPopup> popup(tab->colorPalette());
+    ASSERT_FALSE(popup.isNull());
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_FALSE(popup->isModal());
+    QPointer<UserAssignableSettingsTab> gone(tab.release());
+    gone->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    EXPECT_TRUE(popup.isNull());
+    processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(qobject_cast<UserAssignableColorPopup*>(w));
+    }
+    EXPECT_TRUE(mem.writes().empty());
+}
+
 TEST_F(UserAssignableSettingsTabTest, ClicksAndBadRangesOpenWhatTheyShould)
 {
     make();
