@@ -8,11 +8,10 @@ script; the test generated.patch_forms fails when they differ from what the tabl
 """
 import os
 import sys
-from xml.sax.saxutils import escape
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ui_xml import ALL, QRC, boolean, color, number, prop, rect, text  # noqa: E402
+from ui_xml import ALL, QRC, align, boolean, color, font, number, pixmap, prop, rect, text  # noqa: E402
 
 
 def rgb(value):
@@ -32,25 +31,6 @@ def palette(normal, disabled=None):
         out.append(f"</{group}>")
     out.append("</palette></property>")
     return "".join(out)
-
-
-def font(points=None, family=None, bold=False, antialias=False):
-    inner = f"<family>{escape(family)}</family>" if family else ""
-    if points:
-        inner += f"<pointsize>{points}</pointsize>"
-    if bold:
-        inner += "<weight>75</weight><bold>true</bold>"
-    if antialias:
-        inner += "<stylestrategy>PreferAntialias</stylestrategy>"
-    return prop("font", f"<font>{inner}</font>")
-
-
-def pixmap(image, name="pixmaps"):
-    return prop(name, f'<pixmap resource="{QRC}">:/Editor/Images/{image}</pixmap>')
-
-
-def align(flags, name="alignment"):
-    return prop(name, f"<set>{flags}</set>")
 
 
 FILL = boolean("autoFillBackground", True)

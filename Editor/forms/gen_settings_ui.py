@@ -9,7 +9,7 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
-from ui_xml import ALL, QRC, boolean, color, number, prop, rect, text
+from ui_xml import ALL, QRC, align, boolean, color, font, number, pixmap, prop, rect, text
 
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
@@ -57,28 +57,9 @@ def palette(roles):
     return "".join(out)
 
 
-def font(points=None, family=None, bold=False, antialias=False):
-    inner = f"<family>{escape(family)}</family>" if family else ""
-    if points:
-        inner += f"<pointsize>{points}</pointsize>"
-    if bold:
-        inner += "<weight>75</weight><bold>true</bold>"
-    if antialias:
-        inner += "<stylestrategy>PreferAntialias</stylestrategy>"
-    return prop("font", f"<font>{inner}</font>")
-
-
-def pixmap(image, name="pixmaps"):
-    return prop(name, f'<pixmap resource="{QRC}">:/Editor/Images/{image}</pixmap>')
-
-
 def address(name):
     # Translatable, so that uic sets it in retranslateUi with the captions.
     return text(name, "addressName")
-
-
-def align(flags, name="alignment"):
-    return prop(name, f"<set>{flags}</set>")
 
 
 def text_list(entries):

@@ -1,4 +1,4 @@
-"""Designer XML pieces shared by the window and information view form generators."""
+"""Designer XML pieces shared by the form generators."""
 from xml.sax.saxutils import escape
 
 QRC = "../Images/EditorImages.qrc"
@@ -43,3 +43,22 @@ def boolean(name, value):
 
 def number(name, value):
     return prop(name, f"<number>{value}</number>")
+
+
+def font(points=None, family=None, bold=False, antialias=False):
+    inner = f"<family>{escape(family)}</family>" if family else ""
+    if points:
+        inner += f"<pointsize>{points}</pointsize>"
+    if bold:
+        inner += "<weight>75</weight><bold>true</bold>"
+    if antialias:
+        inner += "<stylestrategy>PreferAntialias</stylestrategy>"
+    return prop("font", f"<font>{inner}</font>")
+
+
+def pixmap(image, name="pixmaps"):
+    return prop(name, f'<pixmap resource="{QRC}">:/Editor/Images/{image}</pixmap>')
+
+
+def align(flags, name="alignment"):
+    return prop(name, f"<set>{flags}</set>")
