@@ -233,6 +233,8 @@ TEST_F(OutputPatchTabTest, CaptionsNameSourcesAsInputsAndFollowThePatchCells)
     tab->updateAESEBUOutLock(-1);
     tab->updateAnalogOutLock(8);
     EXPECT_TRUE(mem.reads().empty());
+    // Showing the cells wrote none of them.
+    EXPECT_TRUE(mem.writeLog().isEmpty());
 }
 
 TEST_F(OutputPatchTabTest, LocksDisableTheSourceButtonAndShowThePadlock)
@@ -263,6 +265,7 @@ TEST_F(OutputPatchTabTest, LocksDisableTheSourceButtonAndShowThePadlock)
     mem.changeValue(PA::OutPatchAnalogLock, 4, 0, 1);
     EXPECT_EQ(button(Tab::AnalogOut, 4)->grab().toImage().pixelColor(60, 8), QColor("#000000"));
     EXPECT_EQ(button(Tab::AnalogOut, 5)->grab().toImage().pixelColor(60, 8), QColor("#666666"));
+    EXPECT_TRUE(mem.writeLog().isEmpty());
 }
 
 TEST_F(OutputPatchTabTest, TheSampleRateHidesDanteRowsAndRenamesEveryButton)
@@ -309,6 +312,8 @@ TEST_F(OutputPatchTabTest, TheSampleRateHidesDanteRowsAndRenamesEveryButton)
             }
         }
     }
+    // Hiding rows and renaming buttons never re-patches an output.
+    EXPECT_TRUE(mem.writeLog().isEmpty());
 }
 
 TEST_F(OutputPatchTabTest, NoticesFromAnotherThreadChangeNothingUntilTheGuiThreadRuns)
