@@ -8,7 +8,6 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libminizip-dev
   qtbase5-dev qtbase5-dev-tools qtkeychain-qt5-dev
-  fonts-mplus
   python3 python3-scipy python3-pil zip unzip curl iproute2
   tftp-hpa atftp
   xvfb xauth

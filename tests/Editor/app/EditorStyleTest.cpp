@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
@@ -153,17 +154,60 @@ TEST_F(EditorStyleTest, ShadowIsASoftenedOffsetSilhouette)
     EXPECT_GT(shadow.pixelColor(8, 0).alpha(), 0); // the rim along the top edge
 }
 
+// The window's faces: family, style and a Latin advance in design units. The later redesign "M PLUS 1" draws
+// a Q about 830 units wide: its wider Latin cuts the forms' texts.
+struct Face
+{
+    const char* file;
+    const char* style;
+    qreal qAdvance;
+};
+const Face kFaces[] = {{"/mplus-1c-regular.ttf", "regular", 745},
+                       {"/mplus-1c-medium.ttf", "medium", 754},
+                       {"/mplus-1c-bold.ttf", "bold", 766}};
+
+qreal advanceOfQ(const QRawFont& font)
+{
+    const QVector<quint32> glyphs = font.glyphIndexesForString(QStringLiteral("Q"));
+    return glyphs.size() == 1 ? font.advancesForGlyphIndexes(glyphs).value(0).x() : -1;
+}
+
+void registerEditorFonts()
+{
+    for (const Face& face : kFaces) {
+        ASSERT_GE(QFontDatabase::addApplicationFont(QStringLiteral(VESK_EDITOR_FONT_DIR) + QLatin1String(face.file)),
+                  0)
+            << face.file;
+    }
+}
+
+TEST_F(EditorStyleTest, TheEditorFontsAreTheMPlus1cFaces)
+{
+    for (const Face& face : kFaces) {
+        const QRawFont raw(QStringLiteral(VESK_EDITOR_FONT_DIR) + QLatin1String(face.file), 1000);
+        ASSERT_TRUE(raw.isValid()) << face.file;
+        EXPECT_EQ(raw.familyName(), "M+ 1c") << face.file;
+        EXPECT_EQ(raw.styleName().toLower(), face.style) << face.file;
+        EXPECT_EQ(raw.unitsPerEm(), 1000) << face.file;
+        EXPECT_EQ(advanceOfQ(raw), face.qAdvance) << face.file;
+    }
+    // The styles the walkers ask for find their own face, not a regular stand-in.
+    registerEditorFonts();
+    const QFontDatabase database;
+    const char* const asked[] = {"Normal", "Medium", "Bold"};
+    for (int i = 0; i < 3; ++i) {
+        QFont font = database.font(QStringLiteral("M+ 1c"), QLatin1String(asked[i]), 10);
+        font.setPixelSize(1000);
+        const QRawFont drawn = QRawFont::fromFont(font);
+        EXPECT_EQ(drawn.familyName(), "M+ 1c") << asked[i];
+        EXPECT_EQ(drawn.styleName().toLower(), kFaces[i].style) << asked[i];
+        EXPECT_EQ(advanceOfQ(drawn), kFaces[i].qAdvance) << asked[i];
+    }
+}
+
 TEST_F(EditorStyleTest, FontWalkersUseTheApplicationFacesAndPixelSizes)
 {
-#ifdef VESK_EDITOR_FONT_DIR
-    // The editor's own faces, as the build makes them.
-    for (const char* face : {"/mplus-1c-regular.ttf", "/mplus-1c-medium.ttf", "/mplus-1c-bold.ttf"}) {
-        ASSERT_GE(
-            QFontDatabase::addApplicationFont(QStringLiteral(VESK_EDITOR_FONT_DIR) + QLatin1String(face)), 0);
-    }
-#else
-    GTEST_SKIP() << "the build made no M+ 1c faces (Debian's fonts-mplus is missing)";
-#endif
+    registerEditorFonts();
     QFontDatabase database;
     EditorWindow window;
     auto* medium = new QLabel(&window);
@@ -184,10 +228,11 @@ TEST_F(EditorStyleTest, FontWalkersUseTheApplicationFacesAndPixelSizes)
     }
     // The face follows the form family, whatever the weight: the style name picks it.
     EXPECT_EQ(medium->font().family(), "M+ 1c");
-    EXPECT_EQ(medium->font().styleName(), "Medium");
-    EXPECT_EQ(QFontInfo(medium->font()).styleName(), "Medium");
+    EXPECT_EQ(medium->font().styleName(), "medium");
+    EXPECT_EQ(QFontInfo(medium->font()).styleName(), "medium");
+    EXPECT_EQ(QFontInfo(plain->font()).styleName(), "medium"); // weight 50 keeps the medium face
     EXPECT_EQ(QFontInfo(large->font()).family(), "M+ 1c");
-    EXPECT_EQ(QFontInfo(large->font()).styleName(), "Bold");
+    EXPECT_EQ(QFontInfo(large->font()).styleName(), "bold");
     EXPECT_EQ(medium->font().weight(), 75);
     EXPECT_EQ(medium->font().pixelSize(), 13); // 10 x 1.34 + 0.5 = 13.9
     EXPECT_EQ(plain->font().weight(), 50);

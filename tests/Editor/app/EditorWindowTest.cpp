@@ -145,28 +145,25 @@ TEST_F(EditorWindowTest, ConstructsWithMainViewAndMeterSectionAndHiddenMasks)
 
 TEST_F(EditorWindowTest, RegistersTheMPlusFacesAndTheFormsResolveToThem)
 {
-#ifndef VESK_EDITOR_FONT_DIR
-    GTEST_SKIP() << "the build made no M+ 1c faces (Debian's fonts-mplus is missing)";
-#endif
     EditorWindow& w = makeWindow();
     const QFontDatabase database;
     ASSERT_TRUE(database.families().contains(QStringLiteral("M+ 1c")));
     const QStringList styles = database.styles(QStringLiteral("M+ 1c"));
-    for (const char* style : {"Regular", "Medium", "Bold"}) {
+    for (const char* style : {"regular", "medium", "bold"}) {
         EXPECT_TRUE(styles.contains(QLatin1String(style)))
             << style << " in " << styles.join(", ").toStdString();
     }
     // What is drawn, not only what is asked for: a substitute face would report its own family.
     const QFontInfo title(child("m_pTitleLabel")->font()); // "M+ 1c regular", inherited from the window
     EXPECT_EQ(title.family(), "M+ 1c");
-    EXPECT_EQ(title.styleName(), "Regular");
+    EXPECT_EQ(title.styleName(), "regular");
     EXPECT_EQ(title.pixelSize(), 13);
     QWidget* channelName =
         w.mainView()->centerSection()->selectedChannelTab()->findChild<QWidget*>(QStringLiteral("m_pChName"));
     ASSERT_NE(channelName, nullptr);
     const QFontInfo medium(channelName->font()); // "M+ 1c medium" 12 pt
     EXPECT_EQ(medium.family(), "M+ 1c");
-    EXPECT_EQ(medium.styleName(), "Medium");
+    EXPECT_EQ(medium.styleName(), "medium");
     EXPECT_EQ(medium.pixelSize(), 16);
 }
 
