@@ -303,6 +303,18 @@ def pulldown_arrow(w, h):
     return overlay(w, h, glyph)
 
 
+def pulldown_large():
+    """123 x 21 pull-down face: a 5 x 3 chevron whose top left pixel lies at 113, 9, grey in the normal frame,
+    white while pressed and none when disabled, over the face the button fills itself."""
+    colours = {0: (0x99, 0x99, 0x99), 1: (0xff, 0xff, 0xff)}
+
+    def draw(c, top, state):
+        if state in colours:
+            for row in range(3):
+                c.fill(113 + row, top + 9 + row, 5 - 2 * row, 1, colours[state])
+    return strip(123, 21, draw)
+
+
 def phase_glyph(c, top, state):
     col = GLYPH[state]
     c.circle(39, top + 10.5, 6, col, inner=4.6)
@@ -329,7 +341,7 @@ def shadow():
 
 def main_view_images():
     return {
-        "pulldown_large.png": pulldown_arrow(123, 21),
+        "pulldown_large.png": pulldown_large(),
         "pulldown_small.png": pulldown_arrow(54, 21),
         "btn_phase.png": overlay(78, 21, phase_glyph, frames=6),
         "icon_Cough_off.png": cough_icon((245, 50, 2, 255)),
@@ -496,8 +508,13 @@ def pink_noise_trace():
 
 
 # Check boxes: six frames (empty, empty pressed, empty disabled, ticked, ticked pressed, ticked disabled), each a
-# one-pixel square outline around a transparent inside, so the button's own background shows through.
+# one-pixel square outline around a transparent inside, so the button's own background shows through, also while
+# pressed. The ticked frames add a white tick, at 30 % of its opacity when disabled.
 def check_box(w, h):
+    tick = Canvas(w, h)
+    width = max(1.4, h / 9)
+    tick.line(w * 0.22, h * 0.52, w * 0.42, h * 0.74, width, (255, 255, 255, 255))
+    tick.line(w * 0.40, h * 0.74, w * 0.80, h * 0.24, width, (255, 255, 255, 255))
     c = Canvas(w, h * 6)
     for i in range(6):
         top, state, ticked = i * h, i % 3, i >= 3
@@ -506,13 +523,13 @@ def check_box(w, h):
         c.fill(0, top + h - 1, w, 1, edge)
         c.fill(0, top, 1, h, edge)
         c.fill(w - 1, top, 1, h, edge)
-        if state == 1:
-            c.rect(1, top + 1, w - 2, h - 2, (0, 0, 0, 60))
         if ticked:
-            tick = (255, 255, 255, 77 if state == 2 else 255)
-            width = max(1.4, h / 9)
-            c.line(w * 0.22, top + h * 0.52, w * 0.42, top + h * 0.74, width, tick)
-            c.line(w * 0.40, top + h * 0.74, w * 0.80, top + h * 0.24, width, tick)
+            # Scaled as a whole, so the crossing of the two strokes is no brighter than the rest.
+            opacity = 0.3 if state == 2 else 1.0
+            for y in range(1, h - 1):
+                for x in range(1, w - 1):
+                    r, g, b, a = tick.px[y][x]
+                    c.px[top + y][x] = (r, g, b, round(a * opacity))
     return c
 
 

@@ -156,9 +156,11 @@ SpeakerMatrixSettingsTab::SpeakerMatrixSettingsTab(QWidget* parent, EditorWindow
         m_slopeList << rowWidget<PullDownButtonController>(this, n, "Slope");
     }
     // Designer has no property for a plain widget's contents margins: the source text runs 5 pixels in from
-    // either side. Qt keeps no negative margin, so top and bottom stay 0 (the text is centred vertically).
+    // either side and one pixel beyond top and bottom (a widget that respects the screen's safe area would
+    // raise the negative margins to 0).
     for (TextLabelController* source : qAsConst(m_sourceList)) {
-        source->setContentsMargins(5, 0, 5, 0);
+        source->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
+        source->setContentsMargins(5, -1, 5, -1);
     }
     const Ui_SpeakerMatrixSettingsTab* ui = m_pUi;
     m_speakerMatrixButtonList = {

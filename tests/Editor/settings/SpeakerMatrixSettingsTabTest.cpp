@@ -4,9 +4,11 @@
 // hand-made mouse events.
 #include <QApplication>
 #include <QLabel>
+#include <QMargins>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QRect>
 #include <QTest>
 #include <memory>
 #include <thread>
@@ -529,7 +531,6 @@ TEST_F(SpeakerMatrixTab, SourceNameFollowsAWorkerThreadNotice)
 {
     build();
     auto* source = tab->findChild<TextLabelController*>(QStringLiteral("m_pSpeakerMatrix6Source"));
-    EXPECT_EQ(source->contentsMargins(), QMargins(5, 0, 5, 0));
     const QString before = source->string();
     EXPECT_EQ(before, AbstractMenuModule::getSourceName(5, InPatch, &api, 0));
     int id = 1;
@@ -545,6 +546,22 @@ TEST_F(SpeakerMatrixTab, SourceNameFollowsAWorkerThreadNotice)
     worker.join();
     EXPECT_EQ(source->string(), before);
     ASSERT_TRUE(waitFor([&] { return source->string() == expected; }));
+}
+
+// Every source cell runs its text 5 pixels in from either side and one pixel beyond top and bottom, through
+// the widget's contents margins; the controller's own margins stay 0 so the text is not moved in twice.
+TEST_F(SpeakerMatrixTab, SourceCellsTakeNegativeTopAndBottomMargins)
+{
+    build();
+    for (int n = 1; n <= 32; ++n) {
+        auto* source =
+            tab->findChild<TextLabelController*>(QStringLiteral("m_pSpeakerMatrix%1Source").arg(n));
+        ASSERT_TRUE(source) << n;
+        EXPECT_EQ(source->contentsMargins(), QMargins(5, -1, 5, -1)) << n;
+        EXPECT_EQ(source->contentsRect(), QRect(5, -1, 93, 18)) << n;
+        EXPECT_EQ(source->leftMargin(), 0) << n;
+        EXPECT_EQ(source->rightMargin(), 0) << n;
+    }
 }
 
 TEST_F(SpeakerMatrixTab, HighRatesHideInputs17To32)
