@@ -1,6 +1,7 @@
 // The main window following a connected processor, offscreen over the real memory API with a recording
 // device model playing the processor: online and offline, the busy overlay, the messages of every error
-// code, the passcode retry, the alarms, the emergency banner and the Dante lock.
+// code, the passcode retry, the alarms, the emergency banner, the Dante lock and the meter section's stream
+// by the window's online state.
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,11 +12,14 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "EditorWindow.h"
 #include "GuiTest.h"
 #include "ISceneManager.h"
+#include "MeterSection.h"
 #include "ModalResponder.h"
 #include "PasscodeStore.h"
 #include "PushButtonController.h"
@@ -164,6 +168,58 @@ TEST_F(EditorWindowOnlineTest, SynchronisationTakesTheWindowOnlineAndALostConnec
     EXPECT_FALSE(w.isOnline());
     processEvents();
     EXPECT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(responder.unexpectedCount(), 0);
+}
+
+// The meter section learns the online state from the window's own change: it starts and stops the monitor
+// meter stream while shown, and a change it missed while hidden is what it acts on when shown again.
+TEST_F(EditorWindowOnlineTest, MeterSectionFollowsTheWindowsOnlineChange)
+{
+    EditorWindow& w = *m_window;
+    const MeterSection* meters = w.meterSection();
+    w.show();
+    processEvents();
+    ASSERT_TRUE(meters->isVisible());
+    auto requests = [this] {
+        std::vector<std::string> out;
+        for (const RecordingDeviceModel::Call& call : m_model.calls()) {
+            if (call.name == "startMonitorMeter") {
+                out.push_back("start " + std::to_string(call.ints.at(0)));
+            } else if (call.name == "stopMonitorMeter") {
+                out.push_back("stop");
+            }
+        }
+        m_model.clearCalls();
+        return out;
+    };
+    const std::vector<std::string> start = {"start 30"}, stop = {"stop"}, none;
+    requests();
+
+    fromTask([&w] { w.synchronizeEnter(); });
+    fromTask([&w] { w.synchronizeComplete(); });
+    ASSERT_TRUE(w.isOnline());
+    EXPECT_EQ(requests(), start);
+    EXPECT_TRUE(meters->meterTimer().isActive());
+
+    ModalResponder responder;
+    expectBox(responder);
+    w.setOnline(false);
+    EXPECT_EQ(requests(), stop);
+    EXPECT_FALSE(meters->meterTimer().isActive());
+
+    // Online again while the patch view hides the section: nothing yet, the stream starts on its return.
+    w.selectPatchView();
+    processEvents();
+    ASSERT_FALSE(meters->isVisible());
+    w.synchronizeEnter();
+    w.synchronizeComplete();
+    ASSERT_TRUE(w.isOnline());
+    EXPECT_EQ(requests(), none);
+    w.selectMainView();
+    processEvents();
+    ASSERT_TRUE(meters->isVisible());
+    EXPECT_EQ(requests(), start);
+    EXPECT_TRUE(meters->meterTimer().isActive());
     EXPECT_EQ(responder.unexpectedCount(), 0);
 }
 

@@ -1,13 +1,16 @@
 // The MISC tab's form walked widget by widget against a table computed here from the layout rules (scene rows
 // at 110 + 23(n - 1), output rows at 110 + 17k and 1 + 17k in the containers of rows 17 to 32, audio switches
 // and groups 34 apart, creation order, palettes, fonts, texts and bindings), the one validator on all 84
-// editors, and every control bound to its cell of the real memory.
+// editors, every control bound to its cell of the real memory, and the tab's own registrations (value cells
+// and scene list) withdrawn at its end.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QRegularExpression>
 #include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "AbstractController.h"
@@ -15,6 +18,9 @@
 #include "ColorPushButtonController.h"
 #include "EditorWindow.h"
 #include "GuiTest.h"
+#include "IMemAPIValueObserver.h"
+#include "ISceneListObserver.h"
+#include "ISceneManager.h"
 #include "KnobController.h"
 #include "MISCSettingsTab.h"
 #include "PullDownButtonController.h"
@@ -487,6 +493,59 @@ TEST_F(MISCSettingsTabFormTest, BindsEveryControlToItsCellOfTheRealMemory)
     ASSERT_TRUE(memory.setString(12, 4, 0, "Desk L"));
     EXPECT_EQ(tab.findChild<TextEditController*>("m_pMonitorMatrixOut5Label")->string(), "Desk L");
     EXPECT_EQ(tab.findChild<KnobController*>("m_pTalkbackMixDimLevelKnob")->value(), -200);
+}
+
+// The memory, recording the MISC tab's value registrations and their withdrawals.
+class RecordingMemAPI : public VeskMemAPI
+{
+public:
+    bool registerValueObserver(IMemAPIValueObserver* observer, int address, int x, int y) override
+    {
+        if (dynamic_cast<MISCSettingsTab*>(observer)) {
+            registered.emplace_back(address, x);
+        }
+        return VeskMemAPI::registerValueObserver(observer, address, x, y);
+    }
+    bool unregisterValueObserver(IMemAPIValueObserver* observer, int address, int x, int y) override
+    {
+        if (dynamic_cast<MISCSettingsTab*>(observer)) {
+            unregistered.emplace_back(address, x);
+        }
+        return VeskMemAPI::unregisterValueObserver(observer, address, x, y);
+    }
+    std::vector<std::pair<int, int>> registered, unregistered;
+};
+
+// A tab that left a registration behind would be called after its end, at the next change of that cell or of
+// the scene library.
+TEST_F(MISCSettingsTabFormTest, RegistersItsCellsAndTheSceneListAndWithdrawsThemAll)
+{
+    std::vector<std::pair<int, int>> cells = {{5, 0}};
+    for (int address : {10, 11}) {
+        for (int x = 0; x < 8; ++x) {
+            cells.emplace_back(address, x);
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        cells.emplace_back(123, k);
+        cells.emplace_back(124, k);
+    }
+    cells.emplace_back(177, 0);
+    std::vector<std::pair<int, int>> registered = cells, withdrawn = {{174, 0}};
+    registered.emplace_back(174, 0);
+    withdrawn.insert(withdrawn.end(), cells.begin(), cells.end());
+
+    RecordingMemAPI recording;
+    auto tab = std::make_unique<MISCSettingsTab>(nullptr, nullptr, &recording);
+    EXPECT_EQ(recording.registered, registered);
+    EXPECT_TRUE(recording.unregistered.empty());
+    ISceneManager* scenes = recording.getSceneIF();
+    ISceneListObserver* const listObserver = tab.get();
+    tab.reset();
+    ASSERT_EQ(recording.unregistered, withdrawn); // else the store below would call the ended tab
+    // No longer a list observer (were it one still, this would remove it before the change below).
+    EXPECT_FALSE(scenes->unregisterObserver(listObserver));
+    EXPECT_TRUE(scenes->store(0));
 }
 
 } // namespace

@@ -608,7 +608,16 @@ TEST_F(SpeakerMatrixTab, AllocationKeepsEverySetWithinItsPool)
         {{1, 1, 0, 1}, {0, 0, 4, 2}, MatrixBox, 3, 0, true},
         {{1, 1, 0, 1}, {0, 0, 5, 2}, MatrixBox, 3, 0, false},
         {{0, 0, 1, 1}, {3, 3, 0, 0}, FormatMenu, 1, 4, false},
+        // A format that fills its pool exactly is accepted, one more is refused: 32 on the matrix at index 1
+        // (over two sets and over three), 6 fed directly.
+        {{1, 1, 1, 1}, {20, 10, 0, 0}, FormatMenu, 1, 12, true},
+        {{1, 1, 1, 1}, {20, 10, 0, 0}, FormatMenu, 1, 13, false},
+        {{1, 1, 1, 1}, {8, 8, 8, 0}, FormatMenu, 3, 8, true},
+        {{1, 1, 1, 1}, {8, 8, 8, 0}, FormatMenu, 3, 9, false},
+        {{0, 0, 1, 1}, {3, 2, 0, 0}, FormatMenu, 1, 3, true},
+        {{0, 0, 1, 1}, {3, 2, 0, 0}, FormatMenu, 1, 4, false},
         {{0, 1, 1, 1}, {6, 32, 0, 0}, MatrixBox, 0, 1, false},
+        {{0, 1, 1, 1}, {6, 27, 0, 0}, MatrixBox, 0, 1, false},
         {{0, 1, 1, 1}, {6, 26, 0, 0}, MatrixBox, 0, 1, true},
     };
     for (const auto& c : cases) {

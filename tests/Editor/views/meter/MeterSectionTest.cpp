@@ -1,6 +1,7 @@
 // The meter section's reactions to its parameters: column placeholders and group headers (the worked
-// example and the edges), solo/mute presentation, the oscillator image, talkback brackets, the sample-rate
-// rule, placement by the meter order, notifications from another thread, and the registrations it leaves.
+// example and the edges), solo/mute presentation, the oscillator image (also as read at construction),
+// talkback brackets, the sample-rate rule, placement by the meter order, notifications from another thread,
+// and the registrations it leaves.
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -274,6 +275,27 @@ TEST_F(MeterSectionTest, OscillatorSourceAbove4ShowsPinkNoise)
         memory.changeValue(OscSource, 0, 0, source);
         EXPECT_EQ(section->isPinkNoise(), pinkNoise) << source;
         EXPECT_EQ(showsPink(), pinkNoise) << source;
+    }
+}
+
+// The image comes from the source read at construction: 4 is the last sine value, 5 the first pink noise.
+TEST_F(MeterSectionTest, OscillatorImageAtConstructionFollowsTheStoredSource)
+{
+    MeterMemory::define(memory, 2);
+    const QImage sine = QImage(QStringLiteral(":/Editor/Images/btn_OSC.png"))
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage pink = QImage(QStringLiteral(":/Editor/Images/btn_PinkNoise.png"))
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_NE(sine, pink);
+    for (const auto& [source, pinkNoise] : {std::pair{4, false}, std::pair{5, true}}) {
+        memory.cell(OscSource).value = source;
+        section = std::make_unique<TestMeterSection>(&memory, nullptr);
+        EXPECT_EQ(section->isPinkNoise(), pinkNoise) << source;
+        for (PushButtonController* b : section->oscillatorButtons()) {
+            const QImage shown = b->pixmaps().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            EXPECT_TRUE(shown == (pinkNoise ? pink : sine)) << source << " " << b->objectName().toStdString();
+        }
+        section.reset();
     }
 }
 

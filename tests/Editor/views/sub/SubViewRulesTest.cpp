@@ -1,6 +1,6 @@
 // The control rules over the real memory: trims enabled by the formats, MUTE and talkback keys held by
-// level-triggered GPI inputs, the not-in-use look, auto-cut marks, the LFE switches by the speaker matrix
-// inputs in range, and latching or momentary talkback keys.
+// level-triggered GPI inputs, the not-in-use look, auto-cut marks of stereo, mono and unused outputs, the LFE
+// switches by the speaker matrix inputs in range, and latching or momentary talkback keys.
 #include <QLabel>
 #include <QTest>
 #include <functional>
@@ -122,6 +122,19 @@ const RuleCase kRules[] = {
     {"AutoCutShownOverTheMuteKey",
      {{"ComProcSlsAutoCut", 3, 1}},
      [](SubViewFixture& f) { EXPECT_TRUE(f.ui()->m_pSLSAutoCut4Label->isVisibleTo(f.view())); }},
+    {"AutoCutShownForAMonoOutput",
+     {{"MonMtrxSlsOutFormat", 3, 1}, {"ComProcSlsAutoCut", 3, 1}},
+     [](SubViewFixture& f) {
+         EXPECT_TRUE(f.ui()->m_pSLSAutoCut4Label->isVisibleTo(f.view()));
+         EXPECT_TRUE(f.ui()->m_pSLSSend4Knob->isEnabled());
+         expectLook(f.ui()->m_pSLSCUT4Button, kMuteOn);
+     }},
+    {"AutoCutShownWhenAnUnusedOutputBecomesMono",
+     {{"MonMtrxSlsOutFormat", 3, 0}, {"ComProcSlsAutoCut", 3, 1}, {"MonMtrxSlsOutFormat", 3, 1}},
+     [](SubViewFixture& f) { EXPECT_TRUE(f.ui()->m_pSLSAutoCut4Label->isVisibleTo(f.view())); }},
+    {"AutoCutOffHidesTheMarkOfAMonoOutput",
+     {{"MonMtrxSlsOutFormat", 3, 1}, {"ComProcSlsAutoCut", 3, 1}, {"ComProcSlsAutoCut", 3, 0}},
+     [](SubViewFixture& f) { EXPECT_FALSE(f.ui()->m_pSLSAutoCut4Label->isVisibleTo(f.view())); }},
     {"AutoCutHiddenForAnUnusedOutput",
      {{"ComProcSlsAutoCut", 3, 1}, {"MonMtrxSlsOutFormat", 3, 0}},
      [](SubViewFixture& f) {

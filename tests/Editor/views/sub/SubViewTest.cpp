@@ -1,6 +1,8 @@
 // The snapshot list offline, on the real memory API and scene library, answered like a user would: Store and
 // Recall with their questions, the context menu and its enabling, Delete naming the key that recalls the
-// snapshot, the selection frame, and the refresh that a library notice from another thread queues.
+// snapshot, Store, Recall and Delete refused while a synchronisation runs or the processor (a recording
+// device model) reports itself busy, the selection frame, and the refresh that a library notice from another
+// thread queues.
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -8,9 +10,14 @@
 #include <QMessageBox>
 #include <QValidator>
 #include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <tuple>
 
 #include "ColorPushButtonController.h"
+#include "RecordingDeviceModel.h"
 #include "SnapShotView.h"
 #include "SubView.h"
 #include "SubViewFixture.h"
@@ -380,5 +387,94 @@ TEST_F(SubViewTest, NoticeFromAnotherThreadIsQueued)
     EXPECT_EQ(row(8)->nameEdit()->string(), "Later");
     EXPECT_TRUE(waitFor([this] { return row(8)->nameEdit()->string() == "Again"; }));
 }
+
+// Store, Recall and Delete are refused after their question while a synchronisation runs or the processor
+// reports itself busy: the window's message, and nothing stored, recalled, deleted or sent.
+enum class Busy { Synchronising, Processor };
+enum class Command { Store, Recall, Delete };
+
+void PrintTo(Busy busy, std::ostream* os)
+{
+    *os << (busy == Busy::Synchronising ? "synchronising" : "processor busy");
+}
+
+void PrintTo(Command command, std::ostream* os)
+{
+    const char* const names[] = {"Store", "Recall", "Delete"};
+    *os << names[int(command)];
+}
+
+class SubViewBusyTest : public SubViewTest, public ::testing::WithParamInterface<std::tuple<Command, Busy>>
+{
+protected:
+    void TearDown() override
+    {
+        m_memory->disconnectDeviceModel();
+        SubViewTest::TearDown();
+    }
+    RecordingDeviceModel m_model;
+};
+
+TEST_P(SubViewBusyTest, RefusesAfterTheQuestion)
+{
+    const auto [command, busy] = GetParam();
+    storeSnapshot(2, "Verse");
+    write("MonMtrxMainMonSourceTrim", 0, 55);
+    clickRow(command == Command::Store ? 4 : 2);
+    if (busy == Busy::Synchronising) {
+        m_window->synchronizeEnter();
+    } else {
+        RecordingDeviceModel::Answers answers;
+        answers.runStatus = 1;
+        m_model.setAnswers(answers);
+        m_memory->connectDeviceModel(&m_model); // tells the window the run status
+        processEvents();
+        m_model.clearCalls();
+    }
+    ASSERT_TRUE(m_window->isSynchronizing() || m_window->runStatus() != 0);
+    const QString message =
+        busy == Busy::Synchronising
+            ? QStringLiteral("This process could not be executed because the devices are in sync.")
+            : QStringLiteral("We could not perform this process because the device is busy.");
+    m_responder->answerMessageBox(QMessageBox::Ok); // the question
+    m_responder->answerMessageBox(QMessageBox::Ok); // the busy message
+    switch (command) {
+    case Command::Store:
+        clickStore(*this);
+        EXPECT_EQ(boxTexts().join("|"), "Store to Snapshot 5?|" + message);
+        EXPECT_FALSE(stored(4));
+        break;
+    case Command::Recall:
+        clickRecall(*this);
+        EXPECT_EQ(boxTexts().join("|"), "Recall Verse ?|" + message);
+        EXPECT_EQ(read("MonMtrxMainMonSourceTrim", 0), 55);
+        break;
+    case Command::Delete:
+        view()->subDelete();
+        EXPECT_EQ(boxTexts().join("|"), "Delete Snapshot 3?|" + message);
+        EXPECT_TRUE(stored(2));
+        break;
+    }
+    EXPECT_EQ(m_responder->pendingAnswers(), 0);
+    EXPECT_EQ(m_responder->unexpectedCount(), 0);
+    for (const char* sent : {"storeSnapshot", "recallSnapshot", "updateSnapshot"}) {
+        EXPECT_TRUE(m_model.calls(sent).empty()) << sent;
+    }
+}
+
+std::string busyCaseName(const ::testing::TestParamInfo<std::tuple<Command, Busy>>& info)
+{
+    std::ostringstream name;
+    PrintTo(std::get<0>(info.param), &name);
+    name << (std::get<1>(info.param) == Busy::Synchronising ? "WhileSynchronising"
+                                                            : "WhileTheProcessorIsBusy");
+    return name.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Busy, SubViewBusyTest,
+                         ::testing::Combine(::testing::Values(Command::Store, Command::Recall,
+                                                              Command::Delete),
+                                            ::testing::Values(Busy::Synchronising, Busy::Processor)),
+                         busyCaseName);
 
 } // namespace
