@@ -381,6 +381,12 @@ bool SCPDevice::isDeviceTimeout()
     return timerExpired(&m_deviceTimer);
 }
 
+bool SCPDevice::isDeviceTimeout(uint32_t now)
+{
+    std::lock_guard<std::mutex> lock(m_timerMutex);
+    return oswrap_svcCheckOneshotTimerAtMs(&m_deviceTimer, now) == OSW_R_EXPIRED;
+}
+
 SCPDevice::DiscoveryInfo SCPDevice::getDiscoveryInfo() const
 {
     std::lock_guard<std::mutex> lock(m_textMutex);

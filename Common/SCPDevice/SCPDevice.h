@@ -95,10 +95,12 @@ public:
     void renewProductName();
     void renewDeviceName();
 
-    // The device-lost timer, driven by the device list.
+    // The device-lost timer, driven by the device list. The second check judges at the millisecond count now
+    // (oswrap_Get1msCount), so that one pass over the list sees every device at the same instant.
     void startDeviceTimeout();
     void stopDeviceTimeout();
     bool isDeviceTimeout();
+    bool isDeviceTimeout(uint32_t now);
 
     const unsigned char* getLocalMAC() const { return m_localMAC; }
     const netc_addr& getLocalAddress() const { return m_localAddress; }

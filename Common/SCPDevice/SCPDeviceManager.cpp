@@ -257,8 +257,13 @@ void SCPDeviceManager::idle()
     for (;;) {
         SCPDevice* lost = nullptr;
         lockList();
+        // One reading for the whole pass: a clock read per device could find a later device run out before an
+        // earlier one that expires at the same instant, and drop them out of list order. Read under the lock,
+        // which every timer start also holds, so no timer starts after this instant.
+        uint32_t now = 0;
+        oswrap_Get1msCount(&now);
         for (auto it = m_devices.begin(); it != m_devices.end(); ++it) {
-            if ((*it)->isDeviceTimeout()) {
+            if ((*it)->isDeviceTimeout(now)) {
                 lost = *it;
                 m_devices.erase(it);
                 break; // at most one per cycle

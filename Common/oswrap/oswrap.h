@@ -205,6 +205,9 @@ OSW_ER destroySyncObj(T_OSW_SYNC_OBJ* obj);
 OSW_ER oswrap_svcInitTimerMs(T_OSW_TIMER* timer);
 OSW_ER oswrap_svcStartOneshotTimerMs(T_OSW_TIMER* timer, uint32_t ms);
 OSW_ER oswrap_svcCheckOneshotTimerMs(T_OSW_TIMER* timer);
+// As oswrap_svcCheckOneshotTimerMs, judged at the count now (from oswrap_Get1msCount, not before the
+// timer's start): several timers checked against one reading agree on which have run out.
+OSW_ER oswrap_svcCheckOneshotTimerAtMs(T_OSW_TIMER* timer, uint32_t now);
 OSW_ER oswrap_svcStartFreerunTimerMs(T_OSW_TIMER* timer);
 OSW_ER oswrap_svcWatchFreerunTimerMs(T_OSW_TIMER* timer, uint32_t* elapsed, uint32_t limit);
 OSW_ER oswrap_svcStopTimerMs(T_OSW_TIMER* timer);

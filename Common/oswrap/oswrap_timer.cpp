@@ -62,14 +62,19 @@ OSW_ER oswrap_svcStartOneshotTimerMs(T_OSW_TIMER* timer, uint32_t ms)
 
 OSW_ER oswrap_svcCheckOneshotTimerMs(T_OSW_TIMER* timer)
 {
+    uint32_t now;
+    readMs(&now);
+    return oswrap_svcCheckOneshotTimerAtMs(timer, now);
+}
+
+OSW_ER oswrap_svcCheckOneshotTimerAtMs(T_OSW_TIMER* timer, uint32_t now)
+{
     if (timer == nullptr)
         return OSW_E_PAR;
     if (timer->state == kOneshotExpired)
         return OSW_R_EXPIRED;
     if (timer->state != kOneshotRunning)
         return OSW_E_OBJ;
-    uint32_t now;
-    readMs(&now);
     uint32_t elapsed = now - timer->start;
     if (now < timer->start && elapsed < timer->duration) {
         // The count wrapped: keep the remaining time on a new base.

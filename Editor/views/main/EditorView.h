@@ -22,10 +22,6 @@ public:
     EditorWindow* window() const { return m_pWindow; }
     VeskMemAPI* memAPI() const { return m_pMemAPI; }
 
-protected:
-    // A placeholder view names itself until its subsystem replaces it.
-    void setPlaceholderCaption(const QString& caption);
-
 private:
     EditorWindow* m_pWindow;
     VeskMemAPI* m_pMemAPI;

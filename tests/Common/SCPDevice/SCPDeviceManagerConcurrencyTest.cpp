@@ -120,6 +120,35 @@ TEST_F(SCPDeviceManagerTest, LostDeviceLeavesAfter6000Ms)
     EXPECT_EQ(4u, m_observer.count(ManagerReport::Detect));
 }
 
+// The clock moves within an idle pass, right after the pass first reads it: devices that run out at the same
+// instant still leave in list order, since the whole pass is judged at one reading.
+TEST_F(SCPDeviceManagerTest, ClockStepWithinAnIdlePassKeepsTheListOrder)
+{
+    const netc_addr p = ipv4(127, 0, 0, 5);
+    found(kMacA, p, "P");
+    // P's loss shows which thread the idle task runs on.
+    m_manager->removeDevice(kMacA, p);
+    FrozenClock::advance(6000);
+    ASSERT_TRUE(m_observer.waitCount(ManagerReport::Lost, 1));
+    const std::thread::id idleThread = m_observer.reports().back().thread;
+    m_observer.clear();
+
+    const netc_addr a = ipv4(127, 0, 0, 2);
+    const netc_addr b = ipv4(127, 0, 0, 3);
+    found(kMacA, a, "A");
+    found(kMacA, b, "B");
+    m_manager->removeDevice(kMacA, a);
+    m_manager->removeDevice(kMacA, b);
+    FrozenClock::advance(5999);
+    FrozenClock::advanceAfterNextRead(idleThread, 1);
+    ASSERT_TRUE(m_observer.waitCount(ManagerReport::Lost, 2));
+    const auto r = m_observer.reports();
+    ASSERT_EQ(4u, r.size());
+    EXPECT_EQ(ManagerReport::Lost, r[2].kind);
+    EXPECT_EQ(r[0].device, r[2].device);
+    EXPECT_EQ(r[1].device, r[3].device);
+}
+
 TEST_F(SCPDeviceManagerTest, ConnectionReportsFollowTheConnectedList)
 {
     found(kMacA, ipv4(127, 0, 0, 2), "A");

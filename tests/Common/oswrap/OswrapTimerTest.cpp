@@ -33,6 +33,19 @@ TEST_F(OswrapTimerTest, OneshotExpiresAfterItsDurationAndStaysExpired)
     EXPECT_EQ(OSW_R_EXPIRED, oswrap_svcCheckOneshotTimerMs(&zero));
 }
 
+TEST_F(OswrapTimerTest, OneshotCheckedAtAGivenCountIgnoresTheClock)
+{
+    uint32_t start = 0;
+    oswrap_Get1msCount(&start);
+    T_OSW_TIMER t = {};
+    ASSERT_EQ(OSW_E_OK, oswrap_svcStartOneshotTimerMs(&t, 100));
+    FakeMsClock::advance(1000); // run out by the clock, not by the counts given
+    EXPECT_EQ(OSW_E_OK, oswrap_svcCheckOneshotTimerAtMs(&t, start + 99));
+    EXPECT_EQ(OSW_R_EXPIRED, oswrap_svcCheckOneshotTimerAtMs(&t, start + 100));
+    EXPECT_EQ(OSW_R_EXPIRED, oswrap_svcCheckOneshotTimerAtMs(&t, start + 99)); // stays expired
+    EXPECT_EQ(OSW_E_PAR, oswrap_svcCheckOneshotTimerAtMs(nullptr, start));
+}
+
 TEST_F(OswrapTimerTest, StateRulesAndNullRecords)
 {
     T_OSW_TIMER t = {};

@@ -1,5 +1,6 @@
 // The settings tabs' shared pieces: the label patterns against Python's re.fullmatch, the queued hand-over
 // to the GUI thread, registrations, the snapshot question, the channel budget and function codes.
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QStringList>
 #include <iterator>

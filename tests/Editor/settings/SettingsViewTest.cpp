@@ -1,5 +1,6 @@
 // The settings view and its two tab sets inside the main window: what is built where, switching between the
 // tabs of the three levels, and the scene-list requests reaching the MISC tab whatever is shown.
+#include <QAbstractButton>
 #include <QSignalSpy>
 #include <vector>
 

@@ -1,6 +1,7 @@
 // The colour pop-up over the real memory with a recording device model: a colour for keys 0 to 34 is 105
 // writes in key order, red before green before blue, all between one suspend and one resume of the sending;
 // closing without a choice writes nothing and opens no bracket.
+#include <QApplication>
 #include <QKeyEvent>
 
 #include "ColorPushButtonController.h"

@@ -57,8 +57,7 @@ TEST_F(UserAssignableSettingsConcurrencyTest, DeviceThreadNoticesEndInTheLastSta
         for (int i = 0; i < 20; ++i) {
             for (int k = 0; k < 35; ++k) {
                 mem.changeValue(171, k, 0, ((i + k) % 20 + 1) << 16 | (i % 4));
-                mem.cell(172, k).text = "K" + std::to_string(k) + "/" + std::to_string(i);
-                mem.notify(172, k, 0);
+                mem.changeString(172, k, 0, "K" + std::to_string(k) + "/" + std::to_string(i));
                 for (int y = 0; y < 3; ++y) {
                     mem.changeValue(173, k, y, (i * 13 + k * 7 + y * 50) & 0xFF);
                 }

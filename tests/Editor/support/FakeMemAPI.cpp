@@ -58,6 +58,13 @@ void FakeMemAPI::changeValue(int address, int x, int y, int value)
     tellLocked(address, x, y);
 }
 
+void FakeMemAPI::changeString(int address, int x, int y, const std::string& text)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_cells[Key(address, x, y)].text = text;
+    tellLocked(address, x, y);
+}
+
 void FakeMemAPI::notify(int address, int x, int y)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);

@@ -46,7 +46,8 @@ public:
 
     // Names address with name ("SMD_ITEM_UID_Foo"); getAddress/getAddressName answer from these.
     void defineAddress(int address, const std::string& name);
-    // Defines (or returns) the cell; a cell that was never defined reads as "no value".
+    // Defines (or returns) the cell; a cell that was never defined reads as "no value". For the thread that
+    // drives the GUI only: the reference is used without the lock.
     Cell& cell(int address, int x = 0, int y = 0);
     // Every write fails (returns false) while set.
     void setRefuseWrites(bool refuse);
@@ -57,6 +58,9 @@ public:
 
     // Changes a value as a processor notification would: stored and reported on the calling thread.
     void changeValue(int address, int x, int y, int value);
+    // The same for the text of a text cell. From another thread use these, never cell(): its reference
+    // outlives the lock.
+    void changeString(int address, int x, int y, const std::string& text);
     // Reports a change of (address, x, y) without changing anything.
     void notify(int address, int x, int y);
     // A processor change that races a reader: the next getValue of (address, x, y) is followed at once by

@@ -22,9 +22,16 @@ namespace mgrtest {
 
 namespace {
 std::atomic<uint32_t> s_now{1000000};
+std::atomic<std::thread::id> s_stepReader{};
+std::atomic<uint32_t> s_step{0};
 uint32_t frozen()
 {
-    return s_now.load();
+    const uint32_t now = s_now.load();
+    if (s_stepReader.load() == std::this_thread::get_id()) {
+        s_stepReader.store(std::thread::id());
+        s_now.fetch_add(s_step.load());
+    }
+    return now;
 }
 } // namespace
 
@@ -36,6 +43,7 @@ void install()
 void uninstall()
 {
     oswrap_testSetMsClock(nullptr);
+    s_stepReader.store(std::thread::id());
 }
 void advance(uint32_t ms)
 {
@@ -44,6 +52,11 @@ void advance(uint32_t ms)
 uint32_t now()
 {
     return s_now.load();
+}
+void advanceAfterNextRead(std::thread::id reader, uint32_t ms)
+{
+    s_step.store(ms);
+    s_stepReader.store(reader);
 }
 } // namespace FrozenClock
 
@@ -87,7 +100,7 @@ netc_addr ipv4(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
 
 void RecordingManagerObserver::record(ManagerReport::Kind kind, SCPDevice* device, bool readInfo)
 {
-    ManagerReport r{kind, device, {}, FrozenClock::now()};
+    ManagerReport r{kind, device, {}, FrozenClock::now(), std::this_thread::get_id()};
     if (readInfo)
         r.info = device->getDiscoveryInfo();
     std::lock_guard<std::mutex> lock(m_mutex);

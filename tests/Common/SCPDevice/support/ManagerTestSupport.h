@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <vector>
 
 namespace mgrtest {
@@ -22,6 +23,8 @@ void install();
 void uninstall();
 void advance(uint32_t ms);
 uint32_t now();
+// The next read of the clock on thread reader answers the time as it is, then moves the clock on by ms.
+void advanceAfterNextRead(std::thread::id reader, uint32_t ms);
 } // namespace FrozenClock
 
 bool waitFor(const std::function<bool()>& condition,
@@ -38,6 +41,7 @@ struct ManagerReport
     SCPDevice* device;
     SCPDevice::DiscoveryInfo info; // read during the call (not for Lost/Failed/Disconnect)
     uint32_t clockMs; // frozen clock at the call
+    std::thread::id thread; // the thread that made the call
 };
 
 class RecordingManagerObserver : public ISCPDeviceManagerObserver

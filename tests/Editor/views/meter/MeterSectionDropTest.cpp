@@ -3,6 +3,8 @@
 // must not trust, a processor notice landing while a drop writes, the drag started from a column through the
 // test's drag loop, and the batch reaching the device model between one suspend and one resume.
 #include <QDrag>
+#include <QDragLeaveEvent>
+#include <QDropEvent>
 #include <QMimeData>
 #include <climits>
 #include <fstream>
