@@ -175,7 +175,8 @@ qreal advanceOfQ(const QRawFont& font)
 void registerEditorFonts()
 {
     for (const Face& face : kFaces) {
-        ASSERT_GE(QFontDatabase::addApplicationFont(QStringLiteral(VESK_EDITOR_FONT_DIR) + QLatin1String(face.file)),
+        ASSERT_GE(QFontDatabase::addApplicationFont(QStringLiteral(VESK_EDITOR_FONT_DIR) +
+                                                    QLatin1String(face.file)),
                   0)
             << face.file;
     }
