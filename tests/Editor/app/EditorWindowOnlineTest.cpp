@@ -180,18 +180,7 @@ TEST_F(EditorWindowOnlineTest, MeterSectionFollowsTheWindowsOnlineChange)
     w.show();
     processEvents();
     ASSERT_TRUE(meters->isVisible());
-    auto requests = [this] {
-        std::vector<std::string> out;
-        for (const RecordingDeviceModel::Call& call : m_model.calls()) {
-            if (call.name == "startMonitorMeter") {
-                out.push_back("start " + std::to_string(call.ints.at(0)));
-            } else if (call.name == "stopMonitorMeter") {
-                out.push_back("stop");
-            }
-        }
-        m_model.clearCalls();
-        return out;
-    };
+    auto requests = [this] { return m_model.takeMonitorMeterRequests(); };
     const std::vector<std::string> start = {"start 30"}, stop = {"stop"}, none;
     requests();
 

@@ -60,6 +60,21 @@ void RecordingDeviceModel::clearCalls()
     m_calls.clear();
 }
 
+std::vector<std::string> RecordingDeviceModel::takeMonitorMeterRequests()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> out;
+    for (const Call& call : m_calls) {
+        if (call.name == "startMonitorMeter") {
+            out.push_back("start " + std::to_string(call.ints.at(0)));
+        } else if (call.name == "stopMonitorMeter") {
+            out.push_back("stop");
+        }
+    }
+    m_calls.clear();
+    return out;
+}
+
 void RecordingDeviceModel::setAnswers(const Answers& answers)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

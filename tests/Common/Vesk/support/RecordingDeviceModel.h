@@ -51,6 +51,8 @@ public:
     // Calls with this name only, in order.
     std::vector<Call> calls(const std::string& name) const;
     void clearCalls();
+    // The monitor meter requests since the last clearCalls, as "start <n>" and "stop"; clears the calls.
+    std::vector<std::string> takeMonitorMeterRequests();
     void setAnswers(const Answers& answers);
     Answers answers() const;
     // The model slots the memory API wrote (null when never set).

@@ -30,19 +30,7 @@ protected:
         GuiTest::TearDown();
     }
     // The meter requests since the last call, as "start 30" and "stop".
-    std::vector<std::string> requests()
-    {
-        std::vector<std::string> out;
-        for (const RecordingDeviceModel::Call& call : m_model.calls()) {
-            if (call.name == "startMonitorMeter") {
-                out.push_back("start " + std::to_string(call.ints.at(0)));
-            } else if (call.name == "stopMonitorMeter") {
-                out.push_back("stop");
-            }
-        }
-        m_model.clearCalls();
-        return out;
-    }
+    std::vector<std::string> requests() { return m_model.takeMonitorMeterRequests(); }
     // The processor sends a meter line: the model stores it and tells the observer on its own task.
     void line(std::vector<int> values)
     {
