@@ -460,7 +460,7 @@ TEST_F(EditorWindowTest, SelectDeviceHandsThePasscodeAndKeepsTheStoredDeviceAddr
 
 TEST_F(EditorWindowTest, EmergencyShiftOfflineSendsNothing)
 {
-    EditorWindow& w = makeWindow();
+    makeWindow();
     QAction* shift = actionFor(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     ASSERT_NE(shift, nullptr);
     ModalResponder responder;

@@ -3,6 +3,10 @@
 // images that carry meaning. The talkback form is walked in full, the address y of every send box included.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <utility>
 #include <vector>
 
 #include "ButtonGroupController.h"
@@ -22,6 +26,15 @@ namespace {
 
 struct Row
 {
+    // Rows of widgets without a caption leave the last column out.
+    Row(QString name, const char* cls, QString parent, QRect geometry, QString text = QString())
+        : name(std::move(name))
+        , cls(cls)
+        , parent(std::move(parent))
+        , geometry(geometry)
+        , text(std::move(text))
+    {
+    }
     QString name;
     const char* cls;
     QString parent; // empty: the form's widget
@@ -136,7 +149,7 @@ TEST_F(SettingsFormsTest, SettingsViewStrip)
     EXPECT_EQ(color(ui.m_pEditorButton, QPalette::Disabled, QPalette::ButtonText), QColor(111, 110, 107));
     EXPECT_EQ(color(ui.m_pEditorButton, QPalette::Active, QPalette::HighlightedText), QColor(255, 255, 255));
     EXPECT_TRUE(ui.m_pSceneButton->isChecked());
-    EXPECT_FALSE(ui.m_pShadowLabel->pixmap()->isNull());
+    EXPECT_FALSE(ui.m_pShadowLabel->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_TRUE(ui.m_pShadowLabel->hasScaledContents());
     EXPECT_TRUE(ui.m_pTabButtonGroup->addressName().isEmpty());
 }

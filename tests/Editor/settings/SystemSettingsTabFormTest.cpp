@@ -2,6 +2,7 @@
 // pitch, lock rows at 110 + 17k, the lower Dante container restarting at 1 + 17k, creation order, palettes,
 // texts and bindings), and the whole tab bound to the real parameter memory.
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QtGlobal>
 #include <functional>
@@ -255,7 +256,7 @@ TEST_F(SystemSettingsTabFormTest, FormFollowsTheLayoutRulesWidgetByWidget)
             texts += !e.text.isEmpty();
             const bool lockIcon = e.name.endsWith("OutLockLabel") || e.name.endsWith("LeftLockLabel") ||
                                   e.name.endsWith("RightLockLabel");
-            EXPECT_EQ(label->pixmap() != nullptr, lockIcon) << where;
+            EXPECT_EQ(!label->pixmap(Qt::ReturnByValue).isNull(), lockIcon) << where;
         } else if (const auto* button = qobject_cast<const QPushButton*>(w)) {
             EXPECT_EQ(button->text(), e.text) << where;
             texts += !e.text.isEmpty();

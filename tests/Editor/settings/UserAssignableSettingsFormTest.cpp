@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMetaMethod>
+#include <QPixmap>
 #include <QRegExpValidator>
 
 #include "ColorPushButtonController.h"
@@ -123,8 +124,9 @@ TEST_F(UserAssignableSettingsFormTest, TabChildrenFollowTheTableInCreationOrder)
             EXPECT_EQ(colorOf(w, QPalette::Disabled, QPalette::Window), QColor(Qt::white));
         }
     }
-    EXPECT_TRUE(sameImage(*ui.m_pArrowLabel->pixmap(), ":/Editor/Images/arrow_user_assignable.png"));
-    EXPECT_EQ(ui.m_pArrowLabel->pixmap()->size(), QSize(61, 59));
+    EXPECT_TRUE(
+        sameImage(ui.m_pArrowLabel->pixmap(Qt::ReturnByValue), ":/Editor/Images/arrow_user_assignable.png"));
+    EXPECT_EQ(ui.m_pArrowLabel->pixmap(Qt::ReturnByValue).size(), QSize(61, 59));
 }
 
 TEST_F(UserAssignableSettingsFormTest, PlacePanelHoldsTheGridOfCells)

@@ -43,7 +43,10 @@ int main(int argc, char** argv)
     EditorWindow::initializeWidget(&tab);
     EditorWindow::setMemAPI(&tab, &memory);
     tab.show();
-    QTest::qWaitForWindowExposed(&tab);
+    if (!QTest::qWaitForWindowExposed(&tab)) {
+        std::fprintf(stderr, "the tab was never shown\n");
+        return 1;
+    }
 
     const Ui_IOLabelSettingsTab* ui = tab.ui();
     rename(ui->m_pDanteIn1Label, "Kick In");

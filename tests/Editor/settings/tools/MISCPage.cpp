@@ -55,9 +55,15 @@ int main(int argc, char** argv)
     EditorWindow::initializeWidget(&tab);
     EditorWindow::setMemAPI(&tab, &memory);
     tab.show();
-    QTest::qWaitForWindowExposed(&tab);
+    if (!QTest::qWaitForWindowExposed(&tab)) {
+        std::fprintf(stderr, "the tab was never shown\n");
+        return 1;
+    }
     tab.activateWindow();
-    QTest::qWaitForWindowActive(&tab);
+    if (!QTest::qWaitForWindowActive(&tab)) {
+        // The session sends its clicks and keys to the widgets themselves, so it can go on without focus.
+        std::fprintf(stderr, "warning: the tab did not become active\n");
+    }
     const Ui_MISCSettingsTab* ui = tab.ui();
 
     // Two scenes stored, the second renamed by its menu entry and copied to slot 5.

@@ -77,7 +77,10 @@ int main(int argc, char** argv)
     EditorWindow::initializeWidget(&tab);
     EditorWindow::setMemAPI(&tab, &memory);
     tab.show();
-    QTest::qWaitForWindowExposed(&tab);
+    if (!QTest::qWaitForWindowExposed(&tab)) {
+        std::fprintf(stderr, "the tab was never shown\n");
+        return 1;
+    }
     const Ui_SpeakerMatrixSettingsTab* ui = tab.ui();
 
     chooseInNextMenu(1); // "Monitor" on inputs 1 to 6

@@ -66,7 +66,10 @@ int main(int argc, char** argv)
     EditorWindow::setMemAPI(&window, &memory);
     window.move(0, 0);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the window was never shown\n");
+        return 1;
+    }
 
     // Key 1: a click on its colour button, then "Red" in the pop-up.
     QTest::mouseClick(find<ColorPushButtonController>(tab, "m_pUserAssignable1Color"), Qt::LeftButton);

@@ -205,12 +205,12 @@ TEST_F(MeterSectionFormTest, SectionFormMatchesTheLayoutTable)
         EXPECT_EQ(colour(solo, QPalette::Active, QPalette::ButtonText), QColor(142, 142, 142));
         EXPECT_EQ(colour(solo, QPalette::Disabled, QPalette::ButtonText), grey);
         EXPECT_EQ(solo->parentWidget()->focusPolicy(), Qt::ClickFocus);
-        EXPECT_EQ(back->pixmap()->size(), QSize(8, 100));
+        EXPECT_EQ(back->pixmap(Qt::ReturnByValue).size(), QSize(8, 100));
         EXPECT_TRUE(osc->isCheckable());
         EXPECT_TRUE(osc->autoToolTip());
         EXPECT_EQ(osc->pixmaps().size(), QSize(15, 90));
     }
-    EXPECT_EQ(ui.m_pMonitorOutput36MeterBackground->pixmap()->size(), QSize(8, 100));
+    EXPECT_EQ(ui.m_pMonitorOutput36MeterBackground->pixmap(Qt::ReturnByValue).size(), QSize(8, 100));
 }
 
 TEST_F(MeterSectionFormTest, TalkbackBracketFormMatchesTheLayoutTable)

@@ -3,6 +3,7 @@
 // nothing above the band the meter section covers.
 #include <QGroupBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
@@ -235,22 +236,22 @@ TEST_F(SubViewFormTest, ControlsCarryTheirBindings)
             bindings.push_back({QString("%1%2Knob").arg(s.first).arg(n), s.second, n - 1, 0, "dB"});
         }
         bindings.push_back(
-            {QString("m_pCueCUT%1Button").arg(n), "SMD_ITEM_UID_ComProcCueOnForGui", n - 1, 0});
+            {QString("m_pCueCUT%1Button").arg(n), "SMD_ITEM_UID_ComProcCueOnForGui", n - 1, 0, nullptr});
         bindings.push_back(
-            {QString("m_pSLSCUT%1Button").arg(n), "SMD_ITEM_UID_ComProcSlsOnForGui", n - 1, 0});
+            {QString("m_pSLSCUT%1Button").arg(n), "SMD_ITEM_UID_ComProcSlsOnForGui", n - 1, 0, nullptr});
         bindings.push_back(
-            {QString("m_pTalkback%1Button").arg(n), "SMD_ITEM_UID_ComProcTbDestOnForGui", n - 1, 0});
+            {QString("m_pTalkback%1Button").arg(n), "SMD_ITEM_UID_ComProcTbDestOnForGui", n - 1, 0, nullptr});
     }
     bindings.push_back({"m_pLipSyncKnob", "SMD_ITEM_UID_MonProcMainMonLipSyncDlyExt", 0, 0, "ms"});
     bindings.push_back({"m_pOSCKnob", "SMD_ITEM_UID_MonProcOscTrim", 0, 0, "dB"});
-    bindings.push_back({"m_pLFETrimButton", "SMD_ITEM_UID_SpProcLfeTrimOn", 0, 0});
-    bindings.push_back({"m_pLFEFilterButton", "SMD_ITEM_UID_SpProcLfeFilter", 0, 0});
+    bindings.push_back({"m_pLFETrimButton", "SMD_ITEM_UID_SpProcLfeTrimOn", 0, 0, nullptr});
+    bindings.push_back({"m_pLFEFilterButton", "SMD_ITEM_UID_SpProcLfeFilter", 0, 0, nullptr});
     bindings.push_back({"m_pTbTrim11Knob", "SMD_ITEM_UID_ComProcTbDestLevel", 0, 0, "dB"});
     bindings.push_back({"m_pTbTrim12Knob", "SMD_ITEM_UID_ComProcTbDestLevel", 0, 1, "dB"});
     bindings.push_back({"m_pTbTrim21Knob", "SMD_ITEM_UID_ComProcTbDestLevel", 1, 0, "dB"});
     bindings.push_back({"m_pTbTrim22Knob", "SMD_ITEM_UID_ComProcTbDestLevel", 1, 1, "dB"});
-    bindings.push_back({"m_pStoreButton", "", 0, 0});
-    bindings.push_back({"m_pRecallButton", "", 0, 0});
+    bindings.push_back({"m_pStoreButton", "", 0, 0, nullptr});
+    bindings.push_back({"m_pRecallButton", "", 0, 0, nullptr});
     for (const Binding& b : bindings) {
         const std::string name = b.name.toStdString();
         if (b.suffix) {
@@ -285,7 +286,7 @@ TEST_F(SubViewFormTest, ControlsCarryTheirBindings)
     EXPECT_EQ(ui.m_pTrim6Label->text(), "6");
     EXPECT_EQ(ui.m_pSLSSendLabel->text(), "Studio Speaker Output Trim");
     EXPECT_EQ(ui.m_pLockLabel->text(), "");
-    EXPECT_EQ(ui.m_LockIcon->pixmap()->size(), QSize(11, 12));
+    EXPECT_EQ(ui.m_LockIcon->pixmap(Qt::ReturnByValue).size(), QSize(11, 12));
     EXPECT_EQ(ui.m_pSnapShotList->frameShape(), QFrame::NoFrame);
     EXPECT_EQ(ui.m_pSnapShotList->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_FALSE(ui.m_pSnapShotList->widgetResizable());
