@@ -15,14 +15,6 @@ namespace {
 
 constexpr int kRows = MatrixOutputColumns::kRows;
 
-// The label editors draw their text 4 px in from each side and 1 px beyond the top and bottom edges; a form
-// cannot carry contents margins (and a widget respecting the safe area would raise the negative ones to 0).
-void setEditorMargins(TextEditController* editor)
-{
-    editor->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
-    editor->setContentsMargins(4, -1, 4, -1);
-}
-
 template <typename T> T* row(const QWidget* tab, const char* prefix, int n, const char* column)
 {
     return tab->findChild<T*>(QString::fromLatin1(prefix) + QString::number(n) + QString::fromLatin1(column));
@@ -37,7 +29,7 @@ void MISCSettingsTab::initializeOutputTables()
     }
     for (int n = 1; n <= kRows; ++n) {
         auto* editor = row<TextEditController>(this, "m_pMonitorMatrixOut", n, "Label");
-        setEditorMargins(editor);
+        SettingsTabToolkit::setTextMargins(editor, 4);
         editor->lineEdit()->setValidator(m_pValidator);
     }
     updateMonitorMatrixOutType();
@@ -47,7 +39,7 @@ void MISCSettingsTab::initializeOutputTables()
     }
     for (int n = 1; n <= kRows; ++n) {
         auto* editor = row<TextEditController>(this, "m_pSpeakerMatrixOut", n, "Label");
-        setEditorMargins(editor);
+        SettingsTabToolkit::setTextMargins(editor, 4);
         editor->lineEdit()->setValidator(m_pValidator);
     }
     updateSpeakerMatrixOutSpeakerSet();

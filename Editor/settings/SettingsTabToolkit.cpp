@@ -92,4 +92,10 @@ void showListPosition(PullDownButtonController* pullDown, int position, const QS
     pullDown->setText(caption);
 }
 
+void setTextMargins(QWidget* field, int side)
+{
+    field->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
+    field->setContentsMargins(side, -1, side, -1);
+}
+
 } // namespace SettingsTabToolkit

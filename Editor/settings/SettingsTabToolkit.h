@@ -8,6 +8,7 @@
 // - functionCode / functionType / functionIndex: key and GPI function codes (type << 16 | index).
 // - labelRegExp / keyLabelRegExp: the patterns of 17-character label editors.
 // - showListPosition: a pull-down set to a stored position, also one its list cannot show.
+// - setTextMargins: a text field's contents margins, one pixel beyond its top and bottom.
 // The right-button column selection is ColumnSelection.
 #pragma once
 
@@ -125,5 +126,12 @@ const QRegExp& keyLabelRegExp();
 // and every entry the user picks is a change, so it is written, while the stored code stays as it is until
 // then. Emits valueUpdated like any set: the caller holds its change handlers off.
 void showListPosition(PullDownButtonController* pullDown, int position, const QString& caption);
+
+// ---- Text field margins -----------------------------------------------------------------------------------
+
+// The text runs `side` pixels in from the left and right and one pixel beyond the top and bottom. A form
+// cannot carry a plain widget's contents margins, and a widget that respects the screen's safe area would
+// raise the negative ones to 0, so that is turned off.
+void setTextMargins(QWidget* field, int side);
 
 } // namespace SettingsTabToolkit

@@ -155,12 +155,9 @@ SpeakerMatrixSettingsTab::SpeakerMatrixSettingsTab(QWidget* parent, EditorWindow
         m_cutOffList << rowWidget<PullDownButtonController>(this, n, "CutOff");
         m_slopeList << rowWidget<PullDownButtonController>(this, n, "Slope");
     }
-    // Designer has no property for a plain widget's contents margins: the source text runs 5 pixels in from
-    // either side and one pixel beyond top and bottom (a widget that respects the screen's safe area would
-    // raise the negative margins to 0).
+    // The source text runs 5 pixels in from either side and one pixel beyond top and bottom.
     for (TextLabelController* source : qAsConst(m_sourceList)) {
-        source->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
-        source->setContentsMargins(5, -1, 5, -1);
+        SettingsTabToolkit::setTextMargins(source, 5);
     }
     const Ui_SpeakerMatrixSettingsTab* ui = m_pUi;
     m_speakerMatrixButtonList = {

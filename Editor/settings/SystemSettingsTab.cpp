@@ -12,13 +12,11 @@ constexpr int kFsInfo = 177; // SMD_ITEM_UID_DevFsInfo, the sample-rate index
 constexpr int kStudioSpeakers = 8;
 constexpr int kChannels = 8;
 
-// The label fields draw their text 4 pixels in from either side, one pixel beyond top and bottom (a widget
-// that respects the screen's safe area would raise the negative margins to 0).
+// The label fields draw their text 4 pixels in from either side, one pixel beyond top and bottom.
 void setLabelMargins(QWidget* tab)
 {
     for (TextLabelController* field : tab->findChildren<TextLabelController*>()) {
-        field->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
-        field->setContentsMargins(4, -1, 4, -1);
+        SettingsTabToolkit::setTextMargins(field, 4);
     }
 }
 
