@@ -24,6 +24,7 @@
 #include "KnobController.h"
 #include "MISCSettingsTab.h"
 #include "PullDownButtonController.h"
+#include "RecordingRegistrationsMemAPI.h"
 #include "TextEditController.h"
 #include "VeskMemAPI.h"
 
@@ -495,26 +496,7 @@ TEST_F(MISCSettingsTabFormTest, BindsEveryControlToItsCellOfTheRealMemory)
     EXPECT_EQ(tab.findChild<KnobController*>("m_pTalkbackMixDimLevelKnob")->value(), -200);
 }
 
-// The memory, recording the MISC tab's value registrations and their withdrawals.
-class RecordingMemAPI : public VeskMemAPI
-{
-public:
-    bool registerValueObserver(IMemAPIValueObserver* observer, int address, int x, int y) override
-    {
-        if (dynamic_cast<MISCSettingsTab*>(observer)) {
-            registered.emplace_back(address, x);
-        }
-        return VeskMemAPI::registerValueObserver(observer, address, x, y);
-    }
-    bool unregisterValueObserver(IMemAPIValueObserver* observer, int address, int x, int y) override
-    {
-        if (dynamic_cast<MISCSettingsTab*>(observer)) {
-            unregistered.emplace_back(address, x);
-        }
-        return VeskMemAPI::unregisterValueObserver(observer, address, x, y);
-    }
-    std::vector<std::pair<int, int>> registered, unregistered;
-};
+using RecordingMemAPI = RecordingRegistrationsMemAPI<MISCSettingsTab>;
 
 // A tab that left a registration behind would be called after its end, at the next change of that cell or of
 // the scene library.

@@ -24,6 +24,7 @@
 #include "ISnapshotManager.h"
 #include "ModalResponder.h"
 #include "PullDownButtonController.h"
+#include "RecordingRegistrationsMemAPI.h"
 #include "SettingsWindowFixture.h"
 #include "SpeakerMatrixSettingsTab.h"
 #include "TextLabelController.h"
@@ -342,26 +343,7 @@ TEST_F(SpeakerMatrixTab, MetaObjectMethodsInOrder)
     EXPECT_EQ(meta.method(meta.methodOffset() + 11).access(), QMetaMethod::Private);
 }
 
-// The memory, recording the tab's own registrations and their removals.
-class RecordingMemAPI : public VeskMemAPI
-{
-public:
-    bool registerValueObserver(IMemAPIValueObserver* observer, int address, int x, int y) override
-    {
-        if (dynamic_cast<SpeakerMatrixSettingsTab*>(observer)) {
-            registered.emplace_back(address, x);
-        }
-        return VeskMemAPI::registerValueObserver(observer, address, x, y);
-    }
-    bool unregisterValueObserver(IMemAPIValueObserver* observer, int address, int x, int y) override
-    {
-        if (dynamic_cast<SpeakerMatrixSettingsTab*>(observer)) {
-            unregistered.emplace_back(address, x);
-        }
-        return VeskMemAPI::unregisterValueObserver(observer, address, x, y);
-    }
-    std::vector<std::pair<int, int>> registered, unregistered;
-};
+using RecordingMemAPI = RecordingRegistrationsMemAPI<SpeakerMatrixSettingsTab>;
 
 TEST_F(SpeakerMatrixTab, RegistersEachCellOnceInOrderAndRemovesThem)
 {
